@@ -1,0 +1,50 @@
+#include "engine/object/component.h"
+
+#include "engine/object/entity.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return entity_->GetTransform(); }
+World& Component::GetWorld() const { return entity_->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && entity_ && !entity_->IsTemplate() && entity_->IsActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!entity_ || entity_->IsTemplate() || entity_->hooksDeferred_ || IsDestroyed()) return;
+  if (enabled) {
+    if (created_ && entity_->IsActiveInHierarchy()) GetWorld().ActivateComponent(*this);
+  } else if (activeHooked_) {
+    activeHooked_ = false;
+    OnDeactivate();
+  }
+}
+
+void Component::ScheduleCall(Operation op, float delay, float period) {
+  World& world = GetWorld();
+  world.Timers().Schedule(*this, op, world.Time().NowPrecise() + delay, period);
+}
+
+void Component::CancelScheduled(Operation op) { GetWorld().Timers().Cancel(*this, op); }
+
+bool Component::IsScheduled(Operation op) const { return GetWorld().Timers().IsPending(*this, op); }
+
+void Component::CancelAllCalls() { GetWorld().Timers().CancelAll(*this); }
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  return GetWorld().Sequences().Start(*this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle handle) { GetWorld().Sequences().Stop(handle); }
+
+void Component::StopAllSequences() { GetWorld().Sequences().StopAll(*this); }
+
+bool Component::IsSequenceRunning(SequenceHandle handle) const {
+  return GetWorld().Sequences().IsRunning(handle);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/object/entity.h"
+
+#include <cassert>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Entity::Entity(World& world, std::string name, bool isTemplate)
+    : world_(&world), name_(std::move(name)), isTemplate_(isTemplate) {}
+
+Entity::~Entity() = default;
+
+void Entity::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    LogWarning("layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31; kept " +
+               std::to_string(layer_));
+    return;
+  }
+  layer_ = layer;
+}
+
+bool Entity::SurvivesSceneLoads() const {
+  return transform_.Root()->survivesLoads_;
+}
+
+void Entity::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_->RefreshHierarchy(*this);
+}
+
+void Entity::OnParentChanged() { world_->RefreshHierarchy(*this); }
+
+Component* Entity::AttachComponent(std::unique_ptr<Component> component) {
+  assert(component);
+  Component* raw = component.get();
+  raw->entity_ = this;
+  components_.push_back(std::move(component));
+  if (!isTemplate_) world_->RegisterComponent(*raw);
+  return raw;
+}
+
+Component* detail::FindComponentOn(Entity& entity, bool (*accepts)(Component*)) {
+  for (const auto& c : entity.Components()) {
+    if (!c->IsDestroyed() && accepts(c.get())) return c.get();
+  }
+  return nullptr;
+}
+
+}  // namespace engine

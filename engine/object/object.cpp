@@ -1,0 +1,11 @@
+#include "engine/object/object.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t nextInstanceId = 1;
+}
+
+Object::Object() : instanceId_(nextInstanceId++) {}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/platform/paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsDir(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+std::string HomeDir() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    return entry->pw_dir;
+  }
+  return ".";
+}
+
+}  // namespace
+
+std::string DefaultStorePath() {
+  fs::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    base = fs::path(HomeDir()) / ".local" / "share";
+  }
+  return (base / "scrapline" / "scrapline.db").string();
+}
+
+std::string ExecutableDir(const char* argv0) {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error && !self.empty()) return self.parent_path().string();
+  if (argv0 == nullptr || argv0[0] == '\0') return fs::current_path(error).string();
+  const fs::path exe = fs::absolute(fs::path(argv0), error);
+  return exe.parent_path().lexically_normal().string();
+}
+
+PathResult FindDataDir(const char* argv0, const std::optional<std::string>& override) {
+#ifdef SCRAPLINE_SOURCE_DATA_DIR
+  const std::string sourceDataDir = SCRAPLINE_SOURCE_DATA_DIR;
+#else
+  const std::string sourceDataDir;
+#endif
+  return FindDataDirFrom(ExecutableDir(argv0), override, sourceDataDir);
+}
+
+PathResult FindDataDirFrom(const std::string& exeDirText,
+                           const std::optional<std::string>& override,
+                           const std::string& sourceDataDir) {
+  if (override) {
+    if (IsDir(*override)) return {*override, ""};
+    return {"", "data folder \"" + *override + "\" given on the command line does not exist"};
+  }
+  if (const char* env = std::getenv("SCRAPLINE_DATA_DIR"); env != nullptr && env[0] != '\0') {
+    if (IsDir(env)) return {env, ""};
+    return {"",
+            std::string("data folder \"") + env + "\" named by SCRAPLINE_DATA_DIR does not exist"};
+  }
+  const fs::path exeDir = exeDirText;
+  std::error_code error;
+  for (fs::path dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
+    const fs::path candidate = dir / "data";
+    if (fs::is_regular_file(candidate / "project.json", error)) return {candidate.string(), ""};
+    if (dir == dir.root_path()) break;
+  }
+  if (!sourceDataDir.empty() && IsDir(sourceDataDir)) return {sourceDataDir, ""};
+  const fs::path installed = (exeDir / ".." / "share" / "scrapline" / "data").lexically_normal();
+  if (IsDir(installed)) return {installed.string(), ""};
+  return {"",
+          "no data folder found: tried SCRAPLINE_DATA_DIR, a data/ folder with project.json "
+          "above " +
+              exeDir.string() + ", the source tree and " + installed.string()};
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/scene/scene_manager.h"
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void SceneManager::Register(std::string name, Builder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::HasScene(std::string_view name) const {
+  return builders_.count(name) != 0 || (source_ && source_->HasScene(name));
+}
+
+bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
+  requested_.reset();
+  if (!HasScene(name)) {
+    const std::string message = "no scene named '" + name + "'";
+    LogError(message);
+    if (error) *error = message;
+    return false;
+  }
+  world_.ClearScene();
+  std::string message;
+  world_.BeginDeferHooks();
+  auto it = builders_.find(name);
+  const bool ok = it != builders_.end() ? it->second(world_, message)
+                                        : source_->BuildScene(world_, name, message);
+  active_ = name;
+  world_.EndDeferHooks();
+  if (!ok) {
+    LogError("scene '" + name + "' failed to load: " + message);
+    if (error) *error = message;
+    return false;
+  }
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(active_);
+  return true;
+}
+
+int SceneManager::AddLoadedListener(Listener listener) {
+  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  return nextListenerId_++;
+}
+
+void SceneManager::RemoveLoadedListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void SceneManager::RunRequestedLoad() {
+  if (!requested_) return;
+  const std::string name = *requested_;
+  requested_.reset();
+  LoadSceneNow(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,470 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+World::World() = default;
+
+World::~World() {
+  // Destroy everything with hooks so components can unregister from systems, then drop
+  // systems last.
+  tearingDown_ = true;
+  for (auto& e : entities_) {
+    if (!e->GetTransform().Parent()) Destroy(e.get());
+  }
+  FlushDestroyed();
+  entities_.clear();
+  components_.clear();
+  templates_.clear();
+  systems_.clear();
+}
+
+Entity* World::NewEntity(std::string name, Entity* parent, bool isTemplate) {
+  auto owned = std::unique_ptr<Entity>(new Entity(*this, std::move(name), isTemplate));
+  Entity* e = owned.get();
+  (isTemplate ? templates_ : entities_).push_back(std::move(owned));
+  if (!isTemplate && deferDepth_ > 0) {
+    e->hooksDeferred_ = true;
+    deferred_.push_back(e);
+  }
+  if (parent) {
+    assert(parent->IsTemplate() == isTemplate);
+    // Parenting refreshes the hierarchy flags; no hooks run yet, as it has no components.
+    e->GetTransform().SetParent(parent, false);
+  }
+  return e;
+}
+
+Entity* World::CreateEntity(std::string name, Entity* parent) {
+  return NewEntity(std::move(name), parent, false);
+}
+
+Entity* World::CreateTemplate(std::string name, Entity* parent) {
+  Entity* e = NewEntity(std::move(name), parent, true);
+  return e;
+}
+
+const Entity* World::FindTemplate(std::string_view name) const {
+  for (const auto& t : templates_) {
+    if (!t->GetTransform().Parent() && t->Name() == name) return t.get();
+  }
+  return nullptr;
+}
+
+std::vector<std::string> World::TemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& t : templates_) {
+    if (!t->GetTransform().Parent()) names.push_back(t->Name());
+  }
+  return names;
+}
+
+void World::RegisterComponent(Component& c) {
+  components_.push_back(&c);
+  Entity& e = c.GetEntity();
+  if (e.hooksDeferred_ || !e.IsActiveInHierarchy()) return;
+  c.created_ = true;
+  c.OnCreate();
+  if (c.enabled_ && e.IsActiveInHierarchy() && !c.IsDestroyed()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+  if (c.activeHooked_) return;
+  c.activeHooked_ = true;
+  if (!c.started_) EnqueueFirstRun(c);
+  c.OnActivate();
+}
+
+void World::EnqueueFirstRun(Component& c) {
+  if (c.inStartQueue_) return;
+  c.inStartQueue_ = true;
+  firstRunQueue_.push_back(&c);
+}
+
+void World::RefreshHierarchy(Entity& root) {
+  if (root.IsTemplate()) {
+    // Templates keep their flags for cloning but never run hooks.
+    std::vector<Entity*> stack{&root};
+    while (!stack.empty()) {
+      Entity* e = stack.back();
+      stack.pop_back();
+      Entity* p = e->GetTransform().Parent();
+      e->activeInHierarchy_ = e->activeSelf_ && (!p || p->activeInHierarchy_);
+      for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+    }
+    return;
+  }
+  std::vector<Entity*> activated, deactivated;
+  // Pre-order walk so parents change (and hook) before their children.
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    Entity* p = e->GetTransform().Parent();
+    const bool now = e->activeSelf_ && (!p || p->activeInHierarchy_);
+    if (now != e->activeInHierarchy_) {
+      e->activeInHierarchy_ = now;
+      (now ? activated : deactivated).push_back(e);
+    }
+    const auto& children = e->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  RunDeactivationHooks(deactivated);
+  RunActivationHooks(activated);
+}
+
+void World::RunDeactivationHooks(const std::vector<Entity*>& entities) {
+  for (Entity* e : entities) {
+    if (e->hooksDeferred_) continue;
+    for (std::size_t i = 0; i < e->components_.size(); ++i) {
+      Component* c = e->components_[i].get();
+      ++c->sequenceEpoch_;
+      if (c->activeHooked_ && !e->IsActiveInHierarchy()) {
+        c->activeHooked_ = false;
+        c->OnDeactivate();
+      }
+    }
+  }
+}
+
+void World::RunActivationHooks(const std::vector<Entity*>& entities) {
+  // Every creation hook of the tree first, then the activation hooks, so that a component's
+  // activation may rely on its neighbours having been created.
+  for (Entity* e : entities) {
+    if (e->hooksDeferred_) continue;
+    for (std::size_t i = 0; i < e->components_.size(); ++i) {
+      Component* c = e->components_[i].get();
+      if (!c->created_ && e->IsActiveInHierarchy() && !c->IsDestroyed()) {
+        c->created_ = true;
+        c->OnCreate();
+      }
+    }
+  }
+  for (Entity* e : entities) {
+    if (e->hooksDeferred_) continue;
+    for (std::size_t i = 0; i < e->components_.size(); ++i) {
+      Component* c = e->components_[i].get();
+      if (c->created_ && c->enabled_ && e->IsActiveInHierarchy() && !c->IsDestroyed()) {
+        ActivateComponent(*c);
+      }
+    }
+  }
+}
+
+void World::EndDeferHooks() {
+  assert(deferDepth_ > 0);
+  if (--deferDepth_ > 0) return;
+  std::vector<Entity*> entities;
+  entities.swap(deferred_);
+  for (Entity* e : entities) e->hooksDeferred_ = false;
+  std::vector<Entity*> active;
+  for (Entity* e : entities) {
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed()) active.push_back(e);
+  }
+  RunActivationHooks(active);
+}
+
+Entity* World::CloneTree(const Entity& src, Entity* parent,
+                         std::vector<std::pair<const Object*, Object*>>& map,
+                         std::vector<std::pair<const Component*, Component*>>& pairs) {
+  Entity* e = NewEntity(src.Name(), parent, false);
+  e->tag_ = src.tag_;
+  e->layer_ = src.layer_;
+  e->activeSelf_ = src.activeSelf_;
+  Transform& t = e->GetTransform();
+  const Transform& st = src.GetTransform();
+  t.localPosition_ = st.LocalPosition();
+  t.localRotation_ = st.LocalRotation();
+  t.localScale_ = st.LocalScale();
+  t.MarkWorldDirty();
+  RefreshHierarchy(*e);
+  map.emplace_back(&src, e);
+  for (const auto& c : src.Components()) {
+    if (c->IsDestroyed()) continue;
+    std::unique_ptr<Component> copy = c->CreateSameType();
+    copy->enabled_ = c->enabled_;
+    Component* raw = e->AttachComponent(std::move(copy));
+    map.emplace_back(c.get(), raw);
+    pairs.emplace_back(c.get(), raw);
+  }
+  for (Entity* child : src.GetTransform().Children()) {
+    if (!child->IsDestroyed()) CloneTree(*child, e, map, pairs);
+  }
+  return e;
+}
+
+namespace {
+
+Object* Remap(Object* target, const std::vector<std::pair<const Object*, Object*>>& map) {
+  if (!target) return nullptr;
+  for (const auto& [from, to] : map) {
+    if (from == target) return to;
+  }
+  return target;
+}
+
+void CopyField(const FieldType& type, const void* from, void* to,
+               const std::vector<std::pair<const Object*, Object*>>& map) {
+  switch (type.kind) {
+    case FieldKind::EntityRef:
+    case FieldKind::ComponentRef:
+      type.setRef(to, Remap(type.getRef(from), map));
+      break;
+    case FieldKind::List: {
+      const std::size_t n = type.size(from);
+      type.resize(to, n);
+      for (std::size_t i = 0; i < n; ++i) {
+        CopyField(*type.element, type.at(const_cast<void*>(from), i), type.at(to, i), map);
+      }
+      break;
+    }
+    default:
+      type.copy(from, to);
+      break;
+  }
+}
+
+void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
+                const std::vector<std::pair<const Object*, Object*>>& map) {
+  for (const auto& [from, to] : pairs) {
+    FieldList src, dst;
+    // Declaring only takes the fields' addresses; the original is read, never written.
+    const_cast<Component*>(from)->DeclareFields(src);
+    to->DeclareFields(dst);
+    assert(src.Fields().size() == dst.Fields().size());
+    for (std::size_t i = 0; i < src.Fields().size() && i < dst.Fields().size(); ++i) {
+      CopyField(*src.Fields()[i].type, src.Fields()[i].value, dst.Fields()[i].value, map);
+    }
+  }
+}
+
+}  // namespace
+
+Entity* World::Instantiate(const Entity& original, Entity* parent) {
+  std::vector<std::pair<const Object*, Object*>> map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  BeginDeferHooks();
+  Entity* root = CloneTree(original, parent, map, pairs);
+  CopyFields(pairs, map);
+  EndDeferHooks();
+  return root;
+}
+
+Entity* World::Instantiate(const Entity& original, const glm::vec3& position,
+                           const glm::quat& rotation) {
+  std::vector<std::pair<const Object*, Object*>> map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  BeginDeferHooks();
+  Entity* root = CloneTree(original, nullptr, map, pairs);
+  root->GetTransform().SetPositionAndRotation(position, rotation);
+  CopyFields(pairs, map);
+  EndDeferHooks();
+  return root;
+}
+
+void World::Destroy(Entity* entity) {
+  if (!entity || entity->IsDestroyed()) return;
+  if (entity->IsTemplate()) {
+    LogWarning("a template cannot be destroyed: " + entity->Name());
+    return;
+  }
+  std::vector<Entity*> stack{entity};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    e->MarkDestroyRequested();
+    for (auto& c : e->components_) c->MarkDestroyRequested();
+    for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+  }
+  destroyEntities_.push_back(entity);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->IsDestroyed() || component->GetEntity().IsTemplate()) return;
+  component->MarkDestroyRequested();
+  destroyComponents_.push_back(component);
+}
+
+void World::KeepAcrossSceneLoads(Entity* entity) {
+  if (!entity) return;
+  entity->GetTransform().Root()->survivesLoads_ = true;
+}
+
+void World::DestroyComponentHooks(Component& c) {
+  if (c.activeHooked_) {
+    c.activeHooked_ = false;
+    c.OnDeactivate();
+  }
+  ++c.sequenceEpoch_;
+  if (c.created_) c.OnDestroy();
+  timers_.CancelAll(c);
+  c.created_ = false;
+}
+
+void World::DestroyEntityHooks(Entity& root) {
+  std::vector<Entity*> order;
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    order.push_back(e);
+    for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+  }
+  for (Entity* e : order) {
+    for (std::size_t i = 0; i < e->components_.size(); ++i) DestroyComponentHooks(*e->components_[i]);
+  }
+}
+
+void World::FlushDestroyed() {
+  std::vector<Entity*> entityRoots;
+  std::vector<Component*> components;
+  // Hooks may destroy more; run until nothing is left.
+  while (!destroyEntities_.empty() || !destroyComponents_.empty()) {
+    std::vector<Entity*> entities;
+    entities.swap(destroyEntities_);
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    for (Component* c : comps) {
+      DestroyComponentHooks(*c);
+      components.push_back(c);
+    }
+    for (Entity* e : entities) {
+      DestroyEntityHooks(*e);
+      entityRoots.push_back(e);
+    }
+  }
+  if (entityRoots.empty() && components.empty()) return;
+
+  // Detach destroyed roots from surviving parents, then drop everything flagged.
+  for (Entity* e : entityRoots) {
+    Entity* parent = e->GetTransform().Parent();
+    if (parent && !parent->IsDestroyed()) {
+      auto& siblings = parent->GetTransform().children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), e), siblings.end());
+      e->GetTransform().parent_ = nullptr;
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(firstRunQueue_, [](Component* c) { return c->IsDestroyed(); });
+  for (Component* c : components) {
+    Entity& owner = c->GetEntity();
+    if (owner.IsDestroyed()) continue;
+    std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->IsDestroyed(); });
+}
+
+void World::ClearScene() {
+  for (auto& e : entities_) {
+    if (!e->GetTransform().Parent() && !e->survivesLoads_) Destroy(e.get());
+  }
+  FlushDestroyed();
+}
+
+std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
+  std::vector<Entity*> out;
+  for (const auto& e : entities_) {
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) out.push_back(e.get());
+  }
+  return out;
+}
+
+Entity* World::FindFirstWithTag(std::string_view tag) const {
+  for (const auto& e : entities_) {
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) return e.get();
+  }
+  return nullptr;
+}
+
+Entity* World::FindByName(std::string_view name) const {
+  const auto slash = name.rfind('/');
+  const std::string_view leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  for (const auto& e : entities_) {
+    if (!e->IsActiveInHierarchy() || e->IsDestroyed() || e->Name() != leaf) continue;
+    if (slash == std::string_view::npos) return e.get();
+    // Match the path upward: "A/B/C" needs parents named B then A.
+    std::string_view rest = name.substr(0, slash);
+    const Entity* p = e->GetTransform().Parent();
+    bool matches = true;
+    while (!rest.empty()) {
+      const auto cut = rest.rfind('/');
+      const std::string_view part = cut == std::string_view::npos ? rest : rest.substr(cut + 1);
+      if (!p || p->Name() != part) {
+        matches = false;
+        break;
+      }
+      p = p->GetTransform().Parent();
+      rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
+    }
+    if (matches) return e.get();
+  }
+  return nullptr;
+}
+
+std::vector<Entity*> World::FindAllByName(std::string_view name) const {
+  std::vector<Entity*> out;
+  for (const auto& e : entities_) {
+    if (!e->IsDestroyed() && e->Name() == name) out.push_back(e.get());
+  }
+  return out;
+}
+
+std::vector<Entity*> World::Entities() const {
+  std::vector<Entity*> out;
+  out.reserve(entities_.size());
+  for (const auto& e : entities_) out.push_back(e.get());
+  return out;
+}
+
+void World::RunFirstRuns() {
+  std::vector<Component*> queue;
+  queue.swap(firstRunQueue_);
+  for (Component* c : queue) {
+    c->inStartQueue_ = false;
+    if (c->IsDestroyed() || c->started_) continue;
+    if (!c->IsActiveAndEnabled() || !c->created_) continue;  // re-queued when activated again
+    c->started_ = true;
+    c->OnFirstRun();
+  }
+}
+
+void World::Step(float frameSeconds) {
+  const int fixedSteps = clock_.BeginFrame(frameSeconds);
+
+  for (auto& s : systems_) s->OnInput(*this);
+
+  for (int step = 0; step < fixedSteps; ++step) {
+    clock_.SetInFixedStep(true);
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components_[i];
+      if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) c->OnFixedStep();
+    }
+    for (auto& s : systems_) s->OnPhysicsStep(*this, FrameClock::FIXED_STEP);
+    for (auto& s : systems_) s->OnAfterPhysicsStep(*this);
+    clock_.SetInFixedStep(false);
+  }
+
+  RunFirstRuns();
+
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) c->OnFrame();
+  }
+
+  timers_.RunDue(clock_.NowPrecise());
+  sequences_.RunDue();
+
+  for (auto& s : systems_) s->OnDraw(*this);
+
+  for (auto& s : systems_) s->OnEndFrame(*this);
+  FlushDestroyed();
+  scenes_.RunRequestedLoad();
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/object/component.h"
+#include "engine/object/entity.h"
+#include "engine/platform/random.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/system.h"
+#include "engine/time/frame_clock.h"
+#include "engine/time/sequence_scheduler.h"
+#include "engine/time/timer_queue.h"
+
+namespace engine {
+
+/// Owns every entity and template, the clock, timed calls, sequences, scenes and systems,
+/// and runs frames. One per program (tests make their own).
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// A new active entity in the current scene.
+  Entity* CreateEntity(std::string name = "Entity", Entity* parent = nullptr);
+  /// A new template root (or a part of one under `parent`). A root with a name can be found
+  /// with FindTemplate. Templates are never hooked or updated; they are only cloned.
+  Entity* CreateTemplate(std::string name, Entity* parent = nullptr);
+  const Entity* FindTemplate(std::string_view name) const;
+  std::vector<std::string> TemplateNames() const;
+
+  /// Clones `original` (a template or a live entity) with every descendant; references that
+  /// point inside it are remapped to the clone. Hooks run once the whole tree exists.
+  Entity* Instantiate(const Entity& original, const glm::vec3& position, const glm::quat& rotation);
+  /// As above, placed under `parent` with the original's local pose (a root when null).
+  Entity* Instantiate(const Entity& original, Entity* parent = nullptr);
+  /// Instantiates the entity of `component` and returns the matching component of the clone.
+  template <class T>
+  T* Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation) {
+    Entity* clone = Instantiate(component.GetEntity(), position, rotation);
+    return clone ? clone->template GetComponent<T>() : nullptr;
+  }
+
+  /// Destroys at the end of the frame (with every descendant). Null is ignored.
+  void Destroy(Entity* entity);
+  void Destroy(Component* component);
+  /// Keeps the root of `entity` alive across scene loads.
+  void KeepAcrossSceneLoads(Entity* entity);
+
+  /// Active entities with this tag, in creation order.
+  std::vector<Entity*> FindWithTag(std::string_view tag) const;
+  Entity* FindFirstWithTag(std::string_view tag) const;
+  /// The first active entity (in creation order) with this name; "A/B" finds B under A.
+  Entity* FindByName(std::string_view name) const;
+  /// Every entity with this name, active or not.
+  std::vector<Entity*> FindAllByName(std::string_view name) const;
+  /// Every live (non-template) entity, in creation order.
+  std::vector<Entity*> Entities() const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
+    return out;
+  }
+
+  FrameClock& Time() { return clock_; }
+  const FrameClock& Time() const { return clock_; }
+  engine::Random& Random() { return random_; }
+  SceneManager& Scenes() { return scenes_; }
+  TimerQueue& Timers() { return timers_; }
+  SequenceScheduler& Sequences() { return sequences_; }
+
+  template <class T, class... Args>
+  T* AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+    }
+    return nullptr;
+  }
+
+  /// Runs exactly one frame of `frameSeconds` real time: input, fixed steps, first runs,
+  /// per-frame hooks, timed calls, sequences, drawing, then destructions and a scene load.
+  void Step(float frameSeconds);
+
+  /// Hooks of entities made between Begin and End wait until End (outermost), so a tree or
+  /// a scene is complete before any of its components runs.
+  void BeginDeferHooks() { ++deferDepth_; }
+  void EndDeferHooks();
+
+  /// Destroys every scene object that does not survive loads, at once (for scene loads).
+  void ClearScene();
+  /// Runs pending destructions now (the end-of-frame step).
+  void FlushDestroyed();
+
+  std::size_t EntityCount() const { return entities_.size(); }
+  std::size_t ComponentCount() const { return components_.size(); }
+
+ private:
+  friend class Entity;
+  friend class Component;
+  Entity* NewEntity(std::string name, Entity* parent, bool isTemplate);
+  void RegisterComponent(Component& c);
+  void RefreshHierarchy(Entity& root);
+  void RunActivationHooks(const std::vector<Entity*>& entities);
+  void RunDeactivationHooks(const std::vector<Entity*>& entities);
+  void ActivateComponent(Component& c);
+  void EnqueueFirstRun(Component& c);
+  void RunFirstRuns();
+  void DestroyEntityHooks(Entity& e);
+  void DestroyComponentHooks(Component& c);
+  Entity* CloneTree(const Entity& src, Entity* parent, std::vector<std::pair<const Object*, Object*>>& map,
+                    std::vector<std::pair<const Component*, Component*>>& pairs);
+
+  FrameClock clock_;
+  engine::Random random_;
+  TimerQueue timers_;
+  SequenceScheduler sequences_{clock_};
+  SceneManager scenes_{*this};
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<std::unique_ptr<Entity>> entities_;   // live entities, creation order
+  std::vector<std::unique_ptr<Entity>> templates_;  // template entities (roots and parts)
+  std::vector<Component*> components_;              // live components, creation order
+  std::vector<Component*> firstRunQueue_;
+  std::vector<Entity*> destroyEntities_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<Entity*> deferred_;
+  int deferDepth_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs, skipping those already present.
+# Uses sudo when not run as root. The one list of packages lives here.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  clang clang-format clang-tidy libclang-rt-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libepoxy-dev libglm-dev libbullet-dev
+  libsqlite3-dev nlohmann-json3-dev libstb-dev
+  libfontconfig-dev fonts-nanum fontconfig
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth mesa-utils libgl1-mesa-dri
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: every package is already installed"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

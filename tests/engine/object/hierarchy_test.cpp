@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/object/recorder.h"
+#include "engine/object/rotation.h"
+
+using testing_support::EventLog;
+using testing_support::Recorder;
+
+namespace {
+
+class Hierarchy : public testing_support::WorldFixture {
+ protected:
+  engine::Entity* Make(const std::string& label, engine::Entity* parent = nullptr) {
+    engine::Entity* e = world.CreateEntity(label, parent);
+    e->AddComponent<Recorder>(&log, label);
+    return e;
+  }
+};
+
+TEST_F(Hierarchy, DeactivationCascadesAndKeepsChildrensOwnFlags) {
+  engine::Entity* root = Make("root");
+  engine::Entity* child = Make("child", root);
+  engine::Entity* grandchild = Make("grand", child);
+  child->SetActive(false);
+  log.Clear();
+
+  root->SetActive(false);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"root.deactivate"}));
+  EXPECT_FALSE(grandchild->IsActiveInHierarchy());
+  EXPECT_TRUE(grandchild->IsActiveSelf());
+
+  log.Clear();
+  root->SetActive(true);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"root.activate"}));  // child stays off
+  log.Clear();
+  child->SetActive(true);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"child.activate", "grand.activate"}));
+}
+
+TEST_F(Hierarchy, ReparentingUnderAnInactiveParentDeactivates) {
+  engine::Entity* off = Make("off");
+  off->SetActive(false);
+  engine::Entity* mover = Make("mover");
+  log.Clear();
+  mover->GetTransform().SetParent(off);
+  EXPECT_FALSE(mover->IsActiveInHierarchy());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"mover.deactivate"}));
+  EXPECT_FALSE(off->GetTransform().SetParent(mover));  // no cycles
+}
+
+TEST_F(Hierarchy, WorldPoseFollowsParentsAndKeepsWorldOnReparent) {
+  engine::Entity* parent = world.CreateEntity("p");
+  engine::Entity* child = world.CreateEntity("c", parent);
+  parent->GetTransform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetRotation(engine::EulerDegrees({0, 90, 0}));
+  child->GetTransform().SetLocalPosition({0, 0, 1});  // one unit forward of the parent
+  const glm::vec3 p = child->GetTransform().Position();
+  EXPECT_NEAR(p.x, 11.0f, 1e-5f);  // turning 90 degrees about Y sends +Z to +X
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  const auto before = child->GetTransform().WorldVersion();
+  parent->GetTransform().SetPosition({0, 0, 0});
+  EXPECT_NE(child->GetTransform().WorldVersion(), before);
+
+  child->GetTransform().SetParent(nullptr);
+  const glm::vec3 kept = child->GetTransform().Position();
+  EXPECT_NEAR(kept.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(child->GetTransform().Forward() - glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(Hierarchy, ComponentSearchesOverDescendants) {
+  engine::Entity* root = Make("root");
+  engine::Entity* a = Make("a", root);
+  engine::Entity* b = Make("b", a);
+  b->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>().size(), 2u);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 3u);
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), b->GetComponent<Recorder>());
+  EXPECT_EQ(world.FindByName("root/a"), a);
+  EXPECT_EQ(world.FindByName("x/a"), nullptr);
+}
+
+TEST_F(Hierarchy, DestroyingAParentTakesItsChildrenButNotItsParent) {
+  engine::Entity* root = Make("root");
+  engine::Entity* mid = Make("mid", root);
+  Make("leaf", mid);
+  log.Clear();
+  world.Destroy(mid);
+  world.Step(FRAME);
+  EXPECT_EQ(root->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(world.FindByName("leaf"), nullptr);
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "leaf.destroy"), log.lines.end());
+  EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), "root.destroy"), log.lines.end());
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "support/world_fixture.h"
+
+namespace {
+
+class Ticker : public engine::Component {
+  SCRAPLINE_COMPONENT(Ticker)
+ public:
+  int ticks = 0;
+  int other = 0;
+  std::vector<std::string>* log = nullptr;
+  void Tick() { ++ticks; }
+  void Other() { ++other; }
+  void Note() {
+    if (log) log->push_back("note@" + std::to_string(GetWorld().Time().FrameCount()));
+  }
+
+  engine::Sequence Steps(std::vector<std::string>& out) {
+    out.push_back("first");
+    co_await engine::WaitFrame{};
+    out.push_back("second");
+    co_await engine::WaitSeconds{0.5f};
+    out.push_back("after-wait");
+    co_await Child(out);
+    out.push_back("after-child");
+  }
+  engine::Sequence Child(std::vector<std::string>& out) {
+    out.push_back("child-first");
+    co_await engine::WaitUntil{[this] { return ticks >= 1; }};
+    out.push_back("child-done");
+  }
+};
+
+class Timing : public testing_support::WorldFixture {
+ protected:
+  Ticker* MakeTicker() { return world.CreateEntity("t")->AddComponent<Ticker>(); }
+};
+
+TEST_F(Timing, DelayedCallRunsOnceAtItsTime) {
+  Ticker* t = MakeTicker();
+  t->CallLater(&Ticker::Tick, 0.1f);
+  EXPECT_TRUE(t->IsCallPending(&Ticker::Tick));
+  EXPECT_FALSE(t->IsCallPending(&Ticker::Other));
+  StepFrames(5);  // 0.083 s
+  EXPECT_EQ(t->ticks, 0);
+  StepFrames(2);
+  EXPECT_EQ(t->ticks, 1);
+  EXPECT_FALSE(t->IsCallPending(&Ticker::Tick));
+  StepSeconds(1);
+  EXPECT_EQ(t->ticks, 1);
+}
+
+TEST_F(Timing, RepeatingTwiceAddsASecondScheduleAndCancelStopsBoth) {
+  Ticker* t = MakeTicker();
+  t->CallRepeating(&Ticker::Tick, 0.0f, 0.5f);
+  t->CallRepeating(&Ticker::Tick, 0.0f, 0.5f);
+  t->CallRepeating(&Ticker::Other, 0.0f, 0.5f);
+  world.Step(0.01f);
+  EXPECT_EQ(t->ticks, 2);
+  StepFrames(30, 1.0f / 60.0f);  // 0.51 s in all: one more period
+  EXPECT_EQ(t->ticks, 4);
+  t->CancelCalls(&Ticker::Tick);
+  EXPECT_FALSE(t->IsCallPending(&Ticker::Tick));
+  EXPECT_TRUE(t->IsCallPending(&Ticker::Other));
+  StepSeconds(2);
+  EXPECT_EQ(t->ticks, 4);
+  EXPECT_GT(t->other, 2);
+}
+
+TEST_F(Timing, CallsKeepRunningWhileInactiveAndDieWithTheObject) {
+  Ticker* t = MakeTicker();
+  t->CallRepeating(&Ticker::Tick, 0.1f, 0.1f);
+  t->GetEntity().SetActive(false);
+  StepSeconds(0.35f);
+  EXPECT_EQ(t->ticks, 3);
+  world.Destroy(&t->GetEntity());
+  world.Step(FRAME);
+  EXPECT_EQ(world.Timers().PendingCount(), 0u);
+}
+
+TEST_F(Timing, SequenceRunsItsFirstStepAtOnceAndWaitsInOrder) {
+  Ticker* t = MakeTicker();
+  std::vector<std::string> out;
+  const engine::SequenceHandle h = t->StartSequence(t->Steps(out));
+  EXPECT_EQ(out, (std::vector<std::string>{"first"}));
+  EXPECT_TRUE(t->IsSequenceRunning(h));
+  world.Step(FRAME);
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "second"}));
+  StepSeconds(0.4f);
+  EXPECT_EQ(out.size(), 2u);
+  StepSeconds(0.2f);
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "second", "after-wait", "child-first"}));
+  StepFrames(3);
+  EXPECT_EQ(out.size(), 4u);  // the child waits for its condition
+  t->ticks = 1;
+  StepFrames(2);
+  EXPECT_EQ(out.back(), "after-child");
+  EXPECT_FALSE(t->IsSequenceRunning(h));
+}
+
+TEST_F(Timing, SequencesStopWhenTheObjectIsDeactivatedAndStayStopped) {
+  Ticker* t = MakeTicker();
+  std::vector<std::string> out;
+  const engine::SequenceHandle h = t->StartSequence(t->Steps(out));
+  t->GetEntity().SetActive(false);
+  t->GetEntity().SetActive(true);  // reactivating in the same frame does not revive it
+  StepSeconds(1);
+  EXPECT_EQ(out, (std::vector<std::string>{"first"}));
+  EXPECT_FALSE(t->IsSequenceRunning(h));
+
+  t->GetEntity().SetActive(false);
+  EXPECT_FALSE(t->StartSequence(t->Steps(out)));  // an inactive object starts nothing
+  EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(Timing, SequenceOfADestroyedObjectEnds) {
+  Ticker* t = MakeTicker();
+  std::vector<std::string> out;
+  t->StartSequence(t->Steps(out));
+  world.Destroy(&t->GetEntity());
+  StepFrames(3);
+  EXPECT_EQ(world.Sequences().RunningCount(), 0u);
+  EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(Timing, FixedStepsFollowGameTimeAndTheTimeScale) {
+  EXPECT_EQ(world.Time().BeginFrame(0.05f), 2);
+  world.Time().SetTimeScale(4);
+  EXPECT_EQ(world.Time().BeginFrame(0.05f), 10);  // 0.2 s of game time plus the carried 0.01
+  EXPECT_NEAR(world.Time().Now(), 0.25f, 1e-6f);
+}
+
+}  // namespace
