@@ -24,8 +24,11 @@ function(scrapline_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   scrapline_warnings(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "SCRAPLINE_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+  set(properties ENVIRONMENT "SCRAPLINE_DATA_DIR=${PROJECT_SOURCE_DIR}/data")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(scrapline_bench name)

@@ -37,7 +37,9 @@ class ScopedEnv {
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) / "scrapline_paths_test";
+    // One folder per test, so tests run in parallel do not meet.
+    root = fs::path(::testing::TempDir()) / "scrapline_paths_test" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(root);
     fs::create_directories(root);
   }
