@@ -59,6 +59,10 @@ const FieldType& TemplateRefType() {
   static const FieldType t = MakePlain<TemplateRef>(FieldKind::TemplateRef, "template");
   return t;
 }
+const FieldType& LayerMaskType() {
+  static const FieldType t = MakePlain<LayerMask>(FieldKind::LayerMask, "layer mask");
+  return t;
+}
 const FieldType& EntityRefType() {
   static const FieldType t = [] {
     FieldType type{FieldKind::EntityRef, "object"};

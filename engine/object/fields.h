@@ -13,6 +13,7 @@
 
 #include "engine/object/color.h"
 #include "engine/object/curve.h"
+#include "engine/object/layer_mask.h"
 #include "engine/object/ref.h"
 #include "engine/object/template_ref.h"
 
@@ -24,7 +25,7 @@ class Component;
 /// The kinds of value an editor-set field may hold.
 enum class FieldKind {
   Int, Float, Bool, Text, Enum, Vec2, Vec3, Vec4, Quat, Color, Curve,
-  EntityRef, ComponentRef, TemplateRef, List
+  EntityRef, ComponentRef, TemplateRef, LayerMask, List
 };
 
 /// Type-erased operations on one C++ field type. One static instance per type.
@@ -126,6 +127,7 @@ const FieldType& QuatType();
 const FieldType& ColorType();
 const FieldType& CurveType();
 const FieldType& TemplateRefType();
+const FieldType& LayerMaskType();
 const FieldType& EntityRefType();
 Object* AsObject(Component* component);
 Component* AsComponent(Object* object);
@@ -201,6 +203,7 @@ const FieldType& FieldTypeOf() {
   else if constexpr (std::is_same_v<T, Color>) return detail::ColorType();
   else if constexpr (std::is_same_v<T, Curve>) return detail::CurveType();
   else if constexpr (std::is_same_v<T, TemplateRef>) return detail::TemplateRefType();
+  else if constexpr (std::is_same_v<T, LayerMask>) return detail::LayerMaskType();
   else if constexpr (std::is_same_v<T, Ref<Entity>>) return detail::EntityRefType();
   else if constexpr (std::is_enum_v<T>) return detail::EnumType<T>();
   else if constexpr (detail::IsRef<T>::value) return detail::ComponentRefType<typename detail::IsRef<T>::Target>();
