@@ -6,6 +6,7 @@ function(scrapline_module name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    set_property(GLOBAL APPEND PROPERTY SCRAPLINE_MODULES ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     scrapline_warnings(${name})
@@ -48,4 +49,19 @@ function(scrapline_add_subfolders)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# Links every subsystem library into `target`, each archive whole: components register
+# themselves by name for scene data, and a registration nobody calls would otherwise be
+# dropped by the linker. The archives then follow normally for their own dependencies.
+function(scrapline_link_all_modules target)
+  get_property(modules GLOBAL PROPERTY SCRAPLINE_MODULES)
+  list(PREPEND modules scrapline_engine_core)
+  set(archives)
+  foreach(module ${modules})
+    list(APPEND archives "$<TARGET_FILE:${module}>")
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive
+                        ${modules})
+  add_dependencies(${target} ${modules})
 endfunction()

@@ -13,7 +13,9 @@ struct LogState {
   std::function<void(LogLevel, std::string_view)> sink;
 
   ~LogState() {
-    if (file != nullptr) std::fclose(file);
+    if (file != nullptr) {
+      std::fclose(file);
+    }
   }
 };
 
@@ -55,7 +57,9 @@ void Log(LogLevel level, std::string_view text) {
   } else {
     WriteLine(stderr, level, text);
   }
-  if (state.file != nullptr) WriteLine(state.file, level, text);
+  if (state.file != nullptr) {
+    WriteLine(state.file, level, text);
+  }
 }
 
 void LogInfo(std::string_view text) {
@@ -75,7 +79,9 @@ bool SetLogFile(const std::string& path) {
     std::fclose(state.file);
     state.file = nullptr;
   }
-  if (path.empty()) return true;
+  if (path.empty()) {
+    return true;
+  }
   state.file = std::fopen(path.c_str(), "a");
   return state.file != nullptr;
 }

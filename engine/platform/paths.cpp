@@ -17,7 +17,9 @@ bool IsDir(const fs::path& path) {
 }
 
 std::string HomeDir() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    return home;
+  }
   if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     return entry->pw_dir;
   }
@@ -40,8 +42,12 @@ std::string DefaultStorePath() {
 std::string ExecutableDir(const char* argv0) {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (!error && !self.empty()) return self.parent_path().string();
-  if (argv0 == nullptr || argv0[0] == '\0') return fs::current_path(error).string();
+  if (!error && !self.empty()) {
+    return self.parent_path().string();
+  }
+  if (argv0 == nullptr || argv0[0] == '\0') {
+    return fs::current_path(error).string();
+  }
   const fs::path exe = fs::absolute(fs::path(argv0), error);
   return exe.parent_path().lexically_normal().string();
 }
@@ -59,11 +65,15 @@ PathResult FindDataDirFrom(const std::string& exeDirText,
                            const std::optional<std::string>& override,
                            const std::string& sourceDataDir) {
   if (override) {
-    if (IsDir(*override)) return {*override, ""};
+    if (IsDir(*override)) {
+      return {*override, ""};
+    }
     return {"", "data folder \"" + *override + "\" given on the command line does not exist"};
   }
   if (const char* env = std::getenv("SCRAPLINE_DATA_DIR"); env != nullptr && env[0] != '\0') {
-    if (IsDir(env)) return {env, ""};
+    if (IsDir(env)) {
+      return {env, ""};
+    }
     return {"",
             std::string("data folder \"") + env + "\" named by SCRAPLINE_DATA_DIR does not exist"};
   }
@@ -71,12 +81,20 @@ PathResult FindDataDirFrom(const std::string& exeDirText,
   std::error_code error;
   for (fs::path dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
     const fs::path candidate = dir / "data";
-    if (fs::is_regular_file(candidate / "project.json", error)) return {candidate.string(), ""};
-    if (dir == dir.root_path()) break;
+    if (fs::is_regular_file(candidate / "project.json", error)) {
+      return {candidate.string(), ""};
+    }
+    if (dir == dir.root_path()) {
+      break;
+    }
   }
-  if (!sourceDataDir.empty() && IsDir(sourceDataDir)) return {sourceDataDir, ""};
+  if (!sourceDataDir.empty() && IsDir(sourceDataDir)) {
+    return {sourceDataDir, ""};
+  }
   const fs::path installed = (exeDir / ".." / "share" / "scrapline" / "data").lexically_normal();
-  if (IsDir(installed)) return {installed.string(), ""};
+  if (IsDir(installed)) {
+    return {installed.string(), ""};
+  }
   return {"",
           "no data folder found: tried SCRAPLINE_DATA_DIR, a data/ folder with project.json "
           "above " +

@@ -27,7 +27,9 @@ void Random::Seed(uint64_t seed) {
   state[2] = static_cast<uint32_t>(b);
   state[3] = static_cast<uint32_t>(b >> 32);
   // xoshiro must not start from all zeros; splitmix64 practically never gives that.
-  if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
+  if ((state[0] | state[1] | state[2] | state[3]) == 0) {
+    state[0] = 1;
+  }
 }
 
 uint32_t Random::NextU32() {
@@ -43,7 +45,9 @@ uint32_t Random::NextU32() {
 }
 
 int Random::Range(int low, int high) {
-  if (high <= low) return low;
+  if (high <= low) {
+    return low;
+  }
   const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(high) - low);
   // Lemire's multiply-and-reject: unbiased for every span up to 2^32.
   uint64_t product = static_cast<uint64_t>(NextU32()) * span;

@@ -53,11 +53,15 @@ const int64_t MAX_MICROS =
 
 // Reads exactly `count` decimal digits at text[pos...].
 bool ReadDigits(std::string_view text, size_t pos, size_t count, int& value) {
-  if (pos + count > text.size()) return false;
+  if (pos + count > text.size()) {
+    return false;
+  }
   value = 0;
   for (size_t i = pos; i < pos + count; ++i) {
     const char c = text[i];
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+      return false;
+    }
     value = value * 10 + (c - '0');
   }
   return true;
@@ -71,14 +75,18 @@ std::optional<DateTime> DateTime::FromCivil(const CivilTime& c) {
       c.minute > 59 || c.second < 0 || c.second > 59) {
     return std::nullopt;
   }
-  const int64_t seconds = DaysFromCivil(c.year, c.month, c.day) * SECONDS_PER_DAY + c.hour * 3600 +
-                          c.minute * 60 + c.second;
+  const int64_t seconds = DaysFromCivil(c.year, c.month, c.day) * SECONDS_PER_DAY +
+                          int64_t{c.hour} * 3600 + int64_t{c.minute} * 60 + c.second;
   return DateTime(seconds * MICROS_PER_SECOND);
 }
 
 DateTime DateTime::FromMicroseconds(int64_t microseconds) {
-  if (microseconds < MIN_MICROS) return DateTime(MIN_MICROS);
-  if (microseconds > MAX_MICROS) return DateTime(MAX_MICROS);
+  if (microseconds < MIN_MICROS) {
+    return DateTime(MIN_MICROS);
+  }
+  if (microseconds > MAX_MICROS) {
+    return DateTime(MAX_MICROS);
+  }
   return DateTime(microseconds);
 }
 
@@ -95,11 +103,17 @@ CivilTime DateTime::ToCivil() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-  if (std::isnan(seconds)) return *this;
+  if (std::isnan(seconds)) {
+    return *this;
+  }
   const double target = static_cast<double>(micros) + std::round(seconds * 1e6);
   // Compare as doubles before converting: a double beyond int64 does not convert.
-  if (target <= static_cast<double>(MIN_MICROS)) return DateTime(MIN_MICROS);
-  if (target >= static_cast<double>(MAX_MICROS)) return DateTime(MAX_MICROS);
+  if (target <= static_cast<double>(MIN_MICROS)) {
+    return DateTime(MIN_MICROS);
+  }
+  if (target >= static_cast<double>(MAX_MICROS)) {
+    return DateTime(MAX_MICROS);
+  }
   return DateTime(static_cast<int64_t>(target));
 }
 
@@ -117,7 +131,9 @@ double SecondsBetween(const DateTime& a, const DateTime& b) {
 
 std::optional<DateTime> ParseDateTime(std::string_view text, std::string* whyNot) {
   auto fail = [&](const std::string& message) -> std::optional<DateTime> {
-    if (whyNot != nullptr) *whyNot = message;
+    if (whyNot != nullptr) {
+      *whyNot = message;
+    }
     return std::nullopt;
   };
   // MM/dd/yyyy HH:mm:ss
@@ -142,9 +158,12 @@ std::optional<DateTime> ParseDateTime(std::string_view text, std::string* whyNot
   ReadDigits(text, 11, 2, c.hour);
   ReadDigits(text, 14, 2, c.minute);
   ReadDigits(text, 17, 2, c.second);
-  if (c.month < 1 || c.month > 12)
+  if (c.month < 1 || c.month > 12) {
     return fail("date " + quoted + " has no month " + std::to_string(c.month));
-  if (c.year < DateTime::MIN_YEAR) return fail("date " + quoted + " has year 0");
+  }
+  if (c.year < DateTime::MIN_YEAR) {
+    return fail("date " + quoted + " has year 0");
+  }
   if (c.day < 1 || c.day > DaysInMonth(c.year, c.month)) {
     return fail("date " + quoted + " has no day " + std::to_string(c.day) + " in its month");
   }
@@ -163,7 +182,9 @@ DateTime SystemWallClock::Now() const {
   CivilTime c{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
               local.tm_hour,        local.tm_min,     local.tm_sec > 59 ? 59 : local.tm_sec};
   const std::optional<DateTime> whole = DateTime::FromCivil(c);
-  if (!whole) return DateTime();
+  if (!whole) {
+    return DateTime();
+  }
   return DateTime::FromMicroseconds(whole->Microseconds() + now.tv_nsec / 1000);
 }
 

@@ -16,17 +16,21 @@ namespace fs = std::filesystem;
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name(name) {
-    if (const char* old = std::getenv(name)) previous = old;
-    if (value != nullptr)
+    if (const char* old = std::getenv(name)) {
+      previous = old;
+    }
+    if (value != nullptr) {
       setenv(name, value, 1);
-    else
+    } else {
       unsetenv(name);
+    }
   }
   ~ScopedEnv() {
-    if (previous)
+    if (previous) {
       setenv(name, previous->c_str(), 1);
-    else
+    } else {
       unsetenv(name);
+    }
   }
 
  private:

@@ -50,7 +50,9 @@ TEST(RandomTest, IntRangeIsRoughlyUniform) {
   Random random(11);
   std::vector<int> counts(10, 0);
   constexpr int DRAWS = 100000;
-  for (int i = 0; i < DRAWS; ++i) ++counts[static_cast<size_t>(random.Range(0, 10))];
+  for (int i = 0; i < DRAWS; ++i) {
+    ++counts[static_cast<size_t>(random.Range(0, 10))];
+  }
   for (int count : counts) {
     EXPECT_GT(count, DRAWS / 10 * 9 / 10);
     EXPECT_LT(count, DRAWS / 10 * 11 / 10);
@@ -92,7 +94,9 @@ TEST(RandomTest, FloatRangeStaysWithinEndsInEitherOrder) {
 TEST(RandomTest, SameSeedGivesSameDrawsOnEveryPlatform) {
   Random a(12345), b(99);
   b.Seed(12345);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.NextU32(), b.NextU32());
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(a.NextU32(), b.NextU32());
+  }
 
   // Pinned values: a change here changes every seeded replay of the game.
   Random pinned(12345);

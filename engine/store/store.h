@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/store_value.h"
+
+namespace engine {
+
+class StoreFile;
+class Store;
+class WallClock;
+
+/// What Store::Open gives back: the store, and every message worth telling (a damaged file
+/// moved aside, rows skipped). The messages have already gone to the log.
+struct StoreOpenResult {
+  /// Null only when the file can be neither read nor replaced (a folder that cannot be
+  /// created, no permission, the file locked by another program); messages say why.
+  std::unique_ptr<Store> store;
+  std::vector<std::string> messages;
+
+  bool Ok() const { return store != nullptr; }
+};
+
+/// The game's key-value store: 32-bit integers, 32-bit floats and texts under text keys.
+///
+/// Reads and writes work on memory and are visible at once. Changed keys are written to the
+/// file in one transaction by Tick (at most every COMMIT_INTERVAL_SECONDS), by Flush, and by
+/// the destructor, so a crash loses at most the last fraction of a second and the file always
+/// holds some whole commit. A key holds one kind at a time: reading it as another kind reads
+/// that kind's default, writing another kind replaces it.
+class Store {
+ public:
+  static constexpr double COMMIT_INTERVAL_SECONDS = 0.25;
+
+  /// Opens the store file at path, creating it and its folder when missing. A file that is not
+  /// a readable store is moved aside to "<path>.damaged-YYYYMMDD-HHMMSS" (never deleted) and a
+  /// fresh store is started. `clock` names the moment in that file name (the system clock when
+  /// null).
+  static StoreOpenResult Open(const std::string& path, const WallClock* clock = nullptr);
+
+  /// A store that lives only in memory (tests, or when no file can be used).
+  static std::unique_ptr<Store> InMemory();
+
+  /// Commits what is left; clears Current() when it points here.
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  bool HasKey(std::string_view key) const;
+  /// 0 when absent or not an integer.
+  int32_t GetInt(std::string_view key) const;
+  /// 0.0f when absent or not a float.
+  float GetFloat(std::string_view key) const;
+  /// "" when absent or not a text.
+  std::string GetString(std::string_view key) const;
+
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  /// Returns whether the key was present.
+  bool DeleteKey(std::string_view key);
+
+  /// Every key with its kind and value, sorted by key (byte order).
+  std::vector<StoreEntry> Keys() const;
+
+  /// Commits every change now. Returns false (and keeps the changes for the next try) when the
+  /// file refuses the write; the reason goes to the log.
+  bool Flush();
+
+  /// Call once per frame with a monotonic clock in real seconds (not scaled game time): commits
+  /// when something changed and at least COMMIT_INTERVAL_SECONDS passed since the last commit.
+  void Tick(double nowSeconds);
+
+  /// Whether some change is not yet in the file.
+  bool HasUncommittedChanges() const { return !dirty.empty(); }
+  /// The file behind the store; empty for an in-memory store.
+  const std::string& Path() const { return path; }
+
+  /// The store the game reads and writes. Setting none and then reading is a programmer's
+  /// mistake: it asserts in debug builds and uses a throw-away in-memory store otherwise.
+  static Store& Current();
+  static bool HasCurrent();
+  /// Does not take ownership; pass nullptr to clear.
+  static void SetCurrent(Store* store);
+
+ private:
+  Store(std::string path, std::unique_ptr<StoreFile> file,
+        std::map<std::string, StoreValue, std::less<>> values);
+
+  void Set(std::string_view key, StoreValue value);
+  const StoreValue* Find(std::string_view key) const;
+
+  std::string path;
+  std::unique_ptr<StoreFile> file;
+  std::map<std::string, StoreValue, std::less<>> values;
+  std::set<std::string, std::less<>> dirty;
+  bool hasCommitted = false;
+  double lastCommitSeconds = 0.0;
+};
+
+}  // namespace engine

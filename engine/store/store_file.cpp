@@ -1,0 +1,398 @@
+#include "engine/store/store_file.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <system_error>
+
+#include "engine/platform/wall_clock.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int SCHEMA_VERSION = 1;
+constexpr const char* CREATE_SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "ivalue INTEGER, fvalue REAL, svalue TEXT)";
+// Companion files SQLite keeps beside the database; they travel with it when it is moved.
+constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};
+
+enum class LoadStatus { Ok, Damaged, Unavailable };
+
+struct Load {
+  LoadStatus status = LoadStatus::Ok;
+  std::string reason;
+  sqlite3* db = nullptr;
+  std::map<std::string, StoreValue, std::less<>> values;
+  std::vector<std::string> skipped;
+};
+
+// Damage means the bytes are not a store; anything else (locks, permissions, a full disk)
+// is no reason to move the player's file.
+LoadStatus Classify(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return LoadStatus::Damaged;
+    default:
+      return LoadStatus::Unavailable;
+  }
+}
+
+void Fail(Load& load, LoadStatus status, std::string reason) {
+  load.status = status;
+  load.reason = std::move(reason);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '"').append(text).append(1, '"');
+  return quoted;
+}
+
+// Runs one statement, feeding each row to onRow. Returns the SQLite code of the failure or
+// SQLITE_OK.
+template <class OnRow>
+int Query(sqlite3* db, const char* sql, OnRow onRow) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    return rc;
+  }
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    onRow(stmt);
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  const int size = sqlite3_column_bytes(stmt, column);
+  return text == nullptr ? std::string() : std::string(text, static_cast<size_t>(size));
+}
+
+// Reads one prefs row; a row that does not make sense is reported and left alone in the file.
+void ReadRow(sqlite3_stmt* stmt, Load& load) {
+  if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) {
+    load.skipped.push_back("skipped a store row whose key is not a text");
+    return;
+  }
+  std::string key = ColumnText(stmt, 0);
+  const int kind = sqlite3_column_type(stmt, 1) == SQLITE_INTEGER ? sqlite3_column_int(stmt, 1) : 0;
+  const bool hasInt = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
+  const sqlite3_int64 ivalue = sqlite3_column_int64(stmt, 2);
+  const bool fitsInt32 = ivalue >= std::numeric_limits<int32_t>::min() &&
+                         ivalue <= std::numeric_limits<int32_t>::max();
+  std::optional<StoreValue> value;
+  std::string problem;
+  switch (static_cast<StoreKind>(kind)) {
+    case StoreKind::Int:
+      if (hasInt && fitsInt32) {
+        value = static_cast<int32_t>(ivalue);
+      } else {
+        problem = "its integer is missing or beyond 32 bits";
+      }
+      break;
+    case StoreKind::Float:
+      // The bits in ivalue are exact (negative zero, NaN payloads); fvalue is for people
+      // reading the file and serves when someone edited only that column.
+      if (hasInt && fitsInt32) {
+        value = std::bit_cast<float>(static_cast<int32_t>(ivalue));
+      } else if (sqlite3_column_type(stmt, 3) == SQLITE_FLOAT) {
+        value = static_cast<float>(sqlite3_column_double(stmt, 3));
+      } else {
+        problem = "its float is missing";
+      }
+      break;
+    case StoreKind::Text:
+      if (sqlite3_column_type(stmt, 4) == SQLITE_TEXT) {
+        value = ColumnText(stmt, 4);
+      } else {
+        problem = "its text is missing";
+      }
+      break;
+    default:
+      problem = "its kind " + std::to_string(kind) + " is not int (1), float (2) or text (3)";
+      break;
+  }
+  if (!value) {
+    load.skipped.push_back("skipped store key " + Quoted(key) + ": " + problem +
+                           "; the row is kept in the file");
+    return;
+  }
+  load.values.insert_or_assign(std::move(key), std::move(*value));
+}
+
+bool HasStoreColumns(sqlite3* db, int& rc) {
+  std::set<std::string> columns;
+  rc = Query(db, "PRAGMA table_info(prefs)",
+             [&](sqlite3_stmt* stmt) { columns.insert(ColumnText(stmt, 1)); });
+  for (const char* name : {"key", "kind", "ivalue", "fvalue", "svalue"}) {
+    if (!columns.contains(name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void LoadFile(const std::string& path, Load& load) {
+  int rc =
+      sqlite3_open_v2(path.c_str(), &load.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto sqlError = [&](int code) {
+    const char* message = load.db != nullptr ? sqlite3_errmsg(load.db) : sqlite3_errstr(code);
+    return std::string(message);
+  };
+  if (rc != SQLITE_OK) {
+    return Fail(load, LoadStatus::Unavailable, "cannot open it: " + sqlError(rc));
+  }
+  sqlite3_extended_result_codes(load.db, 1);
+  sqlite3_busy_timeout(load.db, 2000);
+
+  bool hasPrefs = false;
+  int otherTables = 0;
+  rc = Query(load.db, "SELECT name FROM sqlite_master WHERE type = 'table'",
+             [&](sqlite3_stmt* stmt) {
+               if (ColumnText(stmt, 0) == "prefs") {
+                 hasPrefs = true;
+               } else {
+                 ++otherTables;
+               }
+             });
+  if (rc != SQLITE_OK) {
+    return Fail(load, Classify(rc), sqlError(rc));
+  }
+  if (!hasPrefs && otherTables > 0) {
+    return Fail(load, LoadStatus::Damaged, "it is a database of something else");
+  }
+  int version = 0;
+  rc = Query(load.db, "PRAGMA user_version",
+             [&](sqlite3_stmt* stmt) { version = sqlite3_column_int(stmt, 0); });
+  if (rc != SQLITE_OK) {
+    return Fail(load, Classify(rc), sqlError(rc));
+  }
+  if (version > SCHEMA_VERSION) {
+    return Fail(load, LoadStatus::Damaged,
+                "it was written by a newer version (schema " + std::to_string(version) + ")");
+  }
+  if (hasPrefs) {
+    const bool columnsOk = HasStoreColumns(load.db, rc);
+    if (rc != SQLITE_OK) {
+      return Fail(load, Classify(rc), sqlError(rc));
+    }
+    if (!columnsOk) {
+      return Fail(load, LoadStatus::Damaged, "its table has other columns");
+    }
+
+    std::vector<std::string> problems;
+    rc = Query(load.db, "PRAGMA quick_check",
+               [&](sqlite3_stmt* stmt) { problems.push_back(ColumnText(stmt, 0)); });
+    if (rc != SQLITE_OK) {
+      return Fail(load, Classify(rc), sqlError(rc));
+    }
+    if (problems.size() != 1 || problems[0] != "ok") {
+      return Fail(load, LoadStatus::Damaged,
+                  "it is damaged (" + (problems.empty() ? std::string("?") : problems[0]) + ")");
+    }
+    rc = Query(load.db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs",
+               [&](sqlite3_stmt* stmt) { ReadRow(stmt, load); });
+    if (rc != SQLITE_OK) {
+      return Fail(load, Classify(rc), sqlError(rc));
+    }
+  }
+
+  // WAL: a commit is one append to the log, so a kill mid-write leaves the last whole commit.
+  // NORMAL sync keeps that guarantee against crashes of the program; only a power cut may
+  // lose the most recent commits, never consistency.
+  for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", CREATE_SCHEMA,
+                          "PRAGMA user_version = 1"}) {
+    rc = Query(load.db, sql, [](sqlite3_stmt*) {});
+    if (rc != SQLITE_OK) {
+      return Fail(load, Classify(rc), sqlError(rc));
+    }
+  }
+}
+
+void Close(sqlite3*& db) {
+  if (db != nullptr) {
+    sqlite3_close_v2(db);
+  }
+  db = nullptr;
+}
+
+// Moves path and its companion files to a free "<path>.damaged-<moment>[-n]" name.
+std::optional<std::string> MoveAside(const std::string& path, const WallClock& clock,
+                                     std::string& error) {
+  const std::string base = StoreFile::DamagedName(path, clock);
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec) || ec; ++n) {
+    if (ec) {
+      error = ec.message();
+      return std::nullopt;
+    }
+    target = base + "-" + std::to_string(n);
+  }
+  fs::rename(path, target, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  for (const char* suffix : COMPANIONS) {
+    const std::string companion = path + suffix;
+    if (fs::exists(companion, ec)) {
+      fs::rename(companion, target + suffix, ec);
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+const char* StoreKindName(StoreKind kind) {
+  switch (kind) {
+    case StoreKind::Int:
+      return "int";
+    case StoreKind::Float:
+      return "float";
+    case StoreKind::Text:
+      return "text";
+  }
+  return "?";
+}
+
+std::string StoreFile::DamagedName(const std::string& path, const WallClock& clock) {
+  const CivilTime c = clock.Now().ToCivil();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c.year, c.month, c.day, c.hour,
+                c.minute, c.second);
+  return path + ".damaged-" + stamp;
+}
+
+StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& clock) {
+  OpenResult result;
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    fs::create_directories(folder, ec);
+    if (ec) {
+      result.messages.push_back("cannot create the store folder " + Quoted(folder.string()) + ": " +
+                                ec.message());
+      return result;
+    }
+  }
+
+  Load load;
+  LoadFile(path, load);
+  if (load.status == LoadStatus::Damaged) {
+    Close(load.db);
+    std::string moveError;
+    const std::optional<std::string> movedTo = MoveAside(path, clock, moveError);
+    if (!movedTo) {
+      result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
+                                ") and cannot be moved aside (" + moveError +
+                                "); it is left untouched");
+      return result;
+    }
+    result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
+                              "); moved it aside to " + Quoted(*movedTo) +
+                              " and started a fresh store");
+    load = Load();
+    LoadFile(path, load);
+  }
+  if (load.status != LoadStatus::Ok) {
+    Close(load.db);
+    result.messages.push_back("cannot use store file " + Quoted(path) + ": " + load.reason);
+    return result;
+  }
+
+  std::unique_ptr<StoreFile> file(new StoreFile(load.db));
+  std::string prepareError;
+  if (!file->Prepare(prepareError)) {
+    result.messages.push_back("cannot use store file " + Quoted(path) + ": " + prepareError);
+    return result;
+  }
+  result.file = std::move(file);
+  result.values = std::move(load.values);
+  for (std::string& line : load.skipped) {
+    result.messages.push_back(std::move(line));
+  }
+  return result;
+}
+
+StoreFile::StoreFile(sqlite3* database) : db(database) {}
+
+StoreFile::~StoreFile() {
+  sqlite3_finalize(upsert);
+  sqlite3_finalize(remove);
+  Close(db);
+}
+
+bool StoreFile::Prepare(std::string& error) {
+  const char* upsertSql =
+      "INSERT INTO prefs(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
+      "fvalue = excluded.fvalue, svalue = excluded.svalue";
+  if (sqlite3_prepare_v3(db, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                         &remove, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& changes) {
+  if (changes.empty()) {
+    return std::nullopt;
+  }
+  char* message = nullptr;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return reason;
+  }
+  for (const StoreChange& change : changes) {
+    sqlite3_stmt* stmt = change.value != nullptr ? upsert : remove;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (change.value != nullptr) {
+      const StoreValue& value = *change.value;
+      sqlite3_bind_int(stmt, 2, static_cast<int>(KindOf(value)));
+      if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(stmt, 3, *i);
+      } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(stmt, 3, std::bit_cast<int32_t>(*f));
+        sqlite3_bind_double(stmt, 4, static_cast<double>(*f));
+      } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_text64(stmt, 5, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+      std::string reason = sqlite3_errmsg(db);
+      sqlite3_reset(stmt);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return reason;
+    }
+  }
+  sqlite3_reset(upsert);
+  sqlite3_reset(remove);
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return reason;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// The kind of value a store key holds. The numbers are written to the store file.
+enum class StoreKind : int { Int = 1, Float = 2, Text = 3 };
+
+/// One stored value: a 32-bit integer, a 32-bit float or a text.
+using StoreValue = std::variant<int32_t, float, std::string>;
+
+inline StoreKind KindOf(const StoreValue& value) {
+  return static_cast<StoreKind>(static_cast<int>(value.index()) + 1);
+}
+
+/// "int", "float" or "text".
+const char* StoreKindName(StoreKind kind);
+
+/// One key with its value, as listed by Store::Keys().
+struct StoreEntry {
+  std::string key;
+  StoreValue value;
+
+  StoreKind Kind() const { return KindOf(value); }
+};
+
+}  // namespace engine

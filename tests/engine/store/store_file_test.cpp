@@ -1,0 +1,170 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/platform/log.h"
+#include "engine/platform/wall_clock.h"
+#include "engine/store/store.h"
+#include "engine/store/store_test_util.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+using engine::testing::NumberedKey;
+using engine::testing::RunSql;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class DamagedStoreTest : public engine::testing::StoreFolderTest {
+ protected:
+  void SetUp() override {
+    StoreFolderTest::SetUp();
+    path = PathOf("scrapline.db");
+    SetLogSink([this](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) {
+        warnings.emplace_back(text);
+      }
+    });
+  }
+  void TearDown() override {
+    SetLogSink({});
+    StoreFolderTest::TearDown();
+  }
+
+  // Opens the file, expects it moved aside under this test's clock and a fresh store started,
+  // and returns the fresh store.
+  std::unique_ptr<Store> OpenExpectingMoveAside(const std::string& originalBytes) {
+    StoreOpenResult opened = Store::Open(path, &clock);
+    EXPECT_TRUE(opened.Ok());
+    const fs::path aside = path + ".damaged-20240615-103009";
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadBytes(aside), originalBytes);  // kept byte for byte
+    EXPECT_EQ(opened.messages.size(), 1u);
+    EXPECT_EQ(warnings.size(), 1u);
+    if (!opened.messages.empty()) {
+      EXPECT_NE(opened.messages[0].find("damaged-20240615-103009"), std::string::npos);
+      EXPECT_NE(opened.messages[0].find("fresh store"), std::string::npos);
+    }
+    if (opened.store) {
+      EXPECT_TRUE(opened.store->Keys().empty());
+    }
+    return std::move(opened.store);
+  }
+
+  std::string path;
+  std::vector<std::string> warnings;
+  FakeWallClock clock{*ParseDateTime("06/15/2024 10:30:09")};
+};
+
+TEST_F(DamagedStoreTest, RandomBytesAreMovedAsideAndAFreshStoreStarts) {
+  std::mt19937 bytes(42);
+  std::string garbage(8192, '\0');
+  for (char& c : garbage) {
+    c = static_cast<char>(bytes());
+  }
+  WriteBytes(path, garbage);
+
+  std::unique_ptr<Store> store = OpenExpectingMoveAside(garbage);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("PlayerCoinData", 5);
+  store.reset();
+  StoreOpenResult again = Store::Open(path, &clock);
+  EXPECT_TRUE(again.messages.empty());
+  EXPECT_EQ(again.store->GetInt("PlayerCoinData"), 5);
+}
+
+TEST_F(DamagedStoreTest, TruncatedStoreIsMovedAside) {
+  {
+    StoreOpenResult opened = Store::Open(path);
+    for (int k = 0; k < 2000; ++k) {
+      opened.store->SetString(NumberedKey("key", k), std::string(100, 'x'));
+    }
+  }  // closing the last connection folds the log into the main file
+  ASSERT_FALSE(fs::exists(path + "-wal"));
+  const std::string whole = ReadBytes(path);
+  ASSERT_GT(whole.size(), 100000u);
+  const std::string half = whole.substr(0, whole.size() / 2);
+  WriteBytes(path, half);
+  OpenExpectingMoveAside(half);
+}
+
+TEST_F(DamagedStoreTest, ASecondDamageOnTheSameSecondGetsItsOwnName) {
+  WriteBytes(path, "not a database, first");
+  OpenExpectingMoveAside("not a database, first").reset();
+  WriteBytes(path, "not a database, second time round");
+  StoreOpenResult opened = Store::Open(path, &clock);
+  ASSERT_TRUE(opened.Ok());
+  EXPECT_EQ(ReadBytes(path + ".damaged-20240615-103009"), "not a database, first");
+  EXPECT_EQ(ReadBytes(path + ".damaged-20240615-103009-2"), "not a database, second time round");
+}
+
+TEST_F(DamagedStoreTest, OtherDatabasesAndWrongTablesAreMovedAside) {
+  for (const char* sql : {"CREATE TABLE scores(name TEXT, points INTEGER)",
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)",
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, "
+                          "fvalue REAL, svalue TEXT); PRAGMA user_version = 99"}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    warnings.clear();
+    RunSql(path, sql);
+    const std::string original = ReadBytes(path);
+    OpenExpectingMoveAside(original);
+  }
+}
+
+TEST_F(DamagedStoreTest, BadRowsAreSkippedAndKeptWhileTheRestLoads) {
+  RunSql(path,
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue "
+         "INTEGER, fvalue REAL, svalue TEXT);"
+         "INSERT INTO prefs VALUES('PlayerCoinData', 1, 500, NULL, NULL);"
+         "INSERT INTO prefs VALUES('BGMVolume', 2, NULL, 0.25, NULL);"
+         "INSERT INTO prefs VALUES('BadKind', 9, 1, NULL, NULL);"
+         "INSERT INTO prefs VALUES('TooBig', 1, 5000000000, NULL, NULL);"
+         "INSERT INTO prefs VALUES('NoText', 3, NULL, NULL, NULL);");
+  {
+    StoreOpenResult opened = Store::Open(path, &clock);
+    ASSERT_TRUE(opened.Ok());
+    EXPECT_EQ(opened.messages.size(), 3u);
+    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_FALSE(fs::exists(path + ".damaged-20240615-103009"));
+    Store& store = *opened.store;
+    EXPECT_EQ(store.GetInt("PlayerCoinData"), 500);
+    EXPECT_EQ(store.GetFloat("BGMVolume"), 0.25f);  // hand-edited float without its bits
+    EXPECT_FALSE(store.HasKey("BadKind"));
+    EXPECT_FALSE(store.HasKey("TooBig"));
+    store.SetInt("NoText", 4);  // writing a skipped key replaces its row
+  }
+  EXPECT_EQ(engine::testing::CommittedInt(path, "BadKind"), 1);  // still in the file
+  EXPECT_EQ(engine::testing::CommittedInt(path, "NoText"), 4);
+}
+
+TEST_F(DamagedStoreTest, EmptyFileIsJustANewStore) {
+  WriteBytes(path, "");
+  StoreOpenResult opened = Store::Open(path, &clock);
+  ASSERT_TRUE(opened.Ok());
+  EXPECT_TRUE(opened.messages.empty());
+  EXPECT_FALSE(fs::exists(path + ".damaged-20240615-103009"));
+}
+
+TEST_F(DamagedStoreTest, AFolderInTheWayIsReportedAndLeftAlone) {
+  fs::create_directories(path);
+  StoreOpenResult opened = Store::Open(path, &clock);
+  EXPECT_FALSE(opened.Ok());
+  ASSERT_EQ(opened.messages.size(), 1u);
+  EXPECT_TRUE(fs::is_directory(path));
+  EXPECT_FALSE(fs::exists(path + ".damaged-20240615-103009"));
+}
+
+}  // namespace
+}  // namespace engine
