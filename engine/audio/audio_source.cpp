@@ -1,0 +1,80 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void AudioSource::DeclareFields(FieldList& f) {
+  f.Field("clip", clip);
+  f.Field("volume", volume);
+  f.Field("mute", mute);
+  f.Field("loop", loop);
+  f.Field("playOnActivate", playOnActivate);
+  f.Field("music", music);
+}
+
+AudioSystem* AudioSource::System() const { return GetWorld().GetSystem<AudioSystem>(); }
+
+ClipPtr AudioSource::Clip() const {
+  if (clipFromCode && clipFromCode->Name() == clip) return clipFromCode;
+  if (clip.empty()) return nullptr;
+  AudioSystem* system = System();
+  return system ? system->FindClip(clip) : nullptr;
+}
+
+void AudioSource::SetClip(ClipPtr newClip) {
+  clipFromCode = std::move(newClip);
+  clip = clipFromCode ? clipFromCode->Name() : std::string();
+}
+
+float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::Play() {
+  if (!IsActiveAndEnabled()) {
+    LogWarning("audio: " + GetEntity().Name() + " cannot play while it is inactive");
+    return;
+  }
+  AudioSystem* system = System();
+  if (!system) {
+    LogWarning("audio: no audio system in this world; " + GetEntity().Name() + " stays silent");
+    return;
+  }
+  ClipPtr c = Clip();
+  if (!c) {
+    if (!clip.empty()) LogWarning("audio: no clip named \"" + clip + "\" for " + GetEntity().Name());
+    return;
+  }
+  system->Channels().Play(InstanceId(), c, loop, EffectiveVolume(), music);
+}
+
+void AudioSource::Stop() {
+  if (AudioSystem* system = System()) system->Channels().Stop(InstanceId());
+}
+
+bool AudioSource::IsPlaying() const {
+  AudioSystem* system = System();
+  return system && system->Channels().IsPlaying(InstanceId());
+}
+
+void AudioSource::SetVolume(float value) {
+  volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+  if (AudioSystem* system = System()) system->Channels().SetVolume(InstanceId(), EffectiveVolume());
+}
+
+void AudioSource::SetMute(bool muted) {
+  mute = muted;
+  if (AudioSystem* system = System()) system->Channels().SetVolume(InstanceId(), EffectiveVolume());
+}
+
+void AudioSource::OnActivate() {
+  if (playOnActivate) Play();
+}
+
+void AudioSource::OnDeactivate() { Stop(); }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/pointer.h"
+#include "engine/scene/system.h"
+
+namespace engine {
+
+/// The primary pointer and the screen size, read at the start of every frame. The main loop
+/// (or a test) queues pointer events into Events(); game code reads the state.
+class InputSystem : public System {
+ public:
+  void OnInput(World&) override { pointer_.BeginFrame(); }
+
+  /// Where raw events go between frames.
+  Pointer& Events() { return pointer_; }
+  const Pointer& GetPointer() const { return pointer_; }
+  bool PointerDown() const { return pointer_.IsDown(); }
+  bool PointerHeld() const { return pointer_.IsHeld(); }
+  bool PointerUp() const { return pointer_.IsUp(); }
+  /// Pixels from the bottom left of the screen.
+  glm::vec2 PointerPosition() const { return pointer_.Position(); }
+
+  /// Pixels. Headless runs keep the default portrait size.
+  glm::ivec2 ScreenSize() const { return screenSize_; }
+  int ScreenWidth() const { return screenSize_.x; }
+  int ScreenHeight() const { return screenSize_.y; }
+  void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
+  static constexpr glm::ivec2 DEFAULT_SCREEN_SIZE{540, 960};
+
+ private:
+  Pointer pointer_;
+  glm::ivec2 screenSize_ = DEFAULT_SCREEN_SIZE;
+};
+
+/// The world's input system, added on first use so headless worlds always have one.
+InputSystem& GetInput(World& world);
+
+}  // namespace engine

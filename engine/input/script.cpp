@@ -1,0 +1,308 @@
+#include "engine/input/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+// A step that queues pointer events and ends the frame, so each is seen on its own frame.
+class PointerStep : public ScriptStep {
+ public:
+  explicit PointerStep(std::vector<PointerEvent> events) : events_(std::move(events)) {}
+  bool Run(ScriptContext& context) override {
+    for (const PointerEvent& e : events_) context.QueuePointer(e);
+    return true;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  std::vector<PointerEvent> events_;
+};
+
+class WaitStep : public ScriptStep {
+ public:
+  explicit WaitStep(float seconds) : remaining_(seconds) {}
+  bool Run(ScriptContext& context) override {
+    // The frame the command starts in counts, so "wait 1" spans 60 frames at 60 per second
+    // and the next command runs in the frame after them.
+    if (remaining_ <= EPSILON) return true;
+    remaining_ -= context.FrameSeconds();
+    return remaining_ <= EPSILON;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  static constexpr float EPSILON = 1e-4f;
+  float remaining_;
+};
+
+class FramesStep : public ScriptStep {
+ public:
+  explicit FramesStep(int frames) : remaining_(frames) {}
+  bool Run(ScriptContext&) override {
+    if (remaining_ <= 0) return true;
+    --remaining_;
+    return remaining_ == 0;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  int remaining_;
+};
+
+class DragStep : public ScriptStep {
+ public:
+  DragStep(glm::vec2 from, glm::vec2 to, float seconds) : from_(from), to_(to), seconds_(seconds) {}
+  bool Run(ScriptContext& context) override {
+    if (!started_) {
+      started_ = true;
+      context.QueuePointer({PointerEventKind::Move, from_});
+      context.QueuePointer({PointerEventKind::Down, from_});
+      return false;
+    }
+    elapsed_ += context.FrameSeconds();
+    if (elapsed_ + 1e-6f >= seconds_) {
+      context.QueuePointer({PointerEventKind::Move, to_});
+      context.QueuePointer({PointerEventKind::Up, to_});
+      return true;
+    }
+    float t = elapsed_ / seconds_;
+    context.QueuePointer({PointerEventKind::Move, from_ + (to_ - from_) * t});
+    return false;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  glm::vec2 from_, to_;
+  float seconds_;
+  float elapsed_ = 0.0f;
+  bool started_ = false;
+};
+
+// A tap presses on one frame and releases on the next, as a finger does.
+class TapStep : public ScriptStep {
+ public:
+  explicit TapStep(glm::vec2 at) : at_(at) {}
+  bool Run(ScriptContext& context) override {
+    if (!pressed_) {
+      pressed_ = true;
+      context.QueuePointer({PointerEventKind::Move, at_});
+      context.QueuePointer({PointerEventKind::Down, at_});
+      return false;
+    }
+    context.QueuePointer({PointerEventKind::Up, at_});
+    return true;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  glm::vec2 at_;
+  bool pressed_ = false;
+};
+
+class CallStep : public ScriptStep {
+ public:
+  explicit CallStep(std::function<void(ScriptContext&)> call) : call_(std::move(call)) {}
+  bool Run(ScriptContext& context) override {
+    call_(context);
+    return true;
+  }
+
+ private:
+  std::function<void(ScriptContext&)> call_;
+};
+
+bool ParsePoint(const std::vector<std::string>& args, std::size_t first, glm::vec2& out,
+                std::string& error) {
+  return ParseScriptFloat(args[first], out.x, error) &&
+         ParseScriptFloat(args[first + 1], out.y, error);
+}
+
+ScriptCommandFactory PointerCommand(std::string name, PointerEventKind kind) {
+  return [name, kind](const std::vector<std::string>& args,
+                      std::string& error) -> std::unique_ptr<ScriptStep> {
+    glm::vec2 at;
+    if (!ExpectScriptArgs(args, 2, name, "X Y", error) || !ParsePoint(args, 0, at, error)) {
+      return nullptr;
+    }
+    std::vector<PointerEvent> events{{PointerEventKind::Move, at}};
+    if (kind != PointerEventKind::Move) events.push_back({kind, at});
+    return std::make_unique<PointerStep>(std::move(events));
+  };
+}
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.emplace_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+}  // namespace
+
+bool ParseScriptFloat(const std::string& text, float& out, std::string& error) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || ptr != end || !std::isfinite(out)) {
+    error = "'" + text + "' is not a number";
+    return false;
+  }
+  return true;
+}
+
+bool ParseScriptInt(const std::string& text, int& out, std::string& error) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || ptr != end) {
+    error = "'" + text + "' is not a whole number";
+    return false;
+  }
+  return true;
+}
+
+bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
+                      const std::string& name, const std::string& usage, std::string& error) {
+  if (args.size() == count) return true;
+  error = name + " needs " + (usage.empty() ? "no arguments" : usage);
+  return false;
+}
+
+ScriptCommandTable::ScriptCommandTable() {
+  Register("wait", [](const std::vector<std::string>& args,
+                      std::string& error) -> std::unique_ptr<ScriptStep> {
+    float seconds;
+    if (!ExpectScriptArgs(args, 1, "wait", "SECONDS", error) ||
+        !ParseScriptFloat(args[0], seconds, error)) {
+      return nullptr;
+    }
+    if (seconds < 0.0f) {
+      error = "wait needs a time of zero or more seconds";
+      return nullptr;
+    }
+    return std::make_unique<WaitStep>(seconds);
+  });
+  Register("frames", [](const std::vector<std::string>& args,
+                        std::string& error) -> std::unique_ptr<ScriptStep> {
+    int frames;
+    if (!ExpectScriptArgs(args, 1, "frames", "N", error) ||
+        !ParseScriptInt(args[0], frames, error)) {
+      return nullptr;
+    }
+    if (frames < 0) {
+      error = "frames needs a count of zero or more";
+      return nullptr;
+    }
+    return std::make_unique<FramesStep>(frames);
+  });
+  Register("tap", [](const std::vector<std::string>& args,
+                     std::string& error) -> std::unique_ptr<ScriptStep> {
+    glm::vec2 at;
+    if (!ExpectScriptArgs(args, 2, "tap", "X Y", error) || !ParsePoint(args, 0, at, error)) {
+      return nullptr;
+    }
+    return std::make_unique<TapStep>(at);
+  });
+  Register("press", PointerCommand("press", PointerEventKind::Down));
+  Register("move", PointerCommand("move", PointerEventKind::Move));
+  Register("release", PointerCommand("release", PointerEventKind::Up));
+  Register("drag", [](const std::vector<std::string>& args,
+                      std::string& error) -> std::unique_ptr<ScriptStep> {
+    glm::vec2 from, to;
+    float seconds;
+    if (!ExpectScriptArgs(args, 5, "drag", "X1 Y1 X2 Y2 SECONDS", error) ||
+        !ParsePoint(args, 0, from, error) || !ParsePoint(args, 2, to, error) ||
+        !ParseScriptFloat(args[4], seconds, error)) {
+      return nullptr;
+    }
+    if (seconds < 0.0f) {
+      error = "drag needs a time of zero or more seconds";
+      return nullptr;
+    }
+    return std::make_unique<DragStep>(from, to, seconds);
+  });
+  Register("screenshot", [](const std::vector<std::string>& args,
+                            std::string& error) -> std::unique_ptr<ScriptStep> {
+    if (!ExpectScriptArgs(args, 1, "screenshot", "FILE", error)) return nullptr;
+    std::string path = args[0];
+    return std::make_unique<CallStep>(
+        [path](ScriptContext& context) { context.RequestScreenshot(path); });
+  });
+  Register("quit", [](const std::vector<std::string>& args,
+                      std::string& error) -> std::unique_ptr<ScriptStep> {
+    if (!ExpectScriptArgs(args, 0, "quit", "", error)) return nullptr;
+    return std::make_unique<CallStep>([](ScriptContext& context) { context.RequestQuit(); });
+  });
+}
+
+void ScriptCommandTable::Register(const std::string& name, ScriptCommandFactory factory) {
+  commands_[name] = std::move(factory);
+}
+
+const ScriptCommandFactory* ScriptCommandTable::Find(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::optional<Script> Script::Parse(std::string_view text, const std::string& file,
+                                    const ScriptCommandTable& commands, std::string& error) {
+  Script script;
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    std::string where = file + ":" + std::to_string(lineNumber);
+    const ScriptCommandFactory* factory = commands.Find(words[0]);
+    if (factory == nullptr) {
+      error = where + ": unknown command '" + words[0] + "'";
+      return std::nullopt;
+    }
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    std::string reason;
+    std::unique_ptr<ScriptStep> step = (*factory)(args, reason);
+    if (step == nullptr) {
+      error = where + ": " + (reason.empty() ? "malformed " + words[0] : reason);
+      return std::nullopt;
+    }
+    step->where = where;
+    script.steps_.push_back(std::move(step));
+  }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::string& path, const ScriptCommandTable& commands,
+                                   std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the script";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, commands, error);
+}
+
+void Script::Advance(ScriptContext& context) {
+  while (next_ < steps_.size()) {
+    ScriptStep& step = *steps_[next_];
+    if (!step.Run(context)) return;
+    ++next_;
+    if (step.EndsFrame()) return;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/pointer.h"
+
+namespace engine {
+
+class World;
+
+/// What a running script can reach. The main loop implements it; tests use a fake.
+class ScriptContext {
+ public:
+  virtual ~ScriptContext() = default;
+  /// Unscaled seconds that the current frame advances (1/60 headless).
+  virtual float FrameSeconds() const = 0;
+  /// Feeds the primary pointer; applied at the start of the coming frame's input.
+  virtual void QueuePointer(const PointerEvent& event) = 0;
+  /// Saves a picture of the window after this frame is drawn.
+  virtual void RequestScreenshot(const std::string& path) = 0;
+  /// Ends the run after this frame.
+  virtual void RequestQuit() = 0;
+  /// The world being played, for commands that look at objects or stored values.
+  virtual World* GetWorld() { return nullptr; }
+  /// Ends the run as failed with a message, for commands that check something.
+  virtual void Fail(const std::string& message) = 0;
+};
+
+/// One parsed command of a script. Run is called once per frame until it returns true (done);
+/// the next step then starts in the same frame unless this step ends the frame.
+class ScriptStep {
+ public:
+  virtual ~ScriptStep() = default;
+  virtual bool Run(ScriptContext& context) = 0;
+  /// When true, the following step waits for the next frame after this one is done.
+  virtual bool EndsFrame() const { return false; }
+  /// "FILE:LINE" of the command, for messages.
+  std::string where;
+};
+
+/// Turns the words after a command name into a step, or returns an error message (without
+/// the file and line, which the parser adds).
+using ScriptCommandFactory = std::function<std::unique_ptr<ScriptStep>(
+    const std::vector<std::string>& args, std::string& error)>;
+
+/// The commands a script may use. Starts with the pointer, timing, screenshot and quit
+/// commands; later parts of the program add their own with Register.
+class ScriptCommandTable {
+ public:
+  ScriptCommandTable();
+  void Register(const std::string& name, ScriptCommandFactory factory);
+  const ScriptCommandFactory* Find(std::string_view name) const;
+
+ private:
+  std::map<std::string, ScriptCommandFactory, std::less<>> commands_;
+};
+
+/// Helpers for command factories: strict number parsing with a message on failure.
+bool ParseScriptFloat(const std::string& text, float& out, std::string& error);
+bool ParseScriptInt(const std::string& text, int& out, std::string& error);
+/// Checks the argument count; on a mismatch fills error with "NAME needs USAGE".
+bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
+                      const std::string& name, const std::string& usage, std::string& error);
+
+/// A parsed script, played one frame at a time.
+class Script {
+ public:
+  /// Parses text; `file` names it in messages ("FILE:LINE: reason"). On failure returns
+  /// nothing and fills error.
+  static std::optional<Script> Parse(std::string_view text, const std::string& file,
+                                     const ScriptCommandTable& commands, std::string& error);
+  static std::optional<Script> Load(const std::string& path, const ScriptCommandTable& commands,
+                                    std::string& error);
+
+  /// Runs the steps of one frame; call once per frame before the world steps.
+  void Advance(ScriptContext& context);
+  bool Finished() const { return next_ >= steps_.size(); }
+  std::size_t StepCount() const { return steps_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<ScriptStep>> steps_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace engine

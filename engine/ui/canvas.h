@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/object/component.h"
+#include "engine/ui/canvas_scaler.h"
+
+namespace engine {
+
+enum class CanvasMode { ScreenSpace, WorldSpace };
+SCRAPLINE_ENUM(CanvasMode, "ScreenSpace", "WorldSpace")
+
+/// The root of a UI tree. A screen-space canvas covers the game area (the camera's
+/// picture), scaled from `referenceResolution`. A world-space canvas is a rectangle in the
+/// 3D scene at its entity's position, `worldUnitsPerUnit` world units per canvas unit
+/// (health bars, damage numbers, labels), optionally turned to face the camera.
+class Canvas : public Component {
+  SCRAPLINE_COMPONENT(Canvas)
+
+ public:
+  CanvasMode mode = CanvasMode::ScreenSpace;
+  glm::vec2 referenceResolution = UI_REFERENCE_RESOLUTION;
+  /// Canvases with a higher order draw on top and take the pointer first.
+  std::int32_t sortingOrder = 0;
+  float worldUnitsPerUnit = 0.01f;
+  bool faceCamera = true;
+
+  void DeclareFields(FieldList& f) override;
+
+  /// Screen-space mapping onto the UI system's game area (the full reference size when
+  /// there is no UI system).
+  CanvasScale Scale() const;
+  /// The canvas rectangle in its own units: (0, 0, width, height). A world-space canvas
+  /// takes its size from its RectTransform's sizeDelta, centred on its pivot.
+  Rect CanvasRect() const;
+};
+
+}  // namespace engine

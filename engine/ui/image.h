@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+/// Shapes an image can draw without any picture file.
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Coin, Gem, Metal, Star, Lock, Arrow };
+SCRAPLINE_ENUM(ImageShape, "Rectangle", "RoundedRectangle", "Circle", "Coin", "Gem", "Metal",
+               "Star", "Lock", "Arrow")
+
+/// How `fillAmount` cuts the image: not at all, from the left, from the bottom, or as a
+/// clockwise sweep from the top (cooldown overlays).
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+SCRAPLINE_ENUM(FillMethod, "None", "Horizontal", "Vertical", "Radial")
+
+class Image : public Graphic {
+  SCRAPLINE_COMPONENT(Image)
+
+ public:
+  ImageShape shape = ImageShape::Rectangle;
+  float cornerRadius = 16.0f;  ///< canvas units, RoundedRectangle
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1.0f;     ///< 0..1
+  /// Horizontal: fill from the right; Vertical: from the top; Radial: anticlockwise.
+  bool fillReversed = false;
+
+  void DeclareFields(FieldList& f) override;
+
+  float FillAmount() const { return fillAmount; }
+  /// Clamped to 0..1 (a NaN reads as 0).
+  void SetFillAmount(float amount);
+  void SetShape(ImageShape s) { shape = s; }
+};
+
+}  // namespace engine

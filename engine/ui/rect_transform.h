@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/object/component.h"
+#include "engine/ui/rect_layout.h"
+
+namespace engine {
+
+class Canvas;
+
+/// Places a UI element inside its parent's rectangle (see RectLayout). The rectangle is in
+/// the units of its canvas; a canvas root covers the whole canvas. A parent with a
+/// VerticalLayoutGroup places its children itself.
+class RectTransform : public Component {
+  SCRAPLINE_COMPONENT(RectTransform)
+
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 anchoredPosition{0.0f, 0.0f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+
+  void DeclareFields(FieldList& f) override;
+
+  RectLayout Layout() const;
+  void SetLayout(const RectLayout& layout);
+
+  /// The rectangle in canvas units, worked out from the parents each time it is asked.
+  Rect CanvasRect() const;
+  /// The rectangle in screen pixels (screen-space canvases).
+  Rect ScreenRect() const;
+  /// The canvas this element belongs to: the nearest one up the hierarchy, or nullptr.
+  Canvas* GetCanvas() const;
+  /// The RectTransform of the parent entity, or nullptr at a root.
+  RectTransform* ParentRect() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/vertical_layout.h"
+
+namespace engine {
+
+SCRAPLINE_ENUM(HorizontalAlign, "Left", "Center", "Right")
+SCRAPLINE_ENUM(VerticalAlign, "Top", "Middle", "Bottom")
+
+/// A text label. Size is in canvas units; `<color=#RRGGBB>` markup colours parts of it
+/// when `richText` is on. The label does not take the pointer unless asked to.
+class Text : public Graphic {
+  SCRAPLINE_COMPONENT(Text)
+
+ public:
+  Text() { raycastTarget = false; }
+
+  std::string text;
+  std::int32_t fontSize = 40;
+  HorizontalAlign horizontalAlignment = HorizontalAlign::Center;
+  VerticalAlign verticalAlignment = VerticalAlign::Middle;
+  bool wrap = true;
+  float lineSpacing = 1.0f;
+  bool richText = true;
+
+  void DeclareFields(FieldList& f) override;
+
+  const std::string& GetText() const { return text; }
+  void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+// Fields and small behaviour of the UI components.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/entity.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/vertical_layout_group.h"
+
+namespace engine {
+
+void RectTransform::DeclareFields(FieldList& f) {
+  f.Field("anchorMin", anchorMin);
+  f.Field("anchorMax", anchorMax);
+  f.Field("pivot", pivot);
+  f.Field("anchoredPosition", anchoredPosition);
+  f.Field("sizeDelta", sizeDelta);
+}
+
+RectLayout RectTransform::Layout() const {
+  return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+}
+
+void RectTransform::SetLayout(const RectLayout& l) {
+  anchorMin = l.anchorMin;
+  anchorMax = l.anchorMax;
+  pivot = l.pivot;
+  anchoredPosition = l.anchoredPosition;
+  sizeDelta = l.sizeDelta;
+}
+
+RectTransform* RectTransform::ParentRect() const {
+  Entity* parent = GetEntity().GetTransform().Parent();
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::GetCanvas() const { return GetEntity().GetComponentInParent<Canvas>(); }
+
+Rect RectTransform::CanvasRect() const {
+  if (Canvas* own = GetEntity().GetComponent<Canvas>()) return own->CanvasRect();
+  RectTransform* parent = ParentRect();
+  if (!parent) return Layout().Resolve({0, 0, 0, 0});
+  const Rect parentRect = parent->CanvasRect();
+  const Entity& parentEntity = parent->GetEntity();
+  if (auto* group = parentEntity.GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) {
+    return group->ChildRect(*this, parentRect);
+  }
+  RectLayout layout = Layout();
+  if (auto* group = GetEntity().GetComponent<VerticalLayoutGroup>();
+      group && group->IsEnabled() && group->fitContentHeight) {
+    layout.sizeDelta.y = group->ContentHeight() - parentRect.height * (anchorMax.y - anchorMin.y);
+  }
+  return layout.Resolve(parentRect);
+}
+
+Rect RectTransform::ScreenRect() const {
+  Canvas* canvas = GetCanvas();
+  const Rect r = CanvasRect();
+  return canvas ? canvas->Scale().ToScreen(r) : r;
+}
+
+void Canvas::DeclareFields(FieldList& f) {
+  f.Field("mode", mode);
+  f.Field("referenceResolution", referenceResolution);
+  f.Field("sortingOrder", sortingOrder);
+  f.Field("worldUnitsPerUnit", worldUnitsPerUnit);
+  f.Field("faceCamera", faceCamera);
+}
+
+CanvasScale Canvas::Scale() const {
+  if (mode == CanvasMode::WorldSpace) {
+    CanvasScale s;
+    s.canvasSize = CanvasRect().Size();
+    return s;
+  }
+  const UiSystem* ui = GetWorld().GetSystem<UiSystem>();
+  const Rect area = ui ? ui->GameArea() : Rect{0, 0, referenceResolution.x, referenceResolution.y};
+  return ScaleCanvas(area, referenceResolution);
+}
+
+Rect Canvas::CanvasRect() const {
+  if (mode == CanvasMode::WorldSpace) {
+    const RectTransform* rect = GetEntity().GetComponent<RectTransform>();
+    const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(100, 100);
+    const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f, 0.5f);
+    return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+  }
+  const glm::vec2 size = Scale().canvasSize;
+  return {0, 0, size.x, size.y};
+}
+
+void Graphic::DeclareFields(FieldList& f) {
+  f.Field("color", color);
+  f.Field("raycastTarget", raycastTarget);
+}
+
+RectTransform* Graphic::Rect() const { return GetEntity().GetComponent<RectTransform>(); }
+
+Color Graphic::DrawColor() const {
+  return {color.r * controlTint.r, color.g * controlTint.g, color.b * controlTint.b,
+          color.a * controlTint.a};
+}
+
+void Image::DeclareFields(FieldList& f) {
+  Graphic::DeclareFields(f);
+  f.Field("shape", shape);
+  f.Field("cornerRadius", cornerRadius);
+  f.Field("fillMethod", fillMethod);
+  f.Field("fillAmount", fillAmount);
+  f.Field("fillReversed", fillReversed);
+}
+
+void Image::SetFillAmount(float amount) {
+  fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+}
+
+void Text::DeclareFields(FieldList& f) {
+  Graphic::DeclareFields(f);
+  f.Field("text", text);
+  f.Field("fontSize", fontSize);
+  f.Field("horizontalAlignment", horizontalAlignment);
+  f.Field("verticalAlignment", verticalAlignment);
+  f.Field("wrap", wrap);
+  f.Field("lineSpacing", lineSpacing);
+  f.Field("richText", richText);
+}
+
+void VerticalLayoutGroup::DeclareFields(FieldList& f) {
+  f.Field("paddingLeft", paddingLeft);
+  f.Field("paddingRight", paddingRight);
+  f.Field("paddingTop", paddingTop);
+  f.Field("paddingBottom", paddingBottom);
+  f.Field("spacing", spacing);
+  f.Field("controlChildWidth", controlChildWidth);
+  f.Field("childAlignment", childAlignment);
+  f.Field("fitContentHeight", fitContentHeight);
+}
+
+VerticalLayoutSettings VerticalLayoutGroup::Settings() const {
+  VerticalLayoutSettings s;
+  s.padding = {paddingLeft, paddingRight, paddingTop, paddingBottom};
+  s.spacing = spacing;
+  s.controlChildWidth = controlChildWidth;
+  s.childAlignment = childAlignment;
+  return s;
+}
+
+std::vector<const RectTransform*> VerticalLayoutGroup::LaidOutChildren() const {
+  std::vector<const RectTransform*> children;
+  for (Entity* child : GetEntity().GetTransform().Children()) {
+    if (!child->IsActiveSelf()) continue;
+    if (const auto* rect = child->GetComponent<RectTransform>()) children.push_back(rect);
+  }
+  return children;
+}
+
+Rect VerticalLayoutGroup::ChildRect(const RectTransform& child, const Rect& ownRect) const {
+  const auto children = LaidOutChildren();
+  std::vector<glm::vec2> sizes;
+  std::size_t index = children.size();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    sizes.push_back(children[i]->sizeDelta);
+    if (children[i] == &child) index = i;
+  }
+  if (index == children.size()) return child.Layout().Resolve(ownRect);  // an inactive child
+  return LayoutVertical(ownRect, Settings(), sizes)[index];
+}
+
+float VerticalLayoutGroup::ContentHeight() const {
+  std::vector<glm::vec2> sizes;
+  for (const RectTransform* c : LaidOutChildren()) sizes.push_back(c->sizeDelta);
+  return VerticalLayoutHeight(Settings(), sizes);
+}
+
+void ScrollView::DeclareFields(FieldList& f) { f.Field("content", content); }
+
+float ScrollView::ScrollOffset() const {
+  const RectTransform* c = content.Get();
+  return c ? c->anchoredPosition.y : 0.0f;
+}
+
+float ScrollView::MaxScrollOffset() const {
+  const RectTransform* c = content.Get();
+  const RectTransform* viewport = GetEntity().GetComponent<RectTransform>();
+  if (!c || !viewport) return 0.0f;
+  const float contentHeight = c->CanvasRect().height;
+  return std::max(0.0f, contentHeight - viewport->CanvasRect().height);
+}
+
+void ScrollView::SetScrollOffset(float offset) {
+  RectTransform* c = content.Get();
+  if (!c) return;
+  if (!std::isfinite(offset)) offset = 0.0f;
+  c->anchoredPosition.y = std::clamp(offset, 0.0f, MaxScrollOffset());
+}
+
+void ScrollView::ScrollBy(float canvasUnits) { SetScrollOffset(ScrollOffset() + canvasUnits); }
+
+float ScrollView::VerticalNormalizedPosition() const {
+  const float max = MaxScrollOffset();
+  return max <= 0.0f ? 1.0f : 1.0f - ScrollOffset() / max;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// Listeners of one control event, run in the order they were added. A listener added or
+/// removed while the event runs takes effect from the next run.
+template <class... Args>
+class UiEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners.clear(); }
+  std::size_t ListenerCount() const { return listeners.size(); }
+  void Invoke(Args... args) const {
+    const std::vector<Listener> snapshot = listeners;
+    for (const Listener& l : snapshot) l(args...);
+  }
+
+ private:
+  std::vector<Listener> listeners;
+};
+
+/// The value a control passes to an action bound in scene data: nothing (a click), the new
+/// state of a toggle or the new value of a slider.
+using UiActionValue = std::variant<std::monostate, bool, float>;
+
+/// Implemented by components that scene data may bind to control events by name
+/// (`onClickTargets` / `onClickMethods` and the like). Returns false for an unknown action,
+/// which is logged.
+class UiActionReceiver {
+ public:
+  virtual ~UiActionReceiver() = default;
+  virtual bool OnUiAction(std::string_view action, const UiActionValue& value) = 0;
+};
+
+/// What a pointer event on UI carries.
+struct PointerEventData {
+  glm::vec2 position{0.0f};  ///< screen pixels, origin bottom left
+};
+
+/// Implemented by components that want pointer-down events on their UI element (or on a
+/// child of it without a handler of its own).
+class PointerDownHandler {
+ public:
+  virtual ~PointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& event) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/ui/ui_painter.h"
+
+#include <cmath>
+
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+UiPainter::UiPainter(GlyphSource* glyphs) {
+  if (glyphs) atlas = std::make_unique<GlyphAtlas>(*glyphs);
+}
+
+void UiPainter::Build(World& world, const UiSystem& ui, UiDrawList& out) {
+  out.Clear();
+  for (const UiElement& e : ui.CollectElements(world)) {
+    out.SetClip(e.clipped, e.clip);
+    const Canvas* canvas = e.graphic->GetEntity().GetComponentInParent<Canvas>();
+    const float scale = canvas ? canvas->Scale().scale : 1.0f;
+    if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+      AddImage(out, e.screenRect, image->shape, image->DrawColor(), image->cornerRadius * scale,
+               image->fillMethod, image->fillAmount, image->fillReversed);
+    } else if (const auto* text = dynamic_cast<const Text*>(e.graphic); text && atlas) {
+      if (text->text.empty()) continue;
+      TextStyle style;
+      style.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+      style.color = text->DrawColor();
+      style.horizontal = text->horizontalAlignment;
+      style.vertical = text->verticalAlignment;
+      style.wrap = text->wrap;
+      style.lineSpacing = text->lineSpacing;
+      style.richText = text->richText;
+      const TextLayout layout = LayoutText(text->text, style, e.screenRect, *atlas);
+      AddText(out, layout, {static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())});
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/input/pointer.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const glm::vec2 lo = glm::max(a.Min(), b.Min());
+  const glm::vec2 hi = glm::max(lo, glm::min(a.Max(), b.Max()));
+  return Rect::FromMinMax(lo, hi);
+}
+
+void Collect(Entity& entity, const CanvasScale& scale, Rect clip, bool clipped,
+             std::vector<UiElement>& out) {
+  if (!entity.IsActiveInHierarchy()) return;
+  const RectTransform* rect = entity.GetComponent<RectTransform>();
+  Rect screen{};
+  if (rect) screen = scale.ToScreen(rect->CanvasRect());
+  if (rect) {
+    for (Graphic* g : entity.GetComponents<Graphic>()) {
+      if (g->IsEnabled()) out.push_back({g, screen, clip, clipped});
+    }
+  }
+  if (const auto* view = entity.GetComponent<ScrollView>(); view && view->IsEnabled() && rect) {
+    clip = clipped ? Intersect(clip, screen) : screen;
+    clipped = true;
+  }
+  for (Entity* child : entity.GetTransform().Children()) Collect(*child, scale, clip, clipped, out);
+}
+
+// The first component of type T on `entity` or its parents that is active and enabled.
+template <class T>
+T* FirstUp(Entity* entity) {
+  for (Entity* e = entity; e; e = e->GetTransform().Parent()) {
+    for (const auto& c : e->Components()) {
+      if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+      if (T* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(const Pointer* pointer) : pointer(pointer) {}
+
+void UiSystem::SetScreen(glm::vec2 size, const Rect& area) {
+  screenSize = size;
+  gameArea = area;
+}
+
+void UiSystem::SetScreen(glm::vec2 size) {
+  SetScreen(size, FitAspect(size, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y));
+}
+
+std::vector<UiElement> UiSystem::CollectElements(World& world) const {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : world.FindComponents<Canvas>()) {
+    // Only root canvases: a canvas inside another belongs to the outer one's tree.
+    if (!c->IsEnabled() || c->mode != CanvasMode::ScreenSpace) continue;
+    Entity* parent = c->GetEntity().GetTransform().Parent();
+    if (parent && parent->GetComponentInParent<Canvas>()) continue;
+    canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<UiElement> out;
+  for (Canvas* c : canvases) Collect(c->GetEntity(), c->Scale(), {}, false, out);
+  return out;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(World& world, glm::vec2 point) const {
+  std::vector<Graphic*> hits;
+  const std::vector<UiElement> elements = CollectElements(world);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->graphic->raycastTarget) continue;
+    if (it->clipped && !it->clip.Contains(point)) continue;
+    if (it->screenRect.Contains(point)) hits.push_back(it->graphic);
+  }
+  return hits;
+}
+
+bool UiSystem::IsPointerOverUI(World& world) const { return IsPointOverUI(world, lastPosition); }
+
+void UiSystem::OnInput(World& world) {
+  if (!pointer) return;
+  ProcessPointer(world, {pointer->Position(), pointer->IsDown(), pointer->IsHeld(), pointer->IsUp()});
+}
+
+void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
+  lastPosition = p.position;
+  const PointerEventData event{p.position};
+
+  if (p.down) {
+    pressed.Reset();
+    scrolling.Reset();
+    dragging = false;
+    pressStart = previousPosition = p.position;
+    const std::vector<Graphic*> hits = RaycastAll(world, p.position);
+    if (!hits.empty()) {
+      Entity* top = &hits.front()->GetEntity();
+      Selectable* control = FirstUp<Selectable>(top);
+      // A control that is not interactable takes the press and does nothing with it: neither
+      // it nor anything around it reacts.
+      if (!control || control->IsInteractable()) {
+        if (auto* handler = FirstUp<PointerDownHandler>(top)) handler->OnPointerDown(event);
+      }
+      if (control && control->IsInteractable()) {
+        pressed.Reset(control);
+        control->OnPress(event);
+      }
+      if (!control || control->LetsScrollTakeOver()) scrolling.Reset(FirstUp<ScrollView>(top));
+    }
+  }
+
+  Selectable* control = pressed.Get();
+  if (control && !control->IsInteractable()) {  // hidden or disabled while held
+    pressed.Reset();
+    control = nullptr;
+  }
+  if ((p.held || p.up) && !p.down) {
+    if (ScrollView* view = scrolling.Get(); view && view->IsActiveAndEnabled()) {
+      if (!dragging && glm::length(p.position - pressStart) > DRAG_THRESHOLD) {
+        dragging = true;
+        previousPosition = pressStart;  // the list follows the finger from where it went down
+        if (control) {  // the drag belongs to the list now: no click
+          control->OnRelease(event, false);
+          pressed.Reset();
+          control = nullptr;
+        }
+      }
+      if (dragging) {
+        const Canvas* canvas = view->GetEntity().GetComponentInParent<Canvas>();
+        const float scale = canvas ? canvas->Scale().scale : 1.0f;
+        view->ScrollBy((p.position.y - previousPosition.y) / scale);
+      }
+    }
+    if (control) control->OnDragWhilePressed(event);
+  }
+  previousPosition = p.position;
+
+  if (p.up) {
+    if (control) {
+      const std::vector<Graphic*> hits = RaycastAll(world, p.position);
+      const bool inside = !hits.empty() && FirstUp<Selectable>(&hits.front()->GetEntity()) == control;
+      pressed.Reset();
+      control->OnRelease(event, inside);
+    }
+    pressed.Reset();
+    scrolling.Reset();
+    dragging = false;
+  }
+}
+
+bool UiSystem::ClickAtCentre(World& world, Entity& entity, std::string& error) {
+  if (!entity.IsActiveInHierarchy()) {
+    error = "\"" + entity.Name() + "\" is hidden";
+    return false;
+  }
+  const RectTransform* rect = entity.GetComponent<RectTransform>();
+  if (!rect || !rect->GetCanvas()) {
+    error = "\"" + entity.Name() + "\" is not a UI element";
+    return false;
+  }
+  const glm::vec2 centre = rect->ScreenRect().Center();
+  const std::vector<Graphic*> hits = RaycastAll(world, centre);
+  bool reaches = false;
+  if (!hits.empty()) {
+    for (Entity* e = &hits.front()->GetEntity(); e; e = e->GetTransform().Parent()) {
+      if (e == &entity) reaches = true;
+    }
+  }
+  if (!reaches) {
+    error = "\"" + entity.Name() + "\" cannot be reached: " +
+            (hits.empty() ? std::string("nothing under its centre takes the pointer")
+                          : "\"" + hits.front()->GetEntity().Name() + "\" covers it");
+    return false;
+  }
+  if (Selectable* control = FirstUp<Selectable>(&hits.front()->GetEntity());
+      control && !control->IsInteractable()) {
+    error = "\"" + entity.Name() + "\" is not interactable";
+    return false;
+  }
+  ProcessPointer(world, {centre, true, false, true});
+  return true;
+}
+
+}  // namespace engine

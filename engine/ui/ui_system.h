@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/object/ref.h"
+#include "engine/scene/system.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_event.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Pointer;
+class ScrollView;
+class Selectable;
+class Entity;
+
+/// One frame's view of the primary pointer, in screen pixels with the origin bottom left.
+struct PointerSample {
+  glm::vec2 position{0.0f};
+  bool down = false;  ///< pressed in this frame
+  bool held = false;  ///< still pressed at the end of this frame
+  bool up = false;    ///< released in this frame
+};
+
+/// A drawn UI element of a screen-space canvas, in drawing order.
+struct UiElement {
+  Graphic* graphic;
+  Rect screenRect;
+  /// Clipping by scroll views above it (screen pixels); `clipped` false means none.
+  Rect clip;
+  bool clipped = false;
+};
+
+/// The UI event system and screen mapping. It knows the screen and the game area (the
+/// camera's picture), routes the primary pointer to the topmost UI element that takes it,
+/// sends pointer-down events, presses, drags and clicks (press and release on the same
+/// control), and drags scroll views.
+class UiSystem : public System {
+ public:
+  /// Pixels a press may move before a scroll view under it takes the drag over.
+  static constexpr float DRAG_THRESHOLD = 12.0f;
+
+  /// `pointer` (may be null) is read in OnInput each frame; it must outlive the system.
+  explicit UiSystem(const Pointer* pointer = nullptr);
+
+  /// The screen in pixels and the game area inside it that screen canvases cover.
+  void SetScreen(glm::vec2 screenSize, const Rect& gameArea);
+  /// The screen with the game area fitted to the reference aspect (bars where needed).
+  void SetScreen(glm::vec2 screenSize);
+  glm::vec2 ScreenSize() const { return screenSize; }
+  const Rect& GameArea() const { return gameArea; }
+
+  void OnInput(World& world) override;
+  /// Routes one frame of pointer input (OnInput calls it with the real pointer).
+  void ProcessPointer(World& world, const PointerSample& pointer);
+
+  /// Every element of active screen canvases in drawing order (lowest sorting order first,
+  /// then depth first through each canvas: later siblings draw over earlier ones).
+  std::vector<UiElement> CollectElements(World& world) const;
+  /// The graphics under a screen point that take rays, topmost first.
+  std::vector<Graphic*> RaycastAll(World& world, glm::vec2 screenPoint) const;
+  /// Whether any UI element lies under the pointer's last position.
+  bool IsPointerOverUI(World& world) const;
+  bool IsPointOverUI(World& world, glm::vec2 screenPoint) const {
+    return !RaycastAll(world, screenPoint).empty();
+  }
+
+  /// Presses and releases at the centre of `entity`'s rectangle through the normal routing.
+  /// Fails (false, with `error`) when the entity is hidden, has no rectangle, or another
+  /// element covers its centre; then nothing is clicked.
+  bool ClickAtCentre(World& world, Entity& entity, std::string& error);
+
+  /// The control the pointer currently holds, or nullptr.
+  Selectable* PressedControl() const { return pressed.Get(); }
+
+ private:
+  const Pointer* pointer;
+  glm::vec2 screenSize{1080.0f, 1920.0f};
+  Rect gameArea{0.0f, 0.0f, 1080.0f, 1920.0f};
+  glm::vec2 lastPosition{-1e9f, -1e9f};
+  Ref<Selectable> pressed;
+  Ref<ScrollView> scrolling;
+  glm::vec2 pressStart{0.0f};
+  glm::vec2 previousPosition{0.0f};
+  bool dragging = false;
+};
+
+}  // namespace engine
