@@ -176,70 +176,76 @@ bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
 }
 
 ScriptCommandTable::ScriptCommandTable() {
-  Register("wait", [](const std::vector<std::string>& args,
-                      std::string& error) -> std::unique_ptr<ScriptStep> {
-    float seconds;
-    if (!ExpectScriptArgs(args, 1, "wait", "SECONDS", error) ||
-        !ParseScriptFloat(args[0], seconds, error)) {
-      return nullptr;
-    }
-    if (seconds < 0.0f) {
-      error = "wait needs a time of zero or more seconds";
-      return nullptr;
-    }
-    return std::make_unique<WaitStep>(seconds);
-  });
-  Register("frames", [](const std::vector<std::string>& args,
-                        std::string& error) -> std::unique_ptr<ScriptStep> {
-    int frames;
-    if (!ExpectScriptArgs(args, 1, "frames", "N", error) ||
-        !ParseScriptInt(args[0], frames, error)) {
-      return nullptr;
-    }
-    if (frames < 0) {
-      error = "frames needs a count of zero or more";
-      return nullptr;
-    }
-    return std::make_unique<FramesStep>(frames);
-  });
-  Register("tap", [](const std::vector<std::string>& args,
-                     std::string& error) -> std::unique_ptr<ScriptStep> {
-    glm::vec2 at;
-    if (!ExpectScriptArgs(args, 2, "tap", "X Y", error) || !ParsePoint(args, 0, at, error)) {
-      return nullptr;
-    }
-    return std::make_unique<TapStep>(at);
-  });
+  Register(
+      "wait",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        float seconds;
+        if (!ExpectScriptArgs(args, 1, "wait", "SECONDS", error) ||
+            !ParseScriptFloat(args[0], seconds, error)) {
+          return nullptr;
+        }
+        if (seconds < 0.0f) {
+          error = "wait needs a time of zero or more seconds";
+          return nullptr;
+        }
+        return std::make_unique<WaitStep>(seconds);
+      });
+  Register(
+      "frames",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        int frames;
+        if (!ExpectScriptArgs(args, 1, "frames", "N", error) ||
+            !ParseScriptInt(args[0], frames, error)) {
+          return nullptr;
+        }
+        if (frames < 0) {
+          error = "frames needs a count of zero or more";
+          return nullptr;
+        }
+        return std::make_unique<FramesStep>(frames);
+      });
+  Register(
+      "tap",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        glm::vec2 at;
+        if (!ExpectScriptArgs(args, 2, "tap", "X Y", error) || !ParsePoint(args, 0, at, error)) {
+          return nullptr;
+        }
+        return std::make_unique<TapStep>(at);
+      });
   Register("press", PointerCommand("press", PointerEventKind::Down));
   Register("move", PointerCommand("move", PointerEventKind::Move));
   Register("release", PointerCommand("release", PointerEventKind::Up));
-  Register("drag", [](const std::vector<std::string>& args,
-                      std::string& error) -> std::unique_ptr<ScriptStep> {
-    glm::vec2 from, to;
-    float seconds;
-    if (!ExpectScriptArgs(args, 5, "drag", "X1 Y1 X2 Y2 SECONDS", error) ||
-        !ParsePoint(args, 0, from, error) || !ParsePoint(args, 2, to, error) ||
-        !ParseScriptFloat(args[4], seconds, error)) {
-      return nullptr;
-    }
-    if (seconds < 0.0f) {
-      error = "drag needs a time of zero or more seconds";
-      return nullptr;
-    }
-    return std::make_unique<DragStep>(from, to, seconds);
-  });
-  Register("screenshot", [](const std::vector<std::string>& args,
-                            std::string& error) -> std::unique_ptr<ScriptStep> {
-    if (!ExpectScriptArgs(args, 1, "screenshot", "FILE", error)) return nullptr;
-    std::string path = args[0];
-    return std::make_unique<CallStep>(
-        [path](ScriptContext& context) { context.RequestScreenshot(path); });
-  });
-  Register("quit", [](const std::vector<std::string>& args,
-                      std::string& error) -> std::unique_ptr<ScriptStep> {
-    if (!ExpectScriptArgs(args, 0, "quit", "", error)) return nullptr;
-    return std::make_unique<CallStep>([](ScriptContext& context) { context.RequestQuit(); });
-  });
+  Register(
+      "drag",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        glm::vec2 from, to;
+        float seconds;
+        if (!ExpectScriptArgs(args, 5, "drag", "X1 Y1 X2 Y2 SECONDS", error) ||
+            !ParsePoint(args, 0, from, error) || !ParsePoint(args, 2, to, error) ||
+            !ParseScriptFloat(args[4], seconds, error)) {
+          return nullptr;
+        }
+        if (seconds < 0.0f) {
+          error = "drag needs a time of zero or more seconds";
+          return nullptr;
+        }
+        return std::make_unique<DragStep>(from, to, seconds);
+      });
+  Register(
+      "screenshot",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 1, "screenshot", "FILE", error)) return nullptr;
+        std::string path = args[0];
+        return std::make_unique<CallStep>(
+            [path](ScriptContext& context) { context.RequestScreenshot(path); });
+      });
+  Register(
+      "quit",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 0, "quit", "", error)) return nullptr;
+        return std::make_unique<CallStep>([](ScriptContext& context) { context.RequestQuit(); });
+      });
 }
 
 void ScriptCommandTable::Register(const std::string& name, ScriptCommandFactory factory) {

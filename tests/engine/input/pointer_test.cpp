@@ -5,12 +5,11 @@
 namespace engine {
 namespace {
 
-
-#define EXPECT_FRAME(p, d, h, u)            \
-  do {                                      \
-    EXPECT_EQ((p).IsDown(), d) << "down";   \
-    EXPECT_EQ((p).IsHeld(), h) << "held";   \
-    EXPECT_EQ((p).IsUp(), u) << "up";       \
+#define EXPECT_FRAME(p, d, h, u)          \
+  do {                                    \
+    EXPECT_EQ((p).IsDown(), d) << "down"; \
+    EXPECT_EQ((p).IsHeld(), h) << "held"; \
+    EXPECT_EQ((p).IsUp(), u) << "up";     \
   } while (0)
 
 TEST(Pointer, PressHoldReleaseOverFrames) {

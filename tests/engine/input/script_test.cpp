@@ -114,17 +114,18 @@ TEST(Script, DragMovesSmoothlyAndEndsWithUp) {
 TEST(Script, LaterPartsRegisterTheirOwnCommands) {
   ScriptCommandTable table;
   int checks = 0;
-  table.Register("expect", [&](const std::vector<std::string>& args, std::string& error)
-                               -> std::unique_ptr<ScriptStep> {
-    if (!ExpectScriptArgs(args, 3, "expect", "KEY OP VALUE", error)) return nullptr;
-    struct Step : ScriptStep {
-      int* checks;
-      bool Run(ScriptContext&) override { return ++*checks, true; }
-    };
-    auto step = std::make_unique<Step>();
-    step->checks = &checks;
-    return step;
-  });
+  table.Register(
+      "expect",
+      [&](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 3, "expect", "KEY OP VALUE", error)) return nullptr;
+        struct Step : ScriptStep {
+          int* checks;
+          bool Run(ScriptContext&) override { return ++*checks, true; }
+        };
+        auto step = std::make_unique<Step>();
+        step->checks = &checks;
+        return step;
+      });
   Script s = MustParse("expect PlayerCoinData == 5\nexpect A > 1\n", table);
   FakeContext c;
   s.Advance(c);

@@ -1,0 +1,410 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/render/png_writer.h"
+
+namespace engine {
+namespace {
+
+const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uBaseColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uFlat;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (uFlat != 0) n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  vec3 toEye = normalize(uEye - vWorld);
+  if (dot(n, toEye) < 0.0 && uFlat != 0) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  // Sky above, warm bounce from the ground below: keeps the shaded sides of toys readable.
+  vec3 ambient = uAmbient * mix(0.75, 1.1, n.y * 0.5 + 0.5);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+  vec3 color = uBaseColor.rgb * (ambient + uLightColor * diffuse) + uEmission + rim;
+  fragColor = vec4(color, uBaseColor.a);
+}
+)";
+
+const char* SHADOW_VS = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aBlob;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+  vCorner = aCorner;
+  vAlpha = aAlpha;
+  vec3 p = vec3(aBlob.x + aCorner.x * aBlob.w, aBlob.y + 0.01, aBlob.z + aCorner.y * aBlob.w);
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* SHADOW_FS = R"(#version 330 core
+in vec2 vCorner;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, d));
+  if (a <= 0.0) discard;
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* EFFECT_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+  vColor = aColor;
+  vCorner = aCorner;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* EFFECT_FS = R"(#version 330 core
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
+  if (a <= 0.0) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (v == 0) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (f == 0) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    error = std::string("shader program does not link: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+};
+
+void* Offset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GLuint meshProgram = 0, shadowProgram = 0, effectProgram = 0;
+  GLuint instanceVbo = 0;
+  GLuint shadowVao = 0, shadowQuadVbo = 0, shadowInstanceVbo = 0;
+  GLuint effectVao = 0, effectVbo = 0;
+  std::unordered_map<MeshDesc, GpuMesh, MeshDescHash> meshes;
+  glm::ivec2 size{1, 1};
+  std::vector<EffectVertex> effectScratch;
+
+  ~Impl() {
+    for (auto& [desc, m] : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
+    GLuint buffers[] = {instanceVbo, shadowQuadVbo, shadowInstanceVbo, effectVbo};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {shadowVao, effectVao};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteProgram(meshProgram);
+    glDeleteProgram(shadowProgram);
+    glDeleteProgram(effectProgram);
+  }
+
+  GpuMesh& MeshFor(const MeshDesc& desc) {
+    auto it = meshes.find(desc);
+    if (it != meshes.end()) return it->second;
+    MeshData data = BuildMesh(desc);
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          Offset(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    // The per-instance model matrix: four vec4 columns from the shared instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint col = 0; col < 4; ++col) {
+      glEnableVertexAttribArray(2 + col);
+      glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            Offset(sizeof(glm::vec4) * col));
+      glVertexAttribDivisor(2 + col, 1);
+    }
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    return meshes.emplace(desc, m).first->second;
+  }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  impl->meshProgram = Link(MESH_VS, MESH_FS, error);
+  if (impl->meshProgram == 0) return nullptr;
+  impl->shadowProgram = Link(SHADOW_VS, SHADOW_FS, error);
+  if (impl->shadowProgram == 0) return nullptr;
+  impl->effectProgram = Link(EFFECT_VS, EFFECT_FS, error);
+  if (impl->effectProgram == 0) return nullptr;
+  glGenBuffers(1, &impl->instanceVbo);
+
+  glGenVertexArrays(1, &impl->shadowVao);
+  glBindVertexArray(impl->shadowVao);
+  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenBuffers(1, &impl->shadowQuadVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->shadowQuadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+  glGenBuffers(1, &impl->shadowInstanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->shadowInstanceVbo);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), Offset(0));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
+                        Offset(offsetof(BlobShadow, alpha)));
+  glVertexAttribDivisor(2, 1);
+
+  glGenVertexArrays(1, &impl->effectVao);
+  glBindVertexArray(impl->effectVao);
+  glGenBuffers(1, &impl->effectVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, impl->effectVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, corner)));
+  glBindVertexArray(0);
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::BeginFrame(glm::ivec2 size) {
+  impl_->size = glm::max(size, glm::ivec2(1));
+  stats_ = {};
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, impl_->size.x, impl_->size.y);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
+  Impl& g = *impl_;
+  glm::vec2 screen(g.size);
+  glm::vec4 rect = camera.projection.viewport.PixelRect(screen);
+  GLint x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
+  GLsizei w = static_cast<GLsizei>(rect.z), h = static_cast<GLsizei>(rect.w);
+  if (w <= 0 || h <= 0) return;
+  ++stats_.cameras;
+  glViewport(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT;
+  if (camera.clearSolid) {
+    glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b,
+                 camera.clearColor.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  glClear(clear);
+  if (camera.cullingMask == 0) return;
+
+  glm::mat4 viewProj =
+      ProjectionMatrix(camera.projection, ViewportAspect(camera.projection, screen)) *
+      ViewMatrix(camera.pose);
+  const Lighting& light = list.lighting;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // Meshes are wound counter-clockwise seen from outside in a right-handed sense; the
+  // left-handed projection mirrors that, so front faces show clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glUseProgram(g.meshProgram);
+  glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE,
+                     glm::value_ptr(viewProj));
+  glm::vec3 dir =
+      glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
+  glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightDir"), 1, glm::value_ptr(dir));
+  glUniform3f(glGetUniformLocation(g.meshProgram, "uLightColor"), light.color.r * light.intensity,
+              light.color.g * light.intensity, light.color.b * light.intensity);
+  glUniform3f(glGetUniformLocation(g.meshProgram, "uAmbient"), light.ambient.r, light.ambient.g,
+              light.ambient.b);
+  glUniform3fv(glGetUniformLocation(g.meshProgram, "uEye"), 1,
+               glm::value_ptr(camera.pose.position));
+  GLint baseColor = glGetUniformLocation(g.meshProgram, "uBaseColor");
+  GLint emission = glGetUniformLocation(g.meshProgram, "uEmission");
+  GLint flat = glGetUniformLocation(g.meshProgram, "uFlat");
+
+  for (const DrawBatch& batch : BuildBatches(list.meshes, camera.cullingMask)) {
+    GpuMesh& mesh = g.MeshFor(batch.mesh);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
+                 batch.models.data(), GL_STREAM_DRAW);
+    const MaterialLook& look = batch.look;
+    glUniform4f(baseColor, look.baseColor.r, look.baseColor.g, look.baseColor.b, look.baseColor.a);
+    glUniform3f(emission, look.emission.r, look.emission.g, look.emission.b);
+    glUniform1i(flat, look.flatShading ? 1 : 0);
+    bool transparent = look.baseColor.a < 0.999f;
+    if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.models.size()));
+    if (transparent) glDisable(GL_BLEND);
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(batch.models.size());
+    stats_.triangles += mesh.indexCount / 3 * static_cast<int>(batch.models.size());
+  }
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  std::vector<BlobShadow> shadows = BuildBlobShadows(list.meshes, camera.cullingMask, light);
+  if (!shadows.empty()) {
+    glUseProgram(g.shadowProgram);
+    glUniformMatrix4fv(glGetUniformLocation(g.shadowProgram, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
+    glBindVertexArray(g.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.shadowInstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(BlobShadow)),
+                 shadows.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows.size()));
+    ++stats_.drawCalls;
+  }
+
+  g.effectScratch.clear();
+  BuildEffectTriangles(list, camera, g.effectScratch);
+  if (!g.effectScratch.empty()) {
+    glUseProgram(g.effectProgram);
+    glUniformMatrix4fv(glGetUniformLocation(g.effectProgram, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
+    glBindVertexArray(g.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.effectScratch.size() * sizeof(EffectVertex)),
+                 g.effectScratch.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.effectScratch.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(g.effectScratch.size() / 3);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+glm::ivec2 GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+  glm::ivec2 size = impl_->size;
+  rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  glDisable(GL_SCISSOR_TEST);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return size;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) const {
+  std::vector<std::uint8_t> pixels;
+  glm::ivec2 size = ReadPixels(pixels);
+  return WritePng(path, size.x, size.y, pixels, true, error);
+}
+
+}  // namespace engine

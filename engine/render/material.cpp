@@ -1,0 +1,11 @@
+#include "engine/render/material.h"
+
+namespace engine {
+
+void Material::DeclareFields(FieldList& f) {
+  f.Field("color", color);
+  f.Field("emission", emission);
+  f.Field("flatShading", flatShading);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/script.h"
+
+namespace engine {
+
+class World;
+
+/// How the program runs its frames. Filled from the command line by ParseRunOptions or by
+/// hand in tests.
+struct RunOptions {
+  bool headless = false;
+  glm::ivec2 windowSize{540, 960};  ///< --window WxH
+  std::string title = "Scrapline";
+  float timeScale = 1.0f;        ///< --time-scale X: game seconds per real second
+  std::optional<int> frames;     ///< --frames N: stop after N frames
+  std::optional<float> seconds;  ///< --seconds S: stop after S seconds of game time
+  std::string scriptPath;        ///< --script FILE
+  /// Commands the script may use; null uses the built-in ones.
+  const ScriptCommandTable* commands = nullptr;
+  /// Called when the window loses focus, is minimised or closes, and when the run ends:
+  /// the place to flush the store.
+  std::function<void()> flush;
+  /// Called once after the window and the renderer exist and before the first frame (for
+  /// systems that need the screen size), and once headless.
+  std::function<void(World&)> beforeFirstFrame;
+};
+
+/// Takes the run options out of argv (--headless, --window, --time-scale, --frames,
+/// --seconds, --script); everything else is left in `rest` in order for the caller. Returns
+/// false with a message on a malformed value.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
+                     std::vector<std::string>& rest, std::string& error);
+
+/// Runs frames until the window closes, the script quits or a frame or time limit is
+/// reached. Opens the window unless options.headless. Returns the process exit code: 0 on
+/// a normal end, 1 when a script check failed or the window could not open, 2 when the
+/// script cannot be read.
+int Run(World& world, const RunOptions& options);
+
+/// The window loop: real frame times at the world's target frame rate, times the time
+/// scale; game time stands still while the window is minimised.
+int RunWindowed(World& world, const RunOptions& options);
+
+/// No window, no GL: every frame advances 1/60 s (times the time scale) with no waiting.
+int RunHeadless(World& world, const RunOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/object/component.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+/// A ribbon left behind a moving object: it narrows and fades out over `time` seconds.
+/// Disabling it (or deactivating its entity) wipes the trail, so a pooled bullet that comes
+/// back elsewhere does not draw a streak from where it was.
+class TrailRenderer : public Component {
+  SCRAPLINE_COMPONENT(TrailRenderer)
+ public:
+  float time = 0.3f;             ///< Seconds a point of the trail lives.
+  float width = 0.15f;           ///< World units at the head.
+  float widthMultiplier = 1.0f;  ///< Scales the width (bullets of bigger turrets).
+  Color color{1.0f, 1.0f, 1.0f, 0.8f};
+  float minVertexDistance = 0.05f;  ///< A new point only after moving this far.
+  /// False keeps the trail drawn but adds no points.
+  bool emitting = true;
+
+  void DeclareFields(FieldList& f) override;
+
+  void Clear() { points_.clear(); }
+  int PointCount() const { return static_cast<int>(points_.size()); }
+  /// Head first; empty with fewer than two points.
+  Ribbon BuildRibbon() const;
+
+ protected:
+  void OnActivate() override;
+  void OnFrame() override;
+  void OnDeactivate() override { Clear(); }
+
+ private:
+  struct Point {
+    glm::vec3 position;
+    float born;
+  };
+  std::deque<Point> points_;  // oldest first
+  float now_ = 0.0f;
+};
+
+}  // namespace engine
