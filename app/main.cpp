@@ -1,33 +1,84 @@
 #include <cstdio>
-#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include "app/cli_args.h"
+#include "app/commands/prefs_command.h"
+#include "app/game_session.h"
+#include "engine/platform/paths.h"
+#include "engine/store/store.h"
 
 namespace {
 
-void PrintHelp() {
-  std::puts(
-      "usage: scrapline [options]\n"
-      "\n"
-      "options:\n"
-      "  --help        show this help and exit\n"
-      "  --version     show the version and exit\n");
+constexpr const char* HELP =
+    "usage: scrapline [options]            play the game\n"
+    "       scrapline prefs dump           print every stored key as JSON\n"
+    "       scrapline prefs set KEY int|float|text VALUE\n"
+    "                                      write one stored value\n"
+    "       scrapline check-data [DIR]     check every scene and template file\n"
+    "\n"
+    "options:\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "  --save PATH         the save file (default: $XDG_DATA_HOME/scrapline/scrapline.db)\n"
+    "  --data DIR          the scene data folder (default: found beside the program)\n"
+    "  --seed N            seed the random generator\n"
+    "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
+    "  --frames N          stop after N frames\n"
+    "  --seconds S         stop after S seconds of game time\n"
+    "  --window WxH        window size in pixels (default 540x960)\n"
+    "  --time-scale X      fast-forward game time X times\n"
+    "  --script FILE       play the input script FILE\n";
+
+int Fail(const std::string& message, int code = 2) {
+  std::cerr << "scrapline: " << message << "\n";
+  return code;
+}
+
+int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
+  if (args.empty()) return Fail("prefs needs 'dump' or 'set' (see --help)");
+  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  engine::StoreOpenResult opened = engine::Store::Open(path);
+  if (!opened.Ok()) return Fail("cannot open the save file " + path, 1);
+  app::CommandResult result;
+  if (args[0] == "dump" && args.size() == 1) {
+    result = app::PrefsDump(*opened.store);
+  } else if (args[0] == "set" && args.size() == 4) {
+    result = app::PrefsSet(*opened.store, args[1], args[2], args[3]);
+  } else {
+    return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
+  }
+  std::cout << result.output;
+  std::cerr << result.error;
+  return result.exitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
-      PrintHelp();
+      std::fputs(HELP, stdout);
       return 0;
     }
     if (arg == "--version") {
       std::printf("scrapline %s\n", SCRAPLINE_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "scrapline: unknown option '%s' (see --help)\n", arg.c_str());
-    return 2;
   }
-  return 0;
+
+  app::CommonOptions common;
+  std::string error;
+  if (!app::TakeCommonOptions(args, common, error)) return Fail(error);
+
+  if (!args.empty() && args[0] == "prefs") {
+    return RunPrefs(std::vector<std::string>(args.begin() + 1, args.end()), common);
+  }
+  if (!args.empty() && args[0] == "check-data") {
+    return app::RunCheckDataCommand(argv[0], common,
+                                    std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  return app::RunGame(argv[0], common, args);
 }

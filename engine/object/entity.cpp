@@ -37,6 +37,8 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> component) {
   assert(component);
   Component* raw = component.get();
   raw->entity_ = this;
+  // A component added to an entity on its way out goes with it, without hooks.
+  if (IsDestroyed()) raw->MarkDestroyRequested();
   components_.push_back(std::move(component));
   if (!isTemplate_) world_->RegisterComponent(*raw);
   return raw;

@@ -24,6 +24,8 @@ class Object {
   const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
  protected:
+  friend class World;
+  friend class Entity;
   void MarkDestroyRequested() { destroyRequested_ = true; }
 
  private:

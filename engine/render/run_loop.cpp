@@ -159,7 +159,7 @@ int RunHeadless(World& world, const RunOptions& options) {
     if (context.quit) break;
   }
   Flush(options);
-  return context.failed ? 1 : 0;
+  return context.failed ? SCRIPT_CHECK_FAILED : 0;
 }
 
 int RunWindowed(World& world, const RunOptions& options) {
@@ -261,7 +261,7 @@ int RunWindowed(World& world, const RunOptions& options) {
   }
   Flush(options);
   render->SetRenderer(nullptr);
-  return context.failed ? 1 : 0;
+  return context.failed ? SCRIPT_CHECK_FAILED : 0;
 }
 
 }  // namespace engine

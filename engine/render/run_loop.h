@@ -39,10 +39,13 @@ struct RunOptions {
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
                      std::vector<std::string>& rest, std::string& error);
 
+/// The exit code of a run whose script check (such as `expect`) did not hold.
+inline constexpr int SCRIPT_CHECK_FAILED = 3;
+
 /// Runs frames until the window closes, the script quits or a frame or time limit is
 /// reached. Opens the window unless options.headless. Returns the process exit code: 0 on
-/// a normal end, 1 when a script check failed or the window could not open, 2 when the
-/// script cannot be read.
+/// a normal end, SCRIPT_CHECK_FAILED (3) when a script check failed, 1 when the window could
+/// not open, 2 when the script cannot be read.
 int Run(World& world, const RunOptions& options);
 
 /// The window loop: real frame times at the world's target frame rate, times the time

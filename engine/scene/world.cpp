@@ -66,7 +66,7 @@ std::vector<std::string> World::TemplateNames() const {
 void World::RegisterComponent(Component& c) {
   components_.push_back(&c);
   Entity& e = c.GetEntity();
-  if (e.hooksDeferred_ || !e.IsActiveInHierarchy()) return;
+  if (e.hooksDeferred_ || !e.IsActiveInHierarchy() || c.IsDestroyed()) return;
   c.created_ = true;
   c.OnCreate();
   if (c.enabled_ && e.IsActiveInHierarchy() && !c.IsDestroyed()) ActivateComponent(c);

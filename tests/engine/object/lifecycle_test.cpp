@@ -106,3 +106,17 @@ TEST_F(Lifecycle, FindByTagReturnsActiveObjectsInCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, ComponentAddedToADestroyedEntityGoesWithItWithoutHooks) {
+  engine::Entity* e = world.CreateEntity("doomed");
+  world.Destroy(e);
+  auto* late = e->AddComponent<Recorder>(&log, "late");
+  EXPECT_TRUE(late->IsDestroyed());
+  world.Step(FRAME);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(world.ComponentCount(), 0u);
+}
+
+}  // namespace

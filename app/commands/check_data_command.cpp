@@ -1,0 +1,32 @@
+#include "app/commands/check_data_command.h"
+
+#include <cstdio>
+
+#include "engine/scene/data_check.h"
+
+namespace app {
+
+CommandResult CheckData(const std::string& dataDir) {
+  CommandResult result;
+  int files = 0;
+  const engine::DataReport report = engine::CheckDataDir(dataDir, &files);
+  if (report.Ok()) {
+    result.output =
+        "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";
+    return result;
+  }
+  result.exitCode = 1;
+  for (const std::string& line : report.errors) result.error += line + "\n";
+  result.error += "check-data: " + std::to_string(report.errors.size()) +
+                  (report.errors.size() == 1 ? " problem" : " problems") + "\n";
+  return result;
+}
+
+int RunCheckData(const std::string& dataDir) {
+  const CommandResult result = CheckData(dataDir);
+  if (!result.output.empty()) std::fputs(result.output.c_str(), stdout);
+  if (!result.error.empty()) std::fputs(result.error.c_str(), stderr);
+  return result.exitCode;
+}
+
+}  // namespace app

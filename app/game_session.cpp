@@ -1,0 +1,103 @@
+#include "app/game_session.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/commands/check_data_command.h"
+#include "app/commands/expect_command.h"
+#include "app/store_tick_system.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/input/script.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/render/render_system.h"
+#include "engine/render/run_loop.h"
+#include "engine/scene/scene_files.h"
+#include "engine/scene/world.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* FIRST_SCENE = "MainScene";
+
+int Fail(const std::string& message, int code) {
+  std::cerr << "scrapline: " << message << "\n";
+  return code;
+}
+
+/// The store named on the command line or the default one; an in-memory store when no file
+/// can be used, so the game still starts (and says so).
+std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
+  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  engine::StoreOpenResult opened = engine::Store::Open(path);
+  if (opened.Ok()) return std::move(opened.store);
+  engine::LogError("the save file " + path +
+                   " cannot be used; this run keeps its progress in memory only");
+  return engine::Store::InMemory();
+}
+
+}  // namespace
+
+int RunGame(const char* argv0, const CommonOptions& common, const std::vector<std::string>& args) {
+  engine::RunOptions run;
+  std::vector<std::string> rest;
+  std::string error;
+  if (!engine::ParseRunOptions(args, run, rest, error)) return Fail(error, 2);
+  if (!rest.empty()) return Fail("unknown option '" + rest.front() + "' (see --help)", 2);
+
+  const engine::PathResult data = engine::FindDataDir(argv0, common.dataDir);
+  if (!data.Ok()) return Fail(data.message, 1);
+
+  std::unique_ptr<engine::Store> store = OpenStore(common);
+  engine::Store::SetCurrent(store.get());
+
+  int exitCode = 0;
+  {
+    engine::World world;
+    if (common.seed) world.Random().Seed(*common.seed);
+
+    // Input comes first in the frame, so the UI reads this frame's pointer.
+    engine::InputSystem& input = engine::GetInput(world);
+    auto* physics = world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::UiSystem>(&input.Events());
+    world.AddSystem<engine::RenderSystem>();
+    world.AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({run.headless}));
+    world.AddSystem<StoreTickSystem>(*store);
+
+    engine::SceneFiles files;
+    const engine::DataReport report = files.Open(world, data.path);
+    if (!report.Ok()) return Fail("the game data cannot be loaded:\n" + report.Message(), 1);
+    files.Project().ApplyCollisions(*physics);
+
+    if (!world.Scenes().LoadSceneNow(FIRST_SCENE, &error)) {
+      return Fail("scene " + std::string(FIRST_SCENE) + " cannot be loaded: " + error, 1);
+    }
+
+    engine::ScriptCommandTable commands;
+    RegisterExpectCommand(commands);
+    run.commands = &commands;
+    run.flush = [&store] { store->Flush(); };
+    exitCode = engine::Run(world, run);
+  }
+  store->Flush();
+  engine::Store::SetCurrent(nullptr);
+  return exitCode;
+}
+
+int RunCheckDataCommand(const char* argv0, const CommonOptions& common,
+                        const std::vector<std::string>& args) {
+  if (args.size() > 1) return Fail("usage: scrapline check-data [DIR]", 2);
+  std::optional<std::string> dir = common.dataDir;
+  if (!args.empty()) dir = args[0];
+  const engine::PathResult data = engine::FindDataDir(argv0, dir);
+  if (!data.Ok()) return Fail(data.message, 1);
+  return RunCheckData(data.path);
+}
+
+}  // namespace app

@@ -1,0 +1,282 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/object/contact.h"
+#include "engine/object/entity.h"
+#include "engine/object/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace {
+
+void DispatchTo(Entity& entity, const Contact& contact) {
+  // Hooks may add components; walk a snapshot and skip what was destroyed meanwhile.
+  std::vector<Ref<Component>> receivers;
+  receivers.reserve(entity.Components().size());
+  for (const auto& c : entity.Components()) receivers.emplace_back(c.get());
+  for (const Ref<Component>& ref : receivers) {
+    Component* c = ref.Get();
+    if (c) DispatchContactBegin(*c, contact);
+  }
+}
+
+// A rigid body moves only the colliders of its own entity; a collider further down stays
+// static, which is almost never what a template's author meant.
+void WarnIfUnderRigidBody(const Entity& entity) {
+  for (const Entity* e = entity.GetTransform().Parent(); e; e = e->GetTransform().Parent()) {
+    const RigidBody* body = e->GetComponent<RigidBody>();
+    if (body && body->IsInSimulation()) {
+      LogWarning("the collider of '" + entity.Name() + "' lies under the rigid body of '" +
+                 e->Name() + "' and stays static: put colliders beside their rigid body");
+      return;
+    }
+  }
+}
+
+BodyMotion MotionOf(const RigidBody* body) {
+  if (!body) return BodyMotion::Static;
+  return body->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
+  bodies_.SetLayerCollision(a, b, collide);
+}
+
+bool PhysicsSystem::LayersCollide(int a, int b) const {
+  return bodies_.LayersCollide(a, b);
+}
+
+void PhysicsSystem::SetGravity(const glm::vec3& gravity) {
+  bodies_.SetGravity(gravity);
+}
+
+glm::vec3 PhysicsSystem::Gravity() const {
+  return bodies_.Gravity();
+}
+
+std::vector<PhysicsSystem::Record>::iterator PhysicsSystem::FindRecord(std::uint64_t key) {
+  return std::lower_bound(records_.begin(), records_.end(), key,
+                          [](const Record& r, std::uint64_t k) { return r.key < k; });
+}
+
+const PhysicsSystem::Record* PhysicsSystem::FindRecord(std::uint64_t key) const {
+  auto it = const_cast<PhysicsSystem*>(this)->FindRecord(key);
+  return (it != records_.end() && it->key == key) ? &*it : nullptr;
+}
+
+std::vector<ShapeDesc> PhysicsSystem::ShapesOf(const Record& record) const {
+  std::vector<ShapeDesc> shapes;
+  shapes.reserve(record.colliders.size());
+  for (const Collider* c : record.colliders) shapes.push_back(c->Shape(record.scale));
+  return shapes;
+}
+
+void PhysicsSystem::Refresh(Entity& entity) {
+  std::vector<Collider*> colliders;
+  RigidBody* rigidBody = nullptr;
+  for (const auto& c : entity.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+      if (collider->IsInSimulation()) colliders.push_back(collider);
+    } else if (auto* body = dynamic_cast<RigidBody*>(c.get())) {
+      if (body->IsInSimulation() && !rigidBody) rigidBody = body;
+    }
+  }
+
+  const std::uint64_t key = entity.InstanceId();
+  auto it = FindRecord(key);
+  const bool found = it != records_.end() && it->key == key;
+  if (colliders.empty() && !rigidBody) {
+    if (found) {
+      if (it->rigidBody) it->rigidBody->body_ = BodyId{};
+      bodies_.DestroyBody(it->body);
+      records_.erase(it);
+    }
+    return;
+  }
+
+  const bool isNew = !found;
+  if (isNew && !rigidBody) WarnIfUnderRigidBody(entity);
+  if (isNew) {
+    it = records_.insert(it, Record{});
+    it->key = key;
+  }
+  Record& r = *it;
+  if (!isNew && r.rigidBody && r.rigidBody != rigidBody) {
+    r.rigidBody->body_ = BodyId{};
+  }
+  r.entity = &entity;
+  r.rigidBody = rigidBody;
+  r.colliders = std::move(colliders);
+  const Transform& t = entity.GetTransform();
+  r.scale = t.LossyScale();
+  r.layer = entity.Layer();
+  r.transformVersion = t.WorldVersion();
+
+  if (isNew || !bodies_.IsValid(r.body)) {
+    BodyDesc desc;
+    desc.shapes = ShapesOf(r);
+    desc.position = t.Position();
+    desc.rotation = t.Rotation();
+    desc.layer = r.layer;
+    desc.user = &entity;
+    r.body = bodies_.CreateBody(desc);
+    r.shapes = desc.shapes;
+    ApplySettings(r, true);
+  } else {
+    bodies_.SetLayer(r.body, r.layer);
+    bodies_.SetPose(r.body, t.Position(), t.Rotation());
+    ApplySettings(r, true);
+  }
+  if (rigidBody) {
+    if (rigidBody->body_ != r.body && r.motion == BodyMotion::Dynamic) {
+      // This body just joined: it starts with what was set while it had none.
+      bodies_.SetLinearVelocity(r.body, rigidBody->velocity_);
+      bodies_.SetAngularVelocity(r.body, rigidBody->angularVelocity_);
+    }
+    rigidBody->body_ = r.body;
+  }
+}
+
+void PhysicsSystem::ApplySettings(Record& r, bool force) {
+  bool shapesChanged = r.colliders.size() != r.shapes.size();
+  for (std::size_t i = 0; i < r.colliders.size() && !shapesChanged; ++i) {
+    const ShapeDesc now = r.colliders[i]->Shape(r.scale);
+    const ShapeDesc& was = r.shapes[i];
+    shapesChanged = now.kind != was.kind || now.center != was.center || now.size != was.size ||
+                    now.radius != was.radius || now.height != was.height || now.user != was.user;
+  }
+  if (shapesChanged) {
+    r.shapes = ShapesOf(r);
+    bodies_.SetShapes(r.body, r.shapes);
+  }
+  const RigidBody* rb = r.rigidBody;
+  const BodyMotion motion = MotionOf(rb);
+  if (force || motion != r.motion) {
+    r.motion = motion;
+    bodies_.SetMotion(r.body, motion);
+  }
+  if (!rb) return;
+  if (force || rb->mass != r.mass) {
+    r.mass = rb->mass;
+    bodies_.SetMass(r.body, rb->mass);
+  }
+  if (force || rb->useGravity != r.useGravity) {
+    r.useGravity = rb->useGravity;
+    bodies_.SetUseGravity(r.body, rb->useGravity);
+  }
+  if (force || rb->freezeRotation != r.freezeRotation) {
+    r.freezeRotation = rb->freezeRotation;
+    bodies_.SetFreezeRotation(r.body, rb->freezeRotation);
+  }
+}
+
+void PhysicsSystem::SyncMoved(bool settings) {
+  for (Record& r : records_) {
+    const Transform& t = r.entity->GetTransform();
+    if (settings) ApplySettings(r, false);
+    if (r.entity->Layer() != r.layer) {
+      r.layer = r.entity->Layer();
+      bodies_.SetLayer(r.body, r.layer);
+    }
+    if (t.WorldVersion() == r.transformVersion) continue;
+    r.transformVersion = t.WorldVersion();
+    const glm::vec3 scale = t.LossyScale();
+    if (scale != r.scale) {
+      r.scale = scale;
+      r.shapes = ShapesOf(r);
+      bodies_.SetShapes(r.body, r.shapes);
+    }
+    bodies_.SetPose(r.body, t.Position(), t.Rotation());
+  }
+}
+
+void PhysicsSystem::WriteBack() {
+  for (Record& r : records_) {
+    if (!r.rigidBody || r.rigidBody->isKinematic || bodies_.IsSleeping(r.body)) continue;
+    Transform& t = r.entity->GetTransform();
+    t.SetPositionAndRotation(bodies_.Position(r.body), bodies_.Rotation(r.body));
+    r.transformVersion = t.WorldVersion();
+  }
+}
+
+void PhysicsSystem::OnPhysicsStep(World&, float dt) {
+  SyncMoved(true);
+  for (Record& r : records_) {
+    if (!r.rigidBody) continue;
+    glm::vec3& force = r.rigidBody->pendingForce_;
+    if (force != glm::vec3(0.0f)) bodies_.AddForce(r.body, force);
+    force = glm::vec3(0.0f);
+  }
+  bodies_.Step(dt);
+  WriteBack();
+}
+
+void PhysicsSystem::OnAfterPhysicsStep(World&) {
+  // Copied: a hook may query or change the simulation, but not the list being walked.
+  const std::vector<ContactEvent> events = bodies_.ContactBegins();
+  for (const ContactEvent& e : events) {
+    Ref<Entity> entityA(static_cast<Entity*>(e.bodyA));
+    Ref<Entity> entityB(static_cast<Entity*>(e.bodyB));
+    Ref<Component> colliderA(static_cast<Collider*>(e.shapeA));
+    Ref<Component> colliderB(static_cast<Collider*>(e.shapeB));
+    if (entityA && entityB && colliderA && colliderB) {
+      Contact contact{entityB.Get(), colliderB.Get(), colliderA.Get(), e.point, e.normalOnA};
+      DispatchTo(*entityA, contact);
+    }
+    if (entityA && entityB && colliderA && colliderB) {
+      Contact contact{entityA.Get(), colliderA.Get(), colliderB.Get(), e.point, -e.normalOnA};
+      DispatchTo(*entityB, contact);
+    }
+  }
+}
+
+RaycastHit PhysicsSystem::ToHit(const QueryHit& hit) const {
+  RaycastHit out;
+  out.collider = static_cast<Collider*>(hit.shape);
+  out.entity = static_cast<Entity*>(hit.body);
+  if (const Record* r = FindRecord(out.entity->InstanceId())) out.rigidBody = r->rigidBody;
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = hit.distance;
+  return out;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius,
+                                                    LayerMask mask) {
+  SyncMoved(false);
+  bodies_.OverlapSphere(center, radius, mask, scratch_);
+  std::vector<Collider*> out;
+  out.reserve(scratch_.size());
+  for (const QueryHit& h : scratch_) out.push_back(static_cast<Collider*>(h.shape));
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance,
+                                                 LayerMask mask) {
+  SyncMoved(false);
+  std::optional<QueryHit> hit = bodies_.Raycast(ray.origin, ray.direction, maxDistance, mask);
+  if (!hit) return std::nullopt;
+  return ToHit(*hit);
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance,
+                                                  LayerMask mask) {
+  SyncMoved(false);
+  bodies_.RaycastAll(ray.origin, ray.direction, maxDistance, mask, scratch_);
+  std::vector<RaycastHit> out;
+  out.reserve(scratch_.size());
+  for (const QueryHit& h : scratch_) out.push_back(ToHit(h));
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/math/ray.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/scene/system.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class Entity;
+class RigidBody;
+
+/// Runs the physics of a World: each fixed step it teleports bodies whose transforms code has
+/// moved, steps the simulation once, writes moving bodies back to their transforms, and then
+/// calls OnContactBegin on every component of both entities of each pair of colliders that
+/// began to touch (once per touch). Queries see every collider where its transform is now.
+/// Add it to the World before the entities that use physics.
+class PhysicsSystem : public System {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  /// Whether colliders on layers a and b meet (symmetric); all pairs meet by default.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
+  /// World units per second squared; (0, -9.81, 0) by default.
+  void SetGravity(const glm::vec3& gravity);
+  glm::vec3 Gravity() const;
+
+  void OnPhysicsStep(World& world, float dt) override;
+  void OnAfterPhysicsStep(World& world) override;
+
+  /// Every collider on a layer of `mask` that overlaps the sphere, in creation order.
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                       LayerMask mask = ALL_LAYERS);
+  /// The closest collider on a layer of `mask` within `maxDistance` along the ray.
+  /// Rays that start inside a collider do not meet it.
+  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                    LayerMask mask = ALL_LAYERS);
+  /// Every collider the ray meets, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                     LayerMask mask = ALL_LAYERS);
+
+  /// Called by colliders and rigid bodies when they join or leave the simulation or change:
+  /// rebuilds the entity's body at once.
+  void Refresh(Entity& entity);
+  /// The underlying simulation (for tests and tools).
+  PhysicsWorld& Bodies() { return bodies_; }
+  std::size_t BodyCount() const { return bodies_.BodyCount(); }
+
+ private:
+  struct Record {
+    std::uint64_t key = 0;  // the entity's instance id
+    Entity* entity = nullptr;
+    BodyId body;
+    RigidBody* rigidBody = nullptr;
+    std::vector<Collider*> colliders;
+    std::uint64_t transformVersion = 0;
+    glm::vec3 scale{1.0f};
+    int layer = 0;
+    // The body's settings as last handed to the simulation, to notice direct field writes.
+    BodyMotion motion = BodyMotion::Static;
+    float mass = 1.0f;
+    bool useGravity = true;
+    bool freezeRotation = false;
+    std::vector<ShapeDesc> shapes;
+  };
+
+  /// Teleports bodies whose transforms moved; with `settings` also applies changed fields.
+  void SyncMoved(bool settings);
+  void ApplySettings(Record& record, bool force);
+  void WriteBack();
+  std::vector<ShapeDesc> ShapesOf(const Record& record) const;
+  RaycastHit ToHit(const QueryHit& hit) const;
+
+  PhysicsWorld bodies_;
+  std::vector<Record>::iterator FindRecord(std::uint64_t key);
+  const Record* FindRecord(std::uint64_t key) const;
+
+  // Sorted by entity instance id, so that every pass runs in creation order.
+  std::vector<Record> records_;
+  std::vector<QueryHit> scratch_;
+};
+
+}  // namespace engine

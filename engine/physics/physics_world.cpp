@@ -1,0 +1,618 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <tuple>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/shape_queries.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// Bullet refuses degenerate shapes; keep every extent at least this large.
+constexpr float MIN_EXTENT = 1e-4f;
+// A pair counts as touching once a contact point is this close; it stays in contact while
+// Bullet keeps any point for it, so resting bodies do not begin again and again.
+constexpr float TOUCH_DISTANCE = 1e-3f;
+
+int GroupOf(int layer) {
+  return static_cast<int>(LayerBit(layer));
+}
+
+std::unique_ptr<btConvexShape> MakeShape(const ShapeDesc& s) {
+  switch (s.kind) {
+    case ShapeKind::Box:
+      return std::make_unique<btBoxShape>(ToBt(glm::max(s.size * 0.5f, glm::vec3(MIN_EXTENT))));
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius, MIN_EXTENT));
+    case ShapeKind::Capsule: {
+      const float r = std::max(s.radius, MIN_EXTENT);
+      return std::make_unique<btCapsuleShape>(r, std::max(s.height - 2.0f * r, 0.0f));
+    }
+  }
+  return nullptr;
+}
+
+// The radius of the largest sphere that fits the shape: used to judge when a body moves far
+// enough in one step to need a swept test.
+float InnerRadius(const ShapeDesc& s) {
+  switch (s.kind) {
+    case ShapeKind::Box:
+      return std::max(std::min({s.size.x, s.size.y, s.size.z}) * 0.5f, MIN_EXTENT);
+    case ShapeKind::Sphere:
+    case ShapeKind::Capsule:
+      return std::max(s.radius, MIN_EXTENT);
+  }
+  return MIN_EXTENT;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Body {
+    // Starts at 1 so that a default BodyId never names a live body.
+    std::uint32_t generation = 1;
+    bool alive = false;
+    BodyDesc desc;
+    // For a single shape the body's frame sits at the shape's centre (so the shape stays
+    // convex and can be swept); `offset` is that centre in the entity's frame.
+    glm::vec3 offset{0.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::unique_ptr<btRigidBody> rigid;
+  };
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<Body> bodies;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t liveCount = 0;
+  bool matrixDirty = false;
+  // Sorted pairs of order keys in contact after the last step.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+
+  Impl() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Only moved bodies need new bounds; teleports update their own.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  ~Impl() {
+    for (Body& b : bodies) {
+      if (b.alive) world.removeRigidBody(b.rigid.get());
+    }
+  }
+
+  Body* Find(BodyId id) {
+    if (id.index >= bodies.size()) return nullptr;
+    Body& b = bodies[id.index];
+    return (b.alive && b.generation == id.generation) ? &b : nullptr;
+  }
+  const Body* Find(BodyId id) const { return const_cast<Impl*>(this)->Find(id); }
+
+  btTransform EntityToBody(const Body& b, const glm::vec3& position,
+                           const glm::quat& rotation) const {
+    return btTransform(ToBt(rotation), ToBt(position + rotation * b.offset));
+  }
+
+  void BuildShape(Body& b) {
+    b.children.clear();
+    b.shape.reset();
+    b.offset = glm::vec3(0.0f);
+    const auto& shapes = b.desc.shapes;
+    if (shapes.empty()) {
+      // Kept so the body still moves under gravity; its filter lets it meet nothing.
+      b.shape = std::make_unique<btSphereShape>(MIN_EXTENT);
+    } else if (shapes.size() == 1) {
+      b.offset = shapes[0].center;
+      b.shape = MakeShape(shapes[0]);
+    } else {
+      auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
+      for (const ShapeDesc& s : shapes) {
+        b.children.push_back(MakeShape(s));
+        btTransform local = btTransform::getIdentity();
+        local.setOrigin(ToBt(s.center));
+        compound->addChildShape(local, b.children.back().get());
+      }
+      b.shape = std::move(compound);
+    }
+  }
+
+  void Configure(Body& b) {
+    btRigidBody& r = *b.rigid;
+    r.setCollisionShape(b.shape.get());
+    int flags = r.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia(0, 0, 0);
+    float mass = 0.0f;
+    switch (b.desc.motion) {
+      case BodyMotion::Static:
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        break;
+      case BodyMotion::Kinematic:
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        break;
+      case BodyMotion::Dynamic:
+        mass = std::max(b.desc.mass, 1e-6f);
+        b.shape->calculateLocalInertia(mass, inertia);
+        break;
+    }
+    r.setCollisionFlags(flags);
+    r.setMassProps(mass, inertia);
+    r.updateInertiaTensor();
+    if (b.desc.motion == BodyMotion::Kinematic) {
+      r.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (r.getActivationState() == DISABLE_DEACTIVATION) {
+      r.forceActivationState(ACTIVE_TAG);
+    }
+    r.setAngularFactor(b.desc.freezeRotation ? 0.0f : 1.0f);
+    int rigidFlags = r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!b.desc.useGravity) rigidFlags |= BT_DISABLE_WORLD_GRAVITY;
+    r.setFlags(rigidFlags);
+    r.setGravity(b.desc.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    // Small fast bodies are swept along their path so that they do not skip thin colliders.
+    if (b.desc.motion == BodyMotion::Dynamic && b.desc.shapes.size() == 1) {
+      const float inner = InnerRadius(b.desc.shapes[0]);
+      r.setCcdMotionThreshold(inner);
+      r.setCcdSweptSphereRadius(inner * 0.9f);
+    } else {
+      r.setCcdMotionThreshold(0.0f);
+      r.setCcdSweptSphereRadius(0.0f);
+    }
+  }
+
+  void Insert(Body& b) {
+    const bool inert = b.desc.shapes.empty();
+    const int group = inert ? 0 : GroupOf(b.desc.layer);
+    const int mask = inert ? 0 : static_cast<int>(matrixRow(b.desc.layer));
+    world.addRigidBody(b.rigid.get(), group, mask);
+  }
+
+  // Removes, reconfigures and re-adds a body, keeping pose and velocity.
+  void Rebuild(Body& b, bool rebuildShape) {
+    world.removeRigidBody(b.rigid.get());
+    const glm::vec3 position = EntityPosition(b);
+    const glm::quat rotation = ToGlm(b.rigid->getWorldTransform().getRotation());
+    if (rebuildShape) BuildShape(b);
+    const btTransform t = EntityToBody(b, position, rotation);
+    b.rigid->setWorldTransform(t);
+    b.rigid->setInterpolationWorldTransform(t);
+    Configure(b);
+    Insert(b);
+  }
+
+  glm::vec3 EntityPosition(const Body& b) const {
+    const btTransform& t = b.rigid->getWorldTransform();
+    return ToGlm(t.getOrigin()) - ToGlm(t.getRotation()) * b.offset;
+  }
+
+  // Set by the owner so Insert can read the matrix without a back pointer.
+  const CollisionMatrix* matrix = nullptr;
+  LayerMask matrixRow(int layer) const { return matrix->Row(layer); }
+
+  Body* FromObject(const btCollisionObject* o) {
+    const int index = o->getUserIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= bodies.size()) return nullptr;
+    Body& b = bodies[index];
+    return b.alive ? &b : nullptr;
+  }
+
+  const ShapeDesc* ShapeOf(const Body& b, int child) const {
+    if (b.desc.shapes.empty()) return nullptr;
+    if (b.desc.shapes.size() == 1) return &b.desc.shapes[0];
+    if (child < 0 || static_cast<std::size_t>(child) >= b.desc.shapes.size()) return nullptr;
+    return &b.desc.shapes[child];
+  }
+
+  float RayLength(const glm::vec3& origin, float maxDistance) const {
+    // Nothing lies beyond the bounds of every body, so a long or unlimited ray is cut there.
+    btVector3 lo, hi;
+    const_cast<btDbvtBroadphase&>(broadphase).getBroadphaseAabb(lo, hi);
+    const glm::vec3 far = glm::max(glm::abs(ToGlm(lo) - origin), glm::abs(ToGlm(hi) - origin));
+    return std::min(maxDistance, glm::length(far) + 1.0f);
+  }
+};
+
+namespace {
+
+// Collects the objects whose bounds the ray crosses.
+struct RayCollector : btBroadphaseRayCallback {
+  std::vector<const btCollisionObject*> objects;
+  RayCollector(const btVector3& from, const btVector3& to) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct AabbCollector : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*> objects;
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->matrix = &matrix_;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  impl_->world.setGravity(ToBt(gravity));
+  for (auto& b : impl_->bodies) {
+    if (b.alive && b.desc.useGravity) b.rigid->setGravity(ToBt(gravity));
+  }
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+  return ToGlm(impl_->world.getGravity());
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (matrix_.Collide(a, b) == collide) return;
+  matrix_.Set(a, b, collide);
+  impl_->matrixDirty = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  return matrix_.Collide(a, b);
+}
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+  Impl& m = *impl_;
+  std::uint32_t index;
+  if (!m.freeSlots.empty()) {
+    index = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(m.bodies.size());
+    m.bodies.emplace_back();
+  }
+  Impl::Body& b = m.bodies[index];
+  b.alive = true;
+  b.desc = desc;
+  m.BuildShape(b);
+  btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.shape.get());
+  info.m_startWorldTransform = m.EntityToBody(b, desc.position, desc.rotation);
+  // Game objects slide and bounce little, like most engines' defaults.
+  info.m_friction = 0.6f;
+  info.m_restitution = 0.0f;
+  b.rigid = std::make_unique<btRigidBody>(info);
+  b.rigid->setUserIndex(static_cast<int>(index));
+  b.rigid->setSleepingThresholds(0.05f, 0.05f);
+  m.Configure(b);
+  if (desc.motion == BodyMotion::Dynamic) b.rigid->setLinearVelocity(ToBt(desc.linearVelocity));
+  m.Insert(b);
+  ++m.liveCount;
+  return {index, b.generation};
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b) return;
+  impl_->world.removeRigidBody(b->rigid.get());
+  b->rigid.reset();
+  b->shape.reset();
+  b->children.clear();
+  b->desc = BodyDesc{};
+  b->alive = false;
+  ++b->generation;
+  impl_->freeSlots.push_back(id.index);
+  --impl_->liveCount;
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const {
+  return impl_->Find(id) != nullptr;
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+  return impl_->liveCount;
+}
+
+void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
+  if (Impl::Body* b = impl_->Find(id)) {
+    b->desc.shapes = shapes;
+    impl_->Rebuild(*b, true);
+  }
+}
+
+void PhysicsWorld::SetLayer(BodyId id, int layer) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.layer == layer) return;
+  b->desc.layer = layer;
+  impl_->Rebuild(*b, false);
+}
+
+void PhysicsWorld::SetMotion(BodyId id, BodyMotion motion) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion == motion) return;
+  b->desc.motion = motion;
+  if (motion != BodyMotion::Dynamic) {
+    b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+  }
+  impl_->Rebuild(*b, false);
+  b->rigid->activate(true);
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b) return;
+  b->desc.mass = mass;
+  if (b->desc.motion == BodyMotion::Dynamic) impl_->Configure(*b);
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.useGravity == useGravity) return;
+  b->desc.useGravity = useGravity;
+  impl_->Configure(*b);
+  if (useGravity) b->rigid->activate(true);
+}
+
+void PhysicsWorld::SetFreezeRotation(BodyId id, bool freeze) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b) return;
+  b->desc.freezeRotation = freeze;
+  b->rigid->setAngularFactor(freeze ? 0.0f : 1.0f);
+  if (freeze) b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b) return;
+  btRigidBody& r = *b->rigid;
+  const btTransform t = impl_->EntityToBody(*b, position, rotation);
+  r.setWorldTransform(t);
+  // A kinematic body keeps its previous pose as the start of its motion, so that Bullet can
+  // work out the velocity with which it pushes; the others jump.
+  if (b->desc.motion != BodyMotion::Kinematic) r.setInterpolationWorldTransform(t);
+  if (b->desc.motion == BodyMotion::Dynamic) r.activate(true);
+  impl_->world.updateSingleAabb(&r);
+}
+
+glm::vec3 PhysicsWorld::Position(BodyId id) const {
+  const Impl::Body* b = impl_->Find(id);
+  return b ? impl_->EntityPosition(*b) : glm::vec3(0.0f);
+}
+
+glm::quat PhysicsWorld::Rotation(BodyId id) const {
+  const Impl::Body* b = impl_->Find(id);
+  return b ? ToGlm(b->rigid->getWorldTransform().getRotation()) : glm::quat(1, 0, 0, 0);
+}
+
+glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
+  const Impl::Body* b = impl_->Find(id);
+  return b ? ToGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& velocity) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  b->rigid->setLinearVelocity(ToBt(velocity));
+  if (glm::dot(velocity, velocity) > 0.0f) b->rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
+  const Impl::Body* b = impl_->Find(id);
+  return b ? ToGlm(b->rigid->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& velocity) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  b->rigid->setAngularVelocity(ToBt(velocity));
+  if (glm::dot(velocity, velocity) > 0.0f) b->rigid->activate(true);
+}
+
+void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  b->rigid->activate(true);
+  b->rigid->applyCentralForce(ToBt(force));
+}
+
+void PhysicsWorld::AddImpulse(BodyId id, const glm::vec3& impulse) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  b->rigid->activate(true);
+  b->rigid->applyCentralImpulse(ToBt(impulse));
+}
+
+void PhysicsWorld::Sleep(BodyId id) {
+  Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+  b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+  b->rigid->clearForces();
+  b->rigid->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeUp(BodyId id) {
+  Impl::Body* b = impl_->Find(id);
+  if (b && b->desc.motion == BodyMotion::Dynamic) b->rigid->activate(true);
+}
+
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+  const Impl::Body* b = impl_->Find(id);
+  return b && b->desc.motion == BodyMotion::Dynamic &&
+         b->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::Step(float dt) {
+  Impl& m = *impl_;
+  if (m.matrixDirty) {
+    m.matrixDirty = false;
+    for (auto& b : m.bodies) {
+      if (b.alive) m.Rebuild(b, false);
+    }
+  }
+  // No sub-steps: one call is one step of exactly dt.
+  m.world.stepSimulation(dt, 0);
+  // Bounds were last computed before the bodies moved; queries need them where they are now.
+  m.world.updateAabbs();
+
+  struct PairState {
+    std::uint64_t a, b;
+    bool touching;
+    float depth;
+    ContactEvent event;
+  };
+  std::vector<PairState> pairs;
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    Impl::Body* body0 = m.FromObject(manifold->getBody0());
+    Impl::Body* body1 = m.FromObject(manifold->getBody1());
+    if (!body0 || !body1) continue;
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& pt = manifold->getContactPoint(p);
+      const ShapeDesc* s0 = m.ShapeOf(*body0, pt.m_index0);
+      const ShapeDesc* s1 = m.ShapeOf(*body1, pt.m_index1);
+      if (!s0 || !s1) continue;
+      const bool swap = s1->order < s0->order;
+      PairState state;
+      state.a = swap ? s1->order : s0->order;
+      state.b = swap ? s0->order : s1->order;
+      state.depth = pt.getDistance();
+      state.touching = state.depth <= TOUCH_DISTANCE;
+      ContactEvent& e = state.event;
+      e.shapeA = swap ? s1->user : s0->user;
+      e.bodyA = swap ? body1->desc.user : body0->desc.user;
+      e.shapeB = swap ? s0->user : s1->user;
+      e.bodyB = swap ? body0->desc.user : body1->desc.user;
+      e.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+      // Bullet's normal points from body 1 toward body 0.
+      const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+      e.normalOnA = swap ? -n : n;
+      pairs.push_back(state);
+    }
+  }
+  // Per pair keep the deepest point, and whether any point touches.
+  std::sort(pairs.begin(), pairs.end(), [](const PairState& x, const PairState& y) {
+    return std::tie(x.a, x.b, x.depth) < std::tie(y.a, y.b, y.depth);
+  });
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> nowTouching;
+  contactBegins_.clear();
+  for (std::size_t i = 0; i < pairs.size();) {
+    std::size_t j = i;
+    bool touching = false;
+    while (j < pairs.size() && pairs[j].a == pairs[i].a && pairs[j].b == pairs[i].b) {
+      touching = touching || pairs[j].touching;
+      ++j;
+    }
+    const std::pair key(pairs[i].a, pairs[i].b);
+    const bool wasTouching = std::binary_search(m.touching.begin(), m.touching.end(), key);
+    if (touching || wasTouching) nowTouching.push_back(key);
+    if (touching && !wasTouching) contactBegins_.push_back(pairs[i].event);
+    i = j;
+  }
+  m.touching = std::move(nowTouching);
+}
+
+void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
+                                 std::vector<QueryHit>& out) const {
+  out.clear();
+  if (!(radius >= 0.0f)) return;
+  Impl& m = *impl_;
+  AabbCollector collector;
+  const btVector3 r(radius, radius, radius);
+  m.broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, collector);
+  for (const btCollisionObject* o : collector.objects) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) continue;
+    const Impl::Body* b = m.FromObject(o);
+    if (!b) continue;
+    const btTransform& t = o->getWorldTransform();
+    const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
+    const bool single = b->desc.shapes.size() == 1;
+    for (const ShapeDesc& s : b->desc.shapes) {
+      const glm::vec3 local = single ? inBody : inBody - s.center;
+      if (SphereOverlapsShape(s, local, radius)) out.push_back({s.user, b->desc.user, s.order});
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const QueryHit& x, const QueryHit& y) { return x.order < y.order; });
+}
+
+std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, LayerMask mask) const {
+  std::vector<QueryHit> hits;
+  RaycastAll(origin, direction, maxDistance, mask, hits);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, LayerMask mask, std::vector<QueryHit>& out) const {
+  out.clear();
+  Impl& m = *impl_;
+  const float dirLength = glm::length(direction);
+  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || m.liveCount == 0) return;
+  const glm::vec3 dir = direction / dirLength;
+  const float length = m.RayLength(origin, maxDistance);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * length);
+  RayCollector collector(from, to);
+  m.broadphase.rayTest(from, to, collector);
+  // Exact tests per shape rather than Bullet's general convex casts: cheaper, and the
+  // distances are exact.
+  for (const btCollisionObject* o : collector.objects) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) continue;
+    const Impl::Body* b = m.FromObject(o);
+    if (!b) continue;
+    const btTransform& t = o->getWorldTransform();
+    const glm::vec3 localOrigin = ToGlm(t.invXform(from));
+    const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
+    const bool single = b->desc.shapes.size() == 1;
+    for (const ShapeDesc& s : b->desc.shapes) {
+      const auto h = RayHitsShape(s, single ? localOrigin : localOrigin - s.center, localDir);
+      if (!h || h->distance > length) continue;
+      QueryHit hit{s.user, b->desc.user, s.order};
+      hit.distance = h->distance;
+      hit.point = origin + dir * h->distance;
+      hit.normal = ToGlm(t.getBasis() * ToBt(h->normal));
+      out.push_back(hit);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const QueryHit& x, const QueryHit& y) {
+    return std::tie(x.distance, x.order) < std::tie(y.distance, y.order);
+  });
+}
+
+}  // namespace engine

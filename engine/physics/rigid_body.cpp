@@ -1,0 +1,120 @@
+#include "engine/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include "engine/object/entity.h"
+#include "engine/physics/physics_system.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void RigidBody::DeclareFields(FieldList& f) {
+  f.Field("mass", mass);
+  f.Field("useGravity", useGravity);
+  f.Field("isKinematic", isKinematic);
+  f.Field("freezeRotation", freezeRotation);
+}
+
+PhysicsSystem* RigidBody::Simulation() const {
+  return GetWorld().GetSystem<PhysicsSystem>();
+}
+
+bool RigidBody::HasBody() const {
+  if (!inSimulation_) return false;
+  PhysicsSystem* physics = Simulation();
+  return physics && physics->Bodies().IsValid(body_);
+}
+
+glm::vec3 RigidBody::Velocity() const {
+  return HasBody() ? Simulation()->Bodies().LinearVelocity(body_) : velocity_;
+}
+
+void RigidBody::SetVelocity(const glm::vec3& velocity) {
+  if (isKinematic) return;
+  if (HasBody()) {
+    Simulation()->Bodies().SetLinearVelocity(body_, velocity);
+  } else {
+    velocity_ = velocity;
+  }
+}
+
+glm::vec3 RigidBody::AngularVelocity() const {
+  return HasBody() ? Simulation()->Bodies().AngularVelocity(body_) : angularVelocity_;
+}
+
+void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
+  if (isKinematic) return;
+  if (HasBody()) {
+    Simulation()->Bodies().SetAngularVelocity(body_, velocity);
+  } else {
+    angularVelocity_ = velocity;
+  }
+}
+
+void RigidBody::SetMass(float value) {
+  mass = value;
+  if (HasBody()) Simulation()->Bodies().SetMass(body_, value);
+}
+
+void RigidBody::SetUseGravity(bool value) {
+  useGravity = value;
+  if (HasBody()) Simulation()->Bodies().SetUseGravity(body_, value);
+}
+
+void RigidBody::SetKinematic(bool value) {
+  if (isKinematic == value) return;
+  isKinematic = value;
+  if (value) pendingForce_ = glm::vec3(0.0f);
+  if (HasBody()) Simulation()->Refresh(GetEntity());
+}
+
+void RigidBody::SetFreezeRotation(bool value) {
+  freezeRotation = value;
+  if (HasBody()) Simulation()->Bodies().SetFreezeRotation(body_, value);
+}
+
+void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
+  if (isKinematic || !GetEntity().IsActiveInHierarchy()) return;
+  if (mode == ForceMode::Force) {
+    // Handed to the simulation at the next step, so a force added before this body's own
+    // activation hook ran still counts.
+    pendingForce_ += force;
+    if (HasBody()) Simulation()->Bodies().WakeUp(body_);
+  } else if (HasBody()) {
+    Simulation()->Bodies().AddImpulse(body_, force);
+  } else {
+    velocity_ += force / std::max(mass, 1e-6f);
+  }
+}
+
+void RigidBody::Sleep() {
+  if (HasBody()) {
+    Simulation()->Bodies().Sleep(body_);
+  } else {
+    velocity_ = glm::vec3(0.0f);
+    angularVelocity_ = glm::vec3(0.0f);
+  }
+}
+
+void RigidBody::WakeUp() {
+  if (HasBody()) Simulation()->Bodies().WakeUp(body_);
+}
+
+bool RigidBody::IsSleeping() const {
+  return HasBody() && Simulation()->Bodies().IsSleeping(body_);
+}
+
+void RigidBody::OnActivate() {
+  inSimulation_ = true;
+  if (auto* physics = Simulation()) physics->Refresh(GetEntity());
+}
+
+void RigidBody::OnDeactivate() {
+  inSimulation_ = false;
+  velocity_ = glm::vec3(0.0f);
+  angularVelocity_ = glm::vec3(0.0f);
+  pendingForce_ = glm::vec3(0.0f);
+  if (auto* physics = Simulation()) physics->Refresh(GetEntity());
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/data_report.h"
+
+namespace engine {
+
+/// Checks a whole data folder without starting the game: the project file, every template
+/// and every scene, each against the others, in a world of its own. Lists every problem.
+/// `checkedFiles`, when given, receives the number of files read.
+DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/scene/scene_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+bool ReadDataFile(const std::string& path, DataFile& out, DataReport& report) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    report.Add(path + ": cannot be read");
+    return false;
+  }
+  out.path = path;
+  out.text = text.str();
+  return true;
+}
+
+std::vector<std::string> ListDataFiles(const std::string& dir) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.extension() == ".json" && it->is_regular_file(ec)) paths.push_back(p.string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+bool IsDataName(std::string_view name) {
+  if (name.empty() || name.size() > 128) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-';
+  });
+}
+
+DataReport SceneFiles::Open(World& world, const std::string& dataDir) {
+  DataReport report;
+  std::error_code ec;
+  if (!fs::is_directory(dataDir, ec)) {
+    report.Add(dataDir + ": the data folder does not exist");
+    return report;
+  }
+  ProjectSettings project;
+  report = project.LoadFile(dataDir + "/project.json");
+  if (!report.Ok()) return report;
+  std::vector<DataFile> files;
+  for (const std::string& path : ListDataFiles(dataDir + "/templates")) {
+    DataFile file;
+    if (ReadDataFile(path, file, report)) files.push_back(std::move(file));
+  }
+  if (!report.Ok()) return report;
+  report = LoadTemplates(world, project, files);
+  if (!report.Ok()) return report;
+  dataDir_ = dataDir;
+  project_ = std::move(project);
+  world.Scenes().SetSource(this);
+  return report;
+}
+
+std::string SceneFiles::ScenePath(std::string_view name) const {
+  return dataDir_ + "/scenes/" + std::string(name) + ".json";
+}
+
+bool SceneFiles::HasScene(std::string_view name) const {
+  std::error_code ec;
+  return !dataDir_.empty() && IsDataName(name) && fs::is_regular_file(ScenePath(name), ec);
+}
+
+bool SceneFiles::BuildScene(World& world, std::string_view name, std::string& error) {
+  DataReport report;
+  DataFile file;
+  if (!HasScene(name) || !ReadDataFile(ScenePath(name), file, report)) {
+    error = report.Ok() ? "no scene file for '" + std::string(name) + "'" : report.Message();
+    return false;
+  }
+  report = engine::BuildScene(world, project_, file);
+  if (!report.Ok()) {
+    error = report.Message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

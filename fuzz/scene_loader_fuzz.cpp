@@ -1,0 +1,128 @@
+// Feeds arbitrary bytes to the scene-data loader: as a project file, a template file or a
+// scene file (chosen by the first byte). Any outcome is fine except a crash, a sanitizer
+// report or a half-built world.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/entity.h"
+#include "engine/platform/log.h"
+#include "engine/scene/project_settings.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+enum class Kind { Small, Large };
+SCRAPLINE_ENUM(Kind, "Small", "Large")
+
+class Probe : public engine::Component {
+  SCRAPLINE_COMPONENT(Probe)
+ public:
+  std::int32_t i = 0;
+  float f = 0;
+  bool b = false;
+  std::string s;
+  Kind k = Kind::Small;
+  glm::vec2 v2{0};
+  glm::vec3 v3{0};
+  glm::vec4 v4{0};
+  glm::quat q{1, 0, 0, 0};
+  engine::Color c;
+  engine::Curve curve;
+  engine::TemplateRef t;
+  engine::Ref<engine::Entity> e;
+  engine::Ref<Probe> p;
+  engine::LayerMask m = 0;
+  std::vector<float> fs;
+  std::vector<engine::Ref<engine::Entity>> es;
+  std::vector<engine::Ref<Probe>> ps;
+  std::vector<std::vector<std::int32_t>> grid;
+
+  void DeclareFields(engine::FieldList& l) override {
+    l.Field("i", i);
+    l.Field("f", f);
+    l.Field("b", b);
+    l.Field("s", s);
+    l.Field("k", k);
+    l.Field("v2", v2);
+    l.Field("v3", v3);
+    l.Field("v4", v4);
+    l.Field("q", q);
+    l.Field("c", c);
+    l.Field("curve", curve);
+    l.Field("t", t);
+    l.Field("e", e);
+    l.Field("p", p);
+    l.Field("m", m);
+    l.Field("fs", fs);
+    l.Field("es", es);
+    l.Field("ps", ps);
+    l.Field("grid", grid);
+  }
+
+ protected:
+  void OnCreate() override {
+    // Touch what the loader set, so a dangling reference would show under the sanitizers.
+    if (engine::Entity* target = e.Get()) s += target->Name();
+    if (Probe* other = p.Get()) f += other->f;
+    for (const auto& r : es) {
+      if (r) s += r->Name();
+    }
+    if (t) s += t.Get()->Name();
+    if (!curve.Empty()) f += curve.Evaluate(0.5f);
+  }
+};
+
+
+const char* PROJECT = R"({
+  "layers": {"Default": 0, "Ground": 8, "Enemy": 10},
+  "tags": ["Untagged", "Player"],
+  "collisions": {"Enemy": ["Ground"]}
+})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    return true;
+  }();
+  (void)quiet;
+  if (size == 0) return 0;
+  const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  engine::ProjectSettings project;
+  if (!project.LoadText(PROJECT, "project.json").Ok()) std::abort();
+
+  engine::World world;
+  switch (data[0] % 3) {
+    case 0: {
+      engine::ProjectSettings other;
+      const engine::DataReport report = other.LoadText(text, "fuzz.json");
+      if (report.Ok()) (void)other.CollisionPairs();
+      break;
+    }
+    case 1: {
+      world.CreateTemplate("Known");
+      const engine::DataReport report =
+          engine::LoadTemplates(world, project, {{"templates/Fuzz.json", text}});
+      const bool built = world.FindTemplate("Fuzz") != nullptr;
+      if (report.Ok() != built) std::abort();  // all or nothing
+      if (built) world.Instantiate(*world.FindTemplate("Fuzz"));
+      break;
+    }
+    default: {
+      world.CreateTemplate("Known");
+      const engine::DataReport report =
+          engine::BuildScene(world, project, {"scenes/Fuzz.json", text});
+      if (!report.Ok() && world.EntityCount() != 0) std::abort();  // nothing half-built
+      if (report.Ok()) world.Step(1.0f / 60.0f);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,148 @@
+#include "game/core/game_manager.h"
+
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "engine/store/store.h"
+#include "game/battle/battle_manager.h"
+#include "game/core/constant.h"
+#include "game/core/currency.h"
+#include "game/core/scene_loader.h"
+#include "game/core/startup_defaults.h"
+#include "game/metal/metal_manager.h"
+#include "game/metal/turret_metal_creator.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+constexpr std::string_view CREATOR_TAG = "Creator";
+}  // namespace
+
+void GameManager::DeclareFields(engine::FieldList& f) {
+  f.Field("turretLayer", turretLayer);
+  f.Field("enemyLayer", enemyLayer);
+  f.Field("groundLayer", groundLayer);
+  f.Field("normalBattleManagerPrefab", normalBattleManagerPrefab);
+  f.Field("bossBattleManagerPrefabs", bossBattleManagerPrefabs);
+  f.Field("timeBattleManagerPrefab", timeBattleManagerPrefab);
+}
+
+void GameManager::OnCreate() {
+  if (instance && instance.Get() != this) {
+    // The first game manager stays in charge; this one came with a reloaded scene.
+    GetWorld().Destroy(&GetEntity());
+    return;
+  }
+  instance = this;
+  GetWorld().KeepAcrossSceneLoads(&GetEntity());
+  GetWorld().Time().SetTargetFrameRate(60);
+  SceneLoader::SetGameWorld(&GetWorld());
+  ApplyStartupDefaults(engine::Store::Current());
+}
+
+void GameManager::OnDestroy() {
+  if (instance.Get() == this) {
+    instance.Reset();
+    if (SceneLoader::GameWorld() == &GetWorld()) SceneLoader::SetGameWorld(nullptr);
+  }
+}
+
+bool GameManager::StartBattle(const engine::TemplateRef& prefab, const char* what) {
+  const engine::Entity* templ = prefab.Get();
+  if (!templ) {
+    engine::LogError(std::string("no template for the ") + what + " battle controller (" +
+                     (prefab.name.empty() ? std::string("unset") : "'" + prefab.name + "'") +
+                     "); the battle does not start");
+    return false;
+  }
+  if (isOnBattle) {
+    // The screens offer one battle at a time; a second start would orphan the running one.
+    engine::LogWarning(std::string("a battle is running; the ") + what + " battle does not start");
+    return false;
+  }
+  isOnBattle = true;
+  currentBattleManager = GetWorld().Instantiate(*templ, nullptr);
+  return true;
+}
+
+void GameManager::StartNormalBattle() {
+  if (!StartBattle(normalBattleManagerPrefab, "normal")) return;
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->HideBattleMenu();
+    ui->ReadyToBattle();
+  }
+}
+
+void GameManager::StartBossBattle(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= bossBattleManagerPrefabs.size()) {
+    engine::LogWarning("no boss battle " + std::to_string(index) + " (there are " +
+                       std::to_string(bossBattleManagerPrefabs.size()) + ")");
+    return;
+  }
+  if (!StartBattle(bossBattleManagerPrefabs[static_cast<size_t>(index)], "boss")) return;
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->HideBattleMenu();
+    ui->HideBossBattleMenu();
+    ui->ReadyToBattle();
+  }
+}
+
+void GameManager::StartTimeBattle() {
+  if (!StartBattle(timeBattleManagerPrefab, "time")) return;
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->HideBattleMenu();
+    ui->ReadyToBattle();
+  }
+}
+
+void GameManager::StopBattle() {
+  isOnBattle = false;
+  if (engine::Entity* controller = currentBattleManager.Get()) {
+    BattleManager::instance.Reset();
+    GetWorld().Destroy(controller);
+  }
+  currentBattleManager.Reset();
+}
+
+void GameManager::SkipNormalBattle() {
+  MainUIManager* ui = MainUIManager::instance.Get();
+  if (!TryDebit(Currency::Gem, SKIP_PRICE)) {
+    if (ui) ui->ShowWarning(Warning::LackOfGem);
+    return;
+  }
+  engine::Store::Current().SetInt(Constant::NormalStageData, SKIP_STAGE);
+  if (ui) {
+    ui->UpdateGemText();
+    ui->HideSkipPopup();
+    ui->HideSkipButton();
+  }
+}
+
+void GameManager::GetFreeGem() {
+  Credit(Currency::Gem, FREE_GEM_AMOUNT);
+  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->UpdateGemText();
+}
+
+void GameManager::SpeedUpMetalCreate() {
+  isOnMetalSpeedUp = true;
+  for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
+    if (auto* metal = creator->GetComponent<TurretMetalCreator>()) metal->SpeedUp();
+  }
+  CallLater(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
+}
+
+void GameManager::SpeedDownMetalCreate() {
+  isOnMetalSpeedUp = false;
+  const std::string scene = SceneLoader::CurretScene();
+  if (scene == SceneLoader::MAIN_SCENE) {
+    if (MetalManager* manager = MetalManager::instance.Get()) manager->SpeedDown();
+  } else if (scene == SceneLoader::METAL_CREATE_SCENE) {
+    for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
+      if (auto* metal = creator->GetComponent<TurretMetalCreator>()) metal->SpeedDown();
+    }
+  }
+}
+
+}  // namespace game

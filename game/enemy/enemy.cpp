@@ -1,0 +1,348 @@
+#include "game/enemy/enemy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/object/rotation.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/store/store.h"
+#include "game/battle/battle_manager.h"
+#include "game/core/constant.h"
+#include "game/core/currency.h"
+#include "game/core/limits.h"
+#include "game/core/numbers.h"
+#include "game/enemy/drop_values.h"
+#include "game/enemy/enemy_manager.h"
+#include "game/enemy/item.h"
+#include "game/enemy/turning.h"
+#include "game/turret/turret.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+// 2^31: farther than any turret on the field can be.
+constexpr float NO_TURRET_DISTANCE = 2147483648.0f;
+
+int32_t WrappingSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t WrappingDouble(int32_t a) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * 2u);
+}
+
+float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d);
+}
+
+}  // namespace
+
+void Enemy::DeclareFields(engine::FieldList& f) {
+  f.Field("health", health);
+  f.Field("damage", damage);
+  f.Field("attackFrequency", attackFrequency);
+  f.Field("canPull", canPull);
+  f.Field("moveSpeed", moveSpeed);
+  f.Field("rotateSpeed", rotateSpeed);
+  f.Field("accuracy", accuracy);
+  f.Field("runs", runs);
+  f.Field("canvas", canvas);
+  f.Field("hpSlider", hpSlider);
+  f.Field("damageTextHolder", damageTextHolder);
+  f.Field("damageText", damageText);
+  f.Field("criticalDamageText", criticalDamageText);
+  f.Field("deathParticle", deathParticle);
+}
+
+void Enemy::OnCreate() {
+  engine::Entity& self = GetEntity();
+  rb = self.GetComponent<engine::RigidBody>();
+  col = self.GetComponent<engine::Collider>();
+  animator = self.GetComponent<engine::Animator>();
+  if (!animator) animator = self.GetComponentInChildren<engine::Animator>(true);
+  renderers.clear();
+  for (engine::MeshRenderer* r : self.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    renderers.emplace_back(r);
+  }
+  damagePool = {};
+  criticalDamagePool = {};
+}
+
+void Enemy::OnFirstRun() { Pool(); }
+
+void Enemy::OnActivate() {
+  SetHealth(health);
+  currentSpeed = moveSpeed;
+  SetItems();
+}
+
+void Enemy::OnDeactivate() { Reset(); }
+
+void Enemy::OnFrame() {
+  if (engine::Entity* bar = canvas.Get()) {
+    if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
+      bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
+    }
+  }
+  if (isDead) {
+    engine::ParticleEffect* effect = deathParticle.Get();
+    if (!effect || effect->IsStopped()) GetEntity().SetActive(false);
+    return;
+  }
+  if (isPulling) {
+    if (IsAttacking()) StopAttack();
+    return;
+  }
+  FindTurret();
+  MoveToTurret();
+}
+
+void Enemy::Pool() {
+  engine::Entity* holder = damageTextHolder.Get();
+  if (!holder) return;
+  if (engine::Text* label = damageText.Get()) {
+    damagePool.Pool(label->GetEntity(), DAMAGE_TEXT_POOL_SIZE, holder);
+  }
+  if (engine::Text* label = criticalDamageText.Get()) {
+    criticalDamagePool.Pool(label->GetEntity(), DAMAGE_TEXT_POOL_SIZE, holder);
+  }
+}
+
+void Enemy::FindTurret() {
+  if (targetTurret) return;
+  const glm::vec3 here = GetTransform().Position();
+  float best = NO_TURRET_DISTANCE;
+  for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
+    Turret* turret = e->GetComponent<Turret>();
+    if (!turret || turret->IsBroke()) continue;
+    const float d = SquaredDistance(e->GetTransform().Position(), here);
+    if (d < best) {
+      best = d;
+      targetTurret = turret;
+      arrived = false;
+    }
+  }
+  if (isMoving) Stop();
+}
+
+void Enemy::MoveToTurret() {
+  Turret* target = targetTurret.Get();
+  if (!target) return;
+  if (target->IsBroke()) {
+    targetTurret.Reset();
+    arrived = false;
+    StopAttack();
+    return;
+  }
+  Move(target->GetTransform().Position());
+}
+
+void Enemy::Attack() {
+  Turret* target = targetTurret.Get();
+  // A schedule left without a reached target (the turret was destroyed, say) has nothing
+  // to hit; it is dropped so it cannot strike whatever comes next.
+  if (!target || !arrived) {
+    StopAttack();
+    return;
+  }
+  if (engine::Animator* a = animator.Get()) a->SetTrigger("Attack");
+  target->TakeDamage(damage);
+}
+
+void Enemy::Move(const glm::vec3& position) {
+  Turret* target = targetTurret.Get();
+  if (arrived) {
+    if (!target || target->IsBroke()) {
+      targetTurret.Reset();
+      arrived = false;
+      StopAttack();
+      return;
+    }
+    if (!IsAttacking()) {
+      Stop();
+      StartAttack();
+    }
+    return;
+  }
+
+  engine::Transform& t = GetTransform();
+  const float dt = GetWorld().Time().DeltaTime();
+  const glm::vec3 here = t.Position();
+  const glm::vec3 toward = target ? target->GetTransform().Position() : position;
+  const glm::quat desired = engine::LookRotation(toward - here);
+  t.SetRotation(TurnHeadingToward(t.Rotation(), desired, rotateSpeed * dt));
+  t.SetPosition(here + t.Forward() * (currentSpeed * dt));
+
+  if (!isMoving) {
+    isMoving = true;
+    if (runs) {
+      Run();
+    } else {
+      Walk();
+    }
+  }
+  if (SquaredDistance(position, t.Position()) <= accuracy) arrived = true;
+}
+
+void Enemy::StartAttack() { CallRepeating(&Enemy::Attack, attackFrequency, attackFrequency); }
+
+void Enemy::TakeDamage(int32_t amount, bool isCritical) {
+  // A pooled enemy is out of play: a late tick of an effect must not kill it there.
+  if (!GetEntity().IsActiveInHierarchy()) return;
+  const int32_t applied = isCritical ? WrappingDouble(amount) : amount;
+  ShowDamageNumber(isCritical ? criticalDamagePool : damagePool, applied);
+  SetHealth(WrappingSub(currentHealth, applied));
+  if (currentHealth <= 0) Die();
+}
+
+void Enemy::ShowDamageNumber(ObjectPool<engine::Text>& pool, int32_t amount) {
+  engine::Text* label = pool.GetPooledComponent();
+  if (!label) return;
+  label->SetText(std::to_string(amount));
+  label->GetEntity().SetActive(true);
+}
+
+void Enemy::SetHealth(int32_t hp) {
+  currentHealth = std::min(hp, health);
+  if (engine::Slider* bar = hpSlider.Get()) {
+    bar->SetValue(health != 0 ? static_cast<float>(currentHealth) / static_cast<float>(health)
+                              : 0.0f);
+  }
+}
+
+void Enemy::Walk() {
+  if (engine::Animator* a = animator.Get()) a->SetBool("Walk", true);
+  if (engine::RigidBody* body = rb.Get()) body->WakeUp();
+}
+
+void Enemy::Run() {
+  if (engine::Animator* a = animator.Get()) a->SetBool("Run", true);
+  if (engine::RigidBody* body = rb.Get()) body->WakeUp();
+}
+
+void Enemy::Stop() {
+  if (engine::Animator* a = animator.Get()) {
+    a->SetBool("Walk", false);
+    a->SetBool("Run", false);
+  }
+  isMoving = false;
+  if (engine::RigidBody* body = rb.Get()) body->Sleep();
+}
+
+void Enemy::StopAttack() { CancelCalls(&Enemy::Attack); }
+
+void Enemy::Pull() {
+  isPulling = true;
+  targetTurret.Reset();
+  arrived = false;
+  StopAttack();
+}
+
+void Enemy::StopPull() { isPulling = false; }
+
+void Enemy::Die() {
+  if (isDead) return;
+  isDead = true;
+  StopAttack();
+  if (engine::ParticleEffect* effect = deathParticle.Get()) effect->GetEntity().SetActive(true);
+  SplashItems();
+  HideEnemy();
+  if (BattleManager* battle = BattleManager::instance.Get()) battle->currentEnemyCount -= 1;
+}
+
+void Enemy::ShowEnemy() {
+  for (const auto& r : renderers) {
+    if (r) r->SetEnabled(true);
+  }
+  if (col) col->SetEnabled(true);
+  if (canvas) canvas->SetActive(true);
+}
+
+void Enemy::HideEnemy() {
+  for (const auto& r : renderers) {
+    if (r) r->SetEnabled(false);
+  }
+  if (col) col->SetEnabled(false);
+  if (canvas) canvas->SetActive(false);
+}
+
+void Enemy::SetItems() {
+  engine::Random& random = GetWorld().Random();
+  const engine::Store& store = engine::Store::Current();
+  const int32_t level = store.GetInt(Constant::PlayerLevelData);
+  const int32_t stage = store.GetInt(Constant::NormalStageData);
+
+  // A stored level near the 32-bit limit must not overflow the range's upper end.
+  const int32_t levelTop =
+      static_cast<int32_t>(std::min<int64_t>(int64_t{level} + 10, std::numeric_limits<int32_t>::max()));
+  coinCount = random.Range(level, levelTop);
+  const float factor = Turret::PercentMultiplier(GoldIncrementPercent() + AncientCoinPercent());
+  const int32_t base = CoinBaseValue(stage);
+  const int32_t top = TruncToInt(static_cast<float>(base) * 1.2f);
+  int64_t amount = coinAmount;
+  for (int32_t i = 0; i < coinCount && amount < MAX_ITEM_COUNT; ++i) {
+    const int32_t r = random.Range(base, top);
+    amount += TruncToInt(static_cast<float>(r) * factor);
+  }
+  // Every credit stops at the ceiling, so a larger drop could never be paid out anyway.
+  coinAmount = static_cast<int32_t>(std::clamp<int64_t>(amount, 0, MAX_ITEM_COUNT));
+
+  const int32_t draw = random.Range(0, 100);
+  const int32_t threshold = TruncToInt(TreasureChestValue()) + 20;
+  if (draw < threshold) {
+    gemCount = random.Range(1, 3);
+    for (int32_t i = 0; i < gemCount; ++i) gemAmount += random.Range(1, 4);
+  }
+}
+
+void Enemy::SplashItems() {
+  Credit(Currency::Coin, coinAmount);
+  Credit(Currency::Gem, gemAmount);
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->UpdateCoinText();
+    ui->UpdateGemText();
+  }
+  EnemyManager* manager = EnemyManager::instance.Get();
+  if (!manager) return;
+  const glm::vec3 here = GetTransform().Position();
+  auto throwFrom = [&here](ObjectPool<Item>& pool, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      Item* item = pool.GetPooledComponent();
+      if (!item) return;  // every pickup is flying: the rest are not shown
+      item->GetTransform().SetPosition(here);
+      item->GetEntity().SetActive(true);
+    }
+  };
+  throwFrom(manager->coinPool, coinCount);
+  throwFrom(manager->gemPool, gemCount);
+}
+
+void Enemy::Reset() {
+  // Ends this life's attack schedule: a pooled enemy keeps its timed calls, and one left
+  // running would strike from the next life before that life has reached any turret.
+  StopAttack();
+  isDead = false;
+  isMoving = false;
+  arrived = false;
+  isPulling = false;
+  targetTurret.Reset();
+  gemCount = 0;
+  gemAmount = 0;
+  coinCount = 0;
+  coinAmount = 0;
+  if (engine::Animator* a = animator.Get()) {
+    a->SetBool("Walk", false);
+    a->SetBool("Run", false);
+  }
+  ShowEnemy();
+  if (engine::ParticleEffect* effect = deathParticle.Get()) effect->GetEntity().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include "game/progression/level_handler.h"
+
+#include <limits>
+
+#include "engine/object/entity.h"
+#include "engine/platform/log.h"
+#include "engine/store/store.h"
+#include "game/core/constant.h"
+#include "game/core/format.h"
+#include "game/core/numbers.h"
+#include "game/metal/metal_create_ui_manager.h"
+#include "game/progression/level_curve.h"
+#include "game/progression/max_turret_count.h"
+#include "game/turret/turret_manager.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+void ShowMainWarning(Warning warning) {
+  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->ShowWarning(warning);
+}
+
+}  // namespace
+
+void LevelHandler::DeclareFields(engine::FieldList& f) {
+  f.Field("dataKey", dataKey);
+  f.Field("payment", payment);
+  f.Field("useInt", useInt);
+  f.Field("minValue", minValue);
+  f.Field("maxValue", maxValue);
+  f.Field("minLevel", minLevel);
+  f.Field("maxLevel", maxLevel);
+  f.Field("minPrice", minPrice);
+  f.Field("maxPrice", maxPrice);
+  f.Field("levelText", levelText);
+  f.Field("infoText", infoText);
+  f.Field("priceText", priceText);
+  f.Field("infoTextFormat", infoTextFormat);
+}
+
+int32_t LevelHandler::Level() const {
+  return engine::Store::Current().GetInt(dataKey);
+}
+
+float LevelHandler::Value() const {
+  return LevelCurve::Value(Level(), maxLevel, minValue, maxValue);
+}
+
+int32_t LevelHandler::Price() const {
+  return LevelCurve::Price(Level(), maxLevel, minPrice, maxPrice);
+}
+
+std::string LevelHandler::PlayerDataString() const {
+  return std::string(BalanceKey(PaymentCurrency()));
+}
+
+int32_t LevelHandler::PlayerData() const {
+  return Balance(PaymentCurrency());
+}
+
+bool LevelHandler::CanPurchase() const {
+  return PlayerData() >= Price();
+}
+
+bool LevelHandler::IsMaxLevel() const {
+  return Level() == maxLevel;
+}
+
+bool LevelHandler::DoesChangePlayerMaxTurretCount() const {
+  return dataKey == Constant::AttributeTurretCountData ||
+         dataKey == Constant::RelicMysteriousAppleData;
+}
+
+Warning LevelHandler::LackWarning() const {
+  switch (payment) {
+    case Payment::Coin:
+      return Warning::LackOfCoin;
+    case Payment::Gem:
+      return Warning::LackOfGem;
+    case Payment::Metal:
+      return Warning::LackOfMetal;
+  }
+  return Warning::LackOfCoin;
+}
+
+void LevelHandler::OnPurchase() {
+  const int32_t level = Level();
+  if (level == maxLevel) {
+    ShowMainWarning(Warning::IsMaxLevel);
+    return;
+  }
+  if (level == std::numeric_limits<int32_t>::max()) {
+    // One more level would not fit the stored integer.
+    engine::LogWarning("level under " + dataKey + " cannot grow further");
+    ShowMainWarning(Warning::IsMaxLevel);
+    return;
+  }
+  if (!TryDebit(PaymentCurrency(), Price())) {
+    ShowMainWarning(LackWarning());
+    return;
+  }
+  engine::Store::Current().SetInt(dataKey, Level() + 1);
+  if (DoesChangePlayerMaxTurretCount()) UpdatePlayerMaxTurretCount();
+  UpdateMainUI();
+}
+
+std::string LevelHandler::InfoText() const {
+  if (useInt) return Format(infoTextFormat, TruncToInt(Value()));
+  return Format(infoTextFormat, Value());
+}
+
+void LevelHandler::UpdateMainUI() {
+  const bool atMax = IsMaxLevel();
+  if (engine::Text* label = levelText.Get()) {
+    label->SetText(atMax ? std::string("MAX") : "LV." + std::to_string(Level()));
+  }
+  if (engine::Text* label = infoText.Get()) label->SetText(InfoText());
+  if (engine::Text* label = priceText.Get()) {
+    if (atMax) {
+      label->GetEntity().SetActive(false);
+    } else {
+      label->SetText(std::to_string(Price()));
+    }
+  }
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    switch (payment) {
+      case Payment::Coin:
+        ui->UpdateCoinText();
+        break;
+      case Payment::Gem:
+        ui->UpdateGemText();
+        break;
+      case Payment::Metal:
+        ui->UpdateMetalText();
+        break;
+    }
+    ui->UpdateTurretCountText();
+  }
+  if (TurretManager* turrets = TurretManager::instance.Get()) turrets->UpdateTurretInfo();
+}
+
+void LevelHandler::UpdateMetalCreateUI() {
+  if (engine::Text* label = levelText.Get()) label->SetText("LV." + std::to_string(Level()));
+  if (engine::Text* label = infoText.Get()) label->SetText(InfoText());
+  if (engine::Text* label = priceText.Get()) label->SetText(std::to_string(Price()));
+  if (MetalCreateUIManager* ui = MetalCreateUIManager::instance.Get()) {
+    switch (payment) {
+      case Payment::Coin:
+        ui->UpdateCoinText();
+        break;
+      case Payment::Gem:
+        ui->UpdateGemText();
+        break;
+      case Payment::Metal:
+        ui->UpdateMetalText();
+        break;
+    }
+  }
+  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->UpdateTurretCountText();
+}
+
+void LevelHandler::OnActivate() {
+  UpdateMainUI();
+}
+
+}  // namespace game

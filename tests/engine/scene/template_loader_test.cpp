@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_loader.h"
+#include "scene_test_support.h"
+#include "support/world_fixture.h"
+
+namespace {
+
+using scene_test::Gun;
+
+class TemplateLoader : public testing_support::WorldFixture {
+ protected:
+  engine::DataReport Load(const std::vector<engine::DataFile>& files) {
+    return engine::LoadTemplates(world, project, files);
+  }
+  engine::ProjectSettings project = scene_test::TestProject();
+};
+
+TEST_F(TemplateLoader, TemplatesReferToEachOtherInAnyOrderAndCloneWithRemapping) {
+  // Enemy (read first) names Bullet (read later); Bullet names Enemy back.
+  const engine::DataReport report = Load({
+      {"templates/Enemy.json", R"({"name": "Enemy", "tag": "Enemy", "layer": "Enemy",
+        "components": [{"type": "Gun", "bullet": "Bullet", "muzzle": "./Gunpoint",
+                        "partner": "/Enemy"}],
+        "children": [{"name": "Gunpoint", "transform": {"position": [0, 1, 0]}}]})"},
+      {"templates/Bullet.json", R"({"name": "Bullet", "layer": "Bullet",
+        "components": [{"type": "Gun", "bullet": "Enemy"}]})"},
+  });
+  ASSERT_TRUE(report.Ok()) << report.Message();
+  const engine::Entity* enemy = world.FindTemplate("Enemy");
+  const engine::Entity* bullet = world.FindTemplate("Bullet");
+  ASSERT_TRUE(enemy && bullet);
+  EXPECT_TRUE(enemy->IsTemplate());
+  EXPECT_EQ(world.EntityCount(), 0u);  // templates are not scene objects
+  EXPECT_EQ(enemy->GetComponent<Gun>()->bullet.Get(), bullet);
+  EXPECT_EQ(bullet->GetComponent<Gun>()->bullet.Get(), enemy);
+
+  engine::Entity* clone = world.Instantiate(*enemy, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(clone, nullptr);
+  Gun* gun = clone->GetComponent<Gun>();
+  EXPECT_EQ(clone->Tag(), "Enemy");
+  EXPECT_EQ(clone->Layer(), 10);
+  EXPECT_EQ(gun->muzzle.Get(), clone->GetTransform().Child(0));  // remapped into the clone
+  EXPECT_EQ(gun->partner.Get(), gun);
+  EXPECT_EQ(gun->bullet.Get(), bullet);
+  EXPECT_TRUE(gun->sawMuzzleAtCreate);
+}
+
+TEST_F(TemplateLoader, AnyBrokenFileLoadsNoTemplateAtAll) {
+  world.CreateTemplate("Existing");
+  const engine::DataReport report = Load({
+      {"t/Good.json", R"({"name": "Good", "components": [{"type": "Gun", "bullet": "Existing"}]})"},
+      {"t/Named.json", R"({"name": "Other"})"},
+      {"t/Existing.json", R"({"name": "Existing"})"},
+      {"t/Dangling.json", R"({"name": "Dangling", "components": [{"type": "Gun", "bullet": "Good", "spares": ["Named"]}]})"},
+      {"t/Broken.json", R"({"name": "Broken",)"},
+      {"t/List.json", R"([{"name": "List"}])"},
+      {"t/Path.json", R"({"name": "Path", "components": [{"type": "Gun", "muzzle": "/Good"}]})"},
+  });
+  const std::vector<std::string> expected{
+      "t/Named.json: name: the template is named 'Other' but its file is named 'Named'; they "
+      "must match",
+      "t/Existing.json: name: a template named 'Existing' already exists",
+      "t/Broken.json: not valid JSON: line 1, column 19: syntax error while parsing object key - "
+      "unexpected end of input; expected string literal",
+      "t/List.json: expected an object {\"name\": ...}, got a list",
+      "t/Path.json: components[0].muzzle: no object at '/Good' (nothing named 'Good' at the "
+      "top of the file)",
+      "t/Dangling.json: components[0].spares[0]: no template named 'Named'",
+  };
+  EXPECT_EQ(report.errors, expected);
+  EXPECT_EQ(world.TemplateNames(), std::vector<std::string>{"Existing"});
+}
+
+}  // namespace

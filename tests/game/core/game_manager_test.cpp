@@ -1,0 +1,212 @@
+#include "game/core/game_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/battle/battle_manager.h"
+#include "game/core/constant.h"
+#include "game/core/scene_loader.h"
+#include "game/metal/metal_manager.h"
+#include "game/metal/turret_metal_creator.h"
+#include "game_fixture.h"
+
+namespace game {
+namespace {
+
+class GameManagerTest : public GameFixture {
+ protected:
+  // The game-manager object as a scene makes it: complete before any of its hooks run.
+  GameManager* MakeGameManager(const std::string& name = "GameManager") {
+    world.BeginDeferHooks();
+    engine::Entity* e = world.CreateEntity(name);
+    auto* manager = e->AddComponent<GameManager>();
+    e->AddComponent<MetalManager>()->amountPerMetal = 400;
+    world.EndDeferHooks();
+    return manager;
+  }
+
+  engine::TemplateRef MakeControllerTemplate(const std::string& name) {
+    engine::Entity* templ = world.CreateTemplate(name);
+    templ->AddComponent<BattleManager>();
+    return engine::TemplateRef{name, templ};
+  }
+
+  // A scene holding `creators` metal creators at 400 units per metal.
+  void EnterSceneWithCreators(const std::string& scene, int creators) {
+    world.Scenes().Register(scene, [creators](engine::World& w, std::string&) {
+      for (int i = 0; i < creators; ++i) {
+        engine::Entity* e = w.CreateEntity("Creator");
+        e->SetTag("Creator");
+        e->AddComponent<TurretMetalCreator>()->amountPerMetal = 400;
+      }
+      return true;
+    });
+    ASSERT_TRUE(world.Scenes().LoadSceneNow(scene));
+  }
+
+  std::vector<int32_t> CreatorAmounts() {
+    std::vector<int32_t> out;
+    for (engine::Entity* e : world.FindWithTag("Creator")) {
+      out.push_back(e->GetComponent<TurretMetalCreator>()->amountPerMetal);
+    }
+    return out;
+  }
+
+  // Steps game time in quarter seconds (a long speed-up without 18000 frames).
+  void StepGameSeconds(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 4.0f); ++i) world.Step(0.25f);
+  }
+};
+
+TEST_F(GameManagerTest, CreationClaimsInstanceSurvivesLoadsAndWritesTheDefaults) {
+  world.Time().SetTargetFrameRate(30);
+  Store().SetInt(Constant::PlayerGemData, -1);
+  GameManager* manager = MakeGameManager();
+  EXPECT_EQ(GameManager::instance.Get(), manager);
+  EXPECT_EQ(world.Time().TargetFrameRate(), 60);
+  EXPECT_EQ(Store().GetInt(Constant::NormalStageData), 1);
+  EXPECT_EQ(Store().GetString(Constant::TimeRecordData), "0");
+  EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), GameManager::MAX_ITEM_COUNT);
+
+  EnterScene("MainScene");
+  StepFrames(1);
+  EXPECT_EQ(GameManager::instance.Get(), manager) << "the game manager survives scene loads";
+  EXPECT_EQ(SceneLoader::CurretScene(), "MainScene");
+}
+
+TEST_F(GameManagerTest, DuplicateDestroysItsOwnObject) {
+  GameManager* first = MakeGameManager();
+  MetalManager* firstMetal = MetalManager::instance.Get();
+  GameManager* second = MakeGameManager("GameManager (reloaded)");
+  engine::Ref<engine::Entity> secondEntity(&second->GetEntity());
+  StepFrames(1);
+  EXPECT_FALSE(secondEntity) << "the duplicate is gone after the frame";
+  EXPECT_EQ(GameManager::instance.Get(), first);
+  EXPECT_EQ(MetalManager::instance.Get(), firstMetal);
+}
+
+TEST_F(GameManagerTest, SkipNeedsAThousandGems) {
+  GameManager* manager = MakeGameManager();
+  Store().SetInt(Constant::NormalStageData, 10);
+  Store().SetInt(Constant::PlayerGemData, 999);
+  manager->SkipNormalBattle();
+  EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), 999);
+  EXPECT_EQ(Store().GetInt(Constant::NormalStageData), 10);
+
+  Store().SetInt(Constant::PlayerGemData, 1000);
+  manager->SkipNormalBattle();
+  EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), 0);
+  EXPECT_EQ(Store().GetInt(Constant::NormalStageData), 446);
+  EXPECT_EQ(Store().GetInt(Constant::PlayerLevelData), 1) << "the player level is kept";
+}
+
+TEST_F(GameManagerTest, FreeGemsGrantTenEachPressUpToTheCeiling) {
+  GameManager* manager = MakeGameManager();
+  manager->GetFreeGem();
+  manager->GetFreeGem();
+  EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), 20);
+  Store().SetInt(Constant::PlayerGemData, 1999999995);
+  manager->GetFreeGem();
+  EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), 1999999999);
+}
+
+TEST_F(GameManagerTest, BattlesStartFromTheirTemplatesAndStop) {
+  GameManager* manager = MakeGameManager();
+  manager->normalBattleManagerPrefab = MakeControllerTemplate("NormalBattleManager");
+  manager->timeBattleManagerPrefab = MakeControllerTemplate("TimeBattleManager");
+  for (int i = 0; i < 6; ++i) {
+    manager->bossBattleManagerPrefabs.push_back(
+        MakeControllerTemplate("BossBattleManager" + std::to_string(i)));
+  }
+
+  manager->StartBossBattle(2);
+  ASSERT_TRUE(manager->IsOnBattle());
+  ASSERT_TRUE(manager->currentBattleManager);
+  EXPECT_EQ(manager->currentBattleManager->Name(), "BossBattleManager2");
+  EXPECT_EQ(&BattleManager::instance->GetEntity(), manager->currentBattleManager.Get())
+      << "the controller claims its reference while it is made";
+
+  manager->StartNormalBattle();  // refused while a battle runs
+  EXPECT_EQ(manager->currentBattleManager->Name(), "BossBattleManager2");
+
+  engine::Ref<engine::Entity> controller = manager->currentBattleManager;
+  manager->StopBattle();
+  EXPECT_FALSE(manager->IsOnBattle());
+  EXPECT_FALSE(BattleManager::instance);
+  StepFrames(1);
+  EXPECT_FALSE(controller) << "destroyed at the end of the frame";
+
+  manager->StartTimeBattle();
+  EXPECT_EQ(manager->currentBattleManager->Name(), "TimeBattleManager");
+  manager->StopBattle();
+  manager->StartNormalBattle();
+  EXPECT_EQ(manager->currentBattleManager->Name(), "NormalBattleManager");
+  manager->StopBattle();
+  manager->StopBattle();  // stopping twice is harmless
+  EXPECT_FALSE(manager->IsOnBattle());
+}
+
+TEST_F(GameManagerTest, BattleWithoutItsTemplateDoesNotStart) {
+  GameManager* manager = MakeGameManager();
+  manager->StartNormalBattle();
+  manager->StartBossBattle(7);
+  manager->StartBossBattle(-1);
+  EXPECT_FALSE(manager->IsOnBattle());
+  EXPECT_FALSE(manager->currentBattleManager);
+}
+
+TEST_F(GameManagerTest, SpeedDownOnTheMetalScreenRestoresEveryCreator) {
+  GameManager* manager = MakeGameManager();
+  EnterSceneWithCreators("MetalCreateScene", 2);
+  manager->SpeedUpMetalCreate();
+  EXPECT_TRUE(manager->IsOnMetalSpeedUp());
+  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{200, 200}));
+  StepGameSeconds(299.5f);
+  EXPECT_TRUE(manager->IsOnMetalSpeedUp());
+  StepGameSeconds(1.0f);
+  EXPECT_FALSE(manager->IsOnMetalSpeedUp());
+  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{400, 400}));
+  EXPECT_EQ(MetalManager::instance->amountPerMetal, 400);
+}
+
+TEST_F(GameManagerTest, SpeedDownOnTheMainScreenDoublesTheManagersAmountOnly) {
+  GameManager* manager = MakeGameManager();
+  EnterSceneWithCreators("MetalCreateScene", 1);
+  manager->SpeedUpMetalCreate();
+  // Back on the main screen the manager set up its production at the halved speed.
+  EnterSceneWithCreators("MainScene", 1);
+  MetalManager::instance->amountPerMetal = 200;
+  StepGameSeconds(300.5f);
+  EXPECT_FALSE(manager->IsOnMetalSpeedUp());
+  EXPECT_EQ(MetalManager::instance->amountPerMetal, 400);
+  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{400})) << "no creator is touched";
+}
+
+TEST_F(GameManagerTest, SpeedDownInAnotherSceneOnlyClearsTheFlag) {
+  GameManager* manager = MakeGameManager();
+  EnterSceneWithCreators("OtherScene", 1);
+  manager->SpeedUpMetalCreate();
+  StepGameSeconds(300.5f);
+  EXPECT_FALSE(manager->IsOnMetalSpeedUp());
+  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{200}));
+  EXPECT_EQ(MetalManager::instance->amountPerMetal, 400);
+}
+
+TEST_F(GameManagerTest, SceneLoaderReplacesTheSceneAtTheEndOfTheFrame) {
+  MakeGameManager();
+  EnterScene("MainScene");
+  world.Scenes().Register("MetalCreateScene", [](engine::World&, std::string&) { return true; });
+  engine::Entity* buttons = world.CreateEntity("Buttons");
+  auto* loader = buttons->AddComponent<SceneLoader>();
+  loader->LoadMetalCreateScene();
+  EXPECT_EQ(SceneLoader::CurretScene(), "MainScene");
+  StepFrames(1);
+  EXPECT_EQ(SceneLoader::CurretScene(), "MetalCreateScene");
+  world.CreateEntity("Buttons")->AddComponent<SceneLoader>()->LoadMainScene();
+  StepFrames(1);
+  EXPECT_EQ(SceneLoader::CurretScene(), "MainScene");
+}
+
+}  // namespace
+}  // namespace game
