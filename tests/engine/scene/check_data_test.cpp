@@ -5,11 +5,8 @@
 
 namespace {
 
-TEST(CheckData, TheProjectsOwnDataIsSound) {
-  const app::CommandResult result = app::CheckData(SCRAPLINE_PROJECT_DATA_DIR);
-  EXPECT_EQ(result.exitCode, 0) << result.error;
-  EXPECT_EQ(result.error, "");
-}
+// The project's own data/ is checked by the real program (tests/e2e), which links every
+// component the game registers; this program knows only the engine's core.
 
 TEST(CheckData, ListsEveryProblemInEveryFile) {
   scene_test::TempDir dir;
@@ -42,8 +39,9 @@ TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
 
   result = app::CheckData(dir.Path() + "/missing");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.error, dir.Path() + "/missing: the data folder does not exist\n"
-                                       "check-data: 1 problem\n");
+  EXPECT_EQ(result.error, dir.Path() +
+                              "/missing: the data folder does not exist\n"
+                              "check-data: 1 problem\n");
 }
 
 }  // namespace

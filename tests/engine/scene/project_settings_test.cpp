@@ -32,7 +32,8 @@ TEST(ProjectSettings, LayersTagsAndCollisionsByName) {
   EXPECT_FALSE(project.LayersCollide(-1, 10));
   const std::vector<std::pair<int, int>> expected{{8, 11}, {9, 10}, {10, 10}, {10, 11}};
   EXPECT_EQ(project.CollisionPairs(), expected);
-  EXPECT_EQ(project.CollisionRow(10), engine::LayerBit(9) | engine::LayerBit(10) | engine::LayerBit(11));
+  EXPECT_EQ(project.CollisionRow(10),
+            engine::LayerBit(9) | engine::LayerBit(10) | engine::LayerBit(11));
 }
 
 struct FakePhysics {
@@ -60,7 +61,8 @@ TEST(ProjectSettings, BrokenFileReportsEveryProblemAndKeepsOldSettings) {
     "tags": ["Player", "Player", 3],
     "collisions": {"Default": ["Ground", "Default"], "Sky": []},
     "extra": true
-  })", "p.json");
+  })",
+                                                     "p.json");
   const std::vector<std::string> expected{
       "p.json: extra: unknown key (expected layers, tags, collisions)",
       "p.json: layers.Ground: expected a layer number 0..31, got 40",

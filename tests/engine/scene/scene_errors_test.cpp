@@ -98,6 +98,8 @@ const std::pair<const char*, const char*> OBJECT_CASES[] = {
     {R"({"objects": {}})", "objects: expected a list of objects, got an object"},
     {R"([])", "expected an object {\"objects\": [...]}, got a list"},
     {"{\"objects\": [}", "not valid JSON: line 1, column 14: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+    {R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})", "objects[1].name: written twice; give each key once"},
+    {R"({"objects": [{"name": "A", "components": [{"type": "Gun", "steps": [[1], {"x": 1, "x": 2}]}]}]})", "objects[0].components[0].steps[1].x: written twice; give each key once"},
     {"", "not valid JSON: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
 };
 

@@ -132,7 +132,8 @@ TEST_F(SceneLoader, HooksRunOnlyOnceReferencesAreSet) {
 TEST_F(SceneLoader, CheckSceneMakesNothing) {
   const engine::DataReport report = engine::CheckScene(
       std::vector<std::string>{"Bullet"}, project,
-      {"s.json", R"({"objects": [{"name": "A", "components": [{"type": "Gun", "bullet": "Bullet"}]}]})"});
+      {"s.json",
+       R"({"objects": [{"name": "A", "components": [{"type": "Gun", "bullet": "Bullet"}]}]})"});
   EXPECT_TRUE(report.Ok()) << report.Message();
   EXPECT_EQ(world.EntityCount(), 0u);
   EXPECT_EQ(world.ComponentCount(), 0u);
