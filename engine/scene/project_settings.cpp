@@ -31,8 +31,8 @@ std::optional<int> Lookup(const std::array<std::string, LAYER_COUNT>& names,
 
 void ReadLayers(const Json& json, const std::string& file, Parsed& out, DataReport& report) {
   if (!json.is_object()) {
-    Report(report, file, "layers", "expected an object of layer names and numbers, got " +
-                                       Describe(json));
+    Report(report, file, "layers",
+           "expected an object of layer names and numbers, got " + Describe(json));
     return;
   }
   for (const auto& [name, number] : json.items()) {
@@ -45,10 +45,10 @@ void ReadLayers(const Json& json, const std::string& file, Parsed& out, DataRepo
       Report(report, file, place, "expected a layer number 0..31, got " + Describe(number));
       continue;
     }
-    const std::int64_t n = number.is_number_unsigned()
-                               ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                     number.get<std::uint64_t>(), 1000))
-                               : number.get<std::int64_t>();
+    const std::int64_t n =
+        number.is_number_unsigned()
+            ? static_cast<std::int64_t>(std::min<std::uint64_t>(number.get<std::uint64_t>(), 1000))
+            : number.get<std::int64_t>();
     if (n < 0 || n >= LAYER_COUNT) {
       Report(report, file, place, "expected a layer number 0..31, got " + std::to_string(n));
       continue;
@@ -86,12 +86,10 @@ void ReadTags(const Json& json, const std::string& file, Parsed& out, DataReport
   }
 }
 
-void ReadCollisions(const Json& json, const std::string& file, Parsed& out,
-                    DataReport& report) {
+void ReadCollisions(const Json& json, const std::string& file, Parsed& out, DataReport& report) {
   if (!json.is_object()) {
     Report(report, file, "collisions",
-           "expected an object of layer names and the layers each meets, got " +
-               Describe(json));
+           "expected an object of layer names and the layers each meets, got " + Describe(json));
     return;
   }
   for (const auto& [name, list] : json.items()) {
@@ -142,8 +140,9 @@ DataReport ProjectSettings::LoadText(std::string_view text, const std::string& f
   const std::optional<Json> json = data::ParseJson(text, file, report);
   if (!json) return report;
   if (!json->is_object()) {
-    Report(report, file, "", "expected an object with \"layers\", \"tags\" and \"collisions\", got " +
-                                 Describe(*json));
+    Report(
+        report, file, "",
+        "expected an object with \"layers\", \"tags\" and \"collisions\", got " + Describe(*json));
     return report;
   }
   Parsed parsed;
@@ -173,8 +172,7 @@ std::optional<int> ProjectSettings::LayerByName(std::string_view name) const {
 
 const std::string& ProjectSettings::LayerName(int layer) const {
   static const std::string none;
-  return (layer >= 0 && layer < LAYER_COUNT) ? layerNames_[static_cast<std::size_t>(layer)]
-                                             : none;
+  return (layer >= 0 && layer < LAYER_COUNT) ? layerNames_[static_cast<std::size_t>(layer)] : none;
 }
 
 bool ProjectSettings::HasTag(std::string_view tag) const {

@@ -71,8 +71,10 @@ bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& 
     const Json& k = (*keys)[i];
     float f[4] = {0, 0, 0, 0};
     if (!k.is_array() || (k.size() != 2 && k.size() != 4) || !FloatArray(k, k.size(), f)) {
-      reader.Error(Index(place, i), "expected a key [time, value] or [time, value, inTangent, "
-                                    "outTangent], got " + Describe(k));
+      reader.Error(Index(place, i),
+                   "expected a key [time, value] or [time, value, inTangent, "
+                   "outTangent], got " +
+                       Describe(k));
       return false;
     }
     if (!parsed.empty() && !(f[0] > parsed.back().time)) {
@@ -128,24 +130,38 @@ bool ReadLayerMask(Reader& reader, const Json& json, LayerMask& out, const std::
 
 std::string Expected(const FieldType& type) {
   switch (type.kind) {
-    case FieldKind::Int: return "an int";
-    case FieldKind::Float: return "a float";
-    case FieldKind::Bool: return "a bool";
-    case FieldKind::Text: return "a text";
-    case FieldKind::Enum: return "one of " + NameList(type.enumNames);
-    case FieldKind::Vec2: return "a vector2 [x, y]";
-    case FieldKind::Vec3: return "a vector3 [x, y, z]";
-    case FieldKind::Vec4: return "a vector4 [x, y, z, w]";
-    case FieldKind::Quat: return "a rotation [x, y, z] in degrees";
+    case FieldKind::Int:
+      return "an int";
+    case FieldKind::Float:
+      return "a float";
+    case FieldKind::Bool:
+      return "a bool";
+    case FieldKind::Text:
+      return "a text";
+    case FieldKind::Enum:
+      return "one of " + NameList(type.enumNames);
+    case FieldKind::Vec2:
+      return "a vector2 [x, y]";
+    case FieldKind::Vec3:
+      return "a vector3 [x, y, z]";
+    case FieldKind::Vec4:
+      return "a vector4 [x, y, z, w]";
+    case FieldKind::Quat:
+      return "a rotation [x, y, z] in degrees";
     case FieldKind::Color:
       return "a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1";
-    case FieldKind::Curve: return "a curve {\"keys\": [[time, value], ...]}";
-    case FieldKind::EntityRef: return "a path to an object such as \"/Root/Child\" or \"./Child\"";
+    case FieldKind::Curve:
+      return "a curve {\"keys\": [[time, value], ...]}";
+    case FieldKind::EntityRef:
+      return "a path to an object such as \"/Root/Child\" or \"./Child\"";
     case FieldKind::ComponentRef:
       return "a path to an object with a " + type.name + " such as \"/Root/Child\" or \"./Child\"";
-    case FieldKind::TemplateRef: return "a template name";
-    case FieldKind::LayerMask: return "a list of layer names";
-    case FieldKind::List: return "a list of " + type.element->name;
+    case FieldKind::TemplateRef:
+      return "a template name";
+    case FieldKind::LayerMask:
+      return "a list of layer names";
+    case FieldKind::List:
+      return "a list of " + type.element->name;
   }
   return "a value";
 }
@@ -159,10 +175,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
   switch (type.kind) {
     case FieldKind::Int: {
       if (!json.is_number_integer()) return mismatch();
-      const bool fits = json.is_number_unsigned()
-                            ? json.get<std::uint64_t>() <= INT32_MAX
-                            : json.get<std::int64_t>() >= INT32_MIN &&
-                                  json.get<std::int64_t>() <= INT32_MAX;
+      const bool fits = json.is_number_unsigned() ? json.get<std::uint64_t>() <= INT32_MAX
+                                                  : json.get<std::int64_t>() >= INT32_MIN &&
+                                                        json.get<std::int64_t>() <= INT32_MAX;
       if (!fits) {
         reader.Error(place, "expected an int, got a number outside -2147483648..2147483647");
         return false;
@@ -278,8 +293,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
       type.resize(value, json.size());
       bool ok = true;
       for (std::size_t i = 0; i < json.size(); ++i) {
-        ok = ReadField(reader, json[i], *type.element, type.at(value, i), Index(place, i),
-                       holder) && ok;
+        ok =
+            ReadField(reader, json[i], *type.element, type.at(value, i), Index(place, i), holder) &&
+            ok;
       }
       return ok;
     }

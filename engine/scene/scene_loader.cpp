@@ -1,8 +1,8 @@
 #include "engine/scene/scene_loader.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -44,8 +44,8 @@ bool ReadVec3(Reader& reader, const Json& json, glm::vec3& out, const std::strin
 
 void ReadTransform(Reader& reader, const Json& json, ObjectDef& def, const std::string& place) {
   if (!json.is_object()) {
-    reader.Error(place, "expected an object with position, rotation and scale, got " +
-                            Describe(json));
+    reader.Error(place,
+                 "expected an object with position, rotation and scale, got " + Describe(json));
     return;
   }
   for (const auto& [key, value] : json.items()) {
@@ -70,8 +70,7 @@ void ReadTransform(Reader& reader, const Json& json, ObjectDef& def, const std::
   }
 }
 
-void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder,
-                   const std::string& place) {
+void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const std::string& place) {
   if (!json.is_object()) {
     reader.Error(place, "expected a component {\"type\": ...}, got " + Describe(json));
     return;
@@ -82,8 +81,7 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder,
     return;
   }
   if (!typeIt->is_string()) {
-    reader.Error(Join(place, "type"), "expected a component class name, got " +
-                                          Describe(*typeIt));
+    reader.Error(Join(place, "type"), "expected a component class name, got " + Describe(*typeIt));
     return;
   }
   const std::string& type = typeIt->get_ref<const std::string&>();
@@ -177,8 +175,8 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
         continue;
       }
       if (depth + 1 > MAX_DEPTH && !value.empty()) {
-        reader.Error(at, "objects are nested more than " + std::to_string(MAX_DEPTH) +
-                             " levels deep");
+        reader.Error(at,
+                     "objects are nested more than " + std::to_string(MAX_DEPTH) + " levels deep");
         continue;
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
@@ -186,8 +184,9 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
         if (child) def->children.push_back(std::move(child));
       }
     } else {
-      reader.Error(at, "unknown key (expected name, tag, layer, active, transform, "
-                       "components, children)");
+      reader.Error(at,
+                   "unknown key (expected name, tag, layer, active, transform, "
+                   "components, children)");
     }
   }
   return def;
@@ -249,8 +248,7 @@ const ObjectDef* Resolve(const FileDefs& defs, const ObjectDef& holder, const st
     for (const auto& c : at ? at->children : defs.roots) consider(c);
     const std::string under = at ? "under '" + PathOf(*at) + "'" : "at the top of the file";
     if (!found) {
-      why = "no object at '" + path + "' (nothing named '" + std::string(part) + "' " + under +
-            ")";
+      why = "no object at '" + path + "' (nothing named '" + std::string(part) + "' " + under + ")";
       return nullptr;
     }
     if (matches > 1) {
@@ -296,8 +294,8 @@ void CheckTemplateRefs(Reader& reader, const TemplateExists& exists) {
 }
 
 void BuildTree(World& world, ObjectDef& def, Entity* parent, bool asTemplate) {
-  Entity* e = asTemplate ? world.CreateTemplate(def.name, parent)
-                         : world.CreateEntity(def.name, parent);
+  Entity* e =
+      asTemplate ? world.CreateTemplate(def.name, parent) : world.CreateEntity(def.name, parent);
   def.built = e;
   e->SetTag(def.tag);
   e->SetLayer(def.layer);
@@ -386,8 +384,8 @@ DataReport LoadTemplates(World& world, const ProjectSettings& project,
     if (!root) continue;
     const std::string stem = FileStem(files[i].path);
     if (!root->name.empty() && root->name != stem) {
-      reader.Error("name", "the template is named '" + root->name +
-                               "' but its file is named '" + stem + "'; they must match");
+      reader.Error("name", "the template is named '" + root->name + "' but its file is named '" +
+                               stem + "'; they must match");
     } else if (!root->name.empty() && world.FindTemplate(root->name)) {
       reader.Error("name", "a template named '" + root->name + "' already exists");
     } else if (!root->name.empty() && !names.insert(root->name).second) {
@@ -429,14 +427,13 @@ DataReport CheckScene(const World& world, const ProjectSettings& project, const 
   return report;
 }
 
-DataReport CheckScene(const std::vector<std::string>& templateNames,
-                      const ProjectSettings& project, const DataFile& file) {
+DataReport CheckScene(const std::vector<std::string>& templateNames, const ProjectSettings& project,
+                      const DataFile& file) {
   DataReport report;
   FileDefs defs;
   ReadScene(
       [&](const std::string& name) {
-        return std::find(templateNames.begin(), templateNames.end(), name) !=
-               templateNames.end();
+        return std::find(templateNames.begin(), templateNames.end(), name) != templateNames.end();
       },
       project, file, defs, report);
   return report;

@@ -30,7 +30,7 @@ DataReport BuildScene(World& world, const ProjectSettings& project, const DataFi
 /// Checks a scene file against the world's templates without making anything.
 DataReport CheckScene(const World& world, const ProjectSettings& project, const DataFile& file);
 /// Checks a scene file as if the named templates existed, without making anything.
-DataReport CheckScene(const std::vector<std::string>& templateNames,
-                      const ProjectSettings& project, const DataFile& file);
+DataReport CheckScene(const std::vector<std::string>& templateNames, const ProjectSettings& project,
+                      const DataFile& file);
 
 }  // namespace engine
