@@ -78,7 +78,6 @@ class Probe : public engine::Component {
   }
 };
 
-
 const char* PROJECT = R"({
   "layers": {"Default": 0, "Ground": 8, "Enemy": 10},
   "tags": ["Untagged", "Player"],
