@@ -92,4 +92,19 @@ bool SceneFiles::BuildScene(World& world, std::string_view name, std::string& er
   return true;
 }
 
+bool SceneFiles::CheckScene(const World& world, std::string_view name, std::string& error) {
+  DataReport report;
+  DataFile file;
+  if (!HasScene(name) || !ReadDataFile(ScenePath(name), file, report)) {
+    error = report.Ok() ? "no scene file for '" + std::string(name) + "'" : report.Message();
+    return false;
+  }
+  report = engine::CheckScene(world, project_, file);
+  if (!report.Ok()) {
+    error = report.Message();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -34,6 +34,7 @@ class SceneFiles : public SceneSource {
 
   bool HasScene(std::string_view name) const override;
   bool BuildScene(World& world, std::string_view name, std::string& error) override;
+  bool CheckScene(const World& world, std::string_view name, std::string& error) override;
 
  private:
   std::string dataDir_;

@@ -21,10 +21,15 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     if (error) *error = message;
     return false;
   }
-  world_.ClearScene();
   std::string message;
-  world_.BeginDeferHooks();
   auto it = builders_.find(name);
+  if (it == builders_.end() && !source_->CheckScene(world_, name, message)) {
+    LogError("scene '" + name + "' cannot be loaded: " + message);
+    if (error) *error = message;
+    return false;
+  }
+  world_.ClearScene();
+  world_.BeginDeferHooks();
   const bool ok = it != builders_.end() ? it->second(world_, message)
                                         : source_->BuildScene(world_, name, message);
   active_ = name;

@@ -18,6 +18,8 @@ class SceneSource {
   virtual bool HasScene(std::string_view name) const = 0;
   /// Makes the scene's objects in `world`; on failure fills `error` and returns false.
   virtual bool BuildScene(World& world, std::string_view name, std::string& error) = 0;
+  /// Checks the scene without making anything, so a broken scene never replaces a sound one.
+  virtual bool CheckScene(const World&, std::string_view, std::string&) { return true; }
 };
 
 /// Loads scenes by name, replacing every object that is not marked to survive loads.
@@ -34,8 +36,8 @@ class SceneManager {
 
   /// Requests a load at the end of this frame (the last request wins).
   void LoadScene(std::string name) { requested_ = std::move(name); }
-  /// Loads at once. Returns false with a message when the scene is unknown or fails to
-  /// build; an unknown name leaves the current scene in place.
+  /// Loads at once. Returns false with a message when the scene is unknown or broken; the
+  /// current scene then stays in place.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& ActiveSceneName() const { return active_; }
 

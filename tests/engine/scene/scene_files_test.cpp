@@ -42,12 +42,14 @@ TEST_F(SceneFilesTest, LoadsScenesByNameFromTheDataFolder) {
   EXPECT_EQ(world.TemplateNames(), std::vector<std::string>{"Bullet"});
 }
 
-TEST_F(SceneFilesTest, BrokenSceneBuildsNothingAndSaysWhere) {
+TEST_F(SceneFilesTest, BrokenSceneBuildsNothingAndKeepsTheCurrentScene) {
   ASSERT_TRUE(files.Open(world, dir.Path()).Ok());
+  ASSERT_TRUE(world.Scenes().LoadSceneNow("MainScene"));
   std::string error;
   EXPECT_FALSE(world.Scenes().LoadSceneNow("Broken", &error));
   EXPECT_EQ(error, dir.Path() + "/scenes/Broken.json: objects[0].tag: unknown tag 'Boss'");
-  EXPECT_EQ(world.EntityCount(), 0u);
+  EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainScene");
+  EXPECT_EQ(world.FindWithTag("Player").size(), 1u);
 }
 
 TEST_F(SceneFilesTest, NamesThatCouldLeaveTheFolderAreNoScenes) {
