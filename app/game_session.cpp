@@ -18,7 +18,8 @@
 #include "engine/scene/scene_files.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_draw_system.h"
+#include "engine/ui/ui_script_commands.h"
 
 namespace app {
 
@@ -63,10 +64,10 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     if (common.seed) world.Random().Seed(*common.seed);
 
     // Input comes first in the frame, so the UI reads this frame's pointer.
-    engine::InputSystem& input = engine::GetInput(world);
+    engine::GetInput(world);
     auto* physics = world.AddSystem<engine::PhysicsSystem>();
-    world.AddSystem<engine::UiSystem>(&input.Events());
-    world.AddSystem<engine::RenderSystem>();
+    // The UI event system, the render system and the UI pass drawn after the 3D cameras.
+    engine::AddUi(world);
     world.AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({run.headless}));
     world.AddSystem<StoreTickSystem>(*store);
 
@@ -81,6 +82,7 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
 
     engine::ScriptCommandTable commands;
     RegisterExpectCommand(commands);
+    engine::RegisterUiScriptCommands(commands);
     run.commands = &commands;
     run.flush = [&store] { store->Flush(); };
     exitCode = engine::Run(world, run);

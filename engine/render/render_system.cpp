@@ -52,12 +52,32 @@ std::vector<Camera*> RenderSystem::CamerasInDrawOrder(World& world) {
   return cameras;
 }
 
+void RenderSystem::SetRenderer(GlRenderer* renderer) {
+  if (renderer == renderer_) return;
+  // Overlay GL objects belong to the old context; free them while it still exists.
+  if (renderer_ != nullptr) {
+    for (RenderOverlay* overlay : overlays_) overlay->ReleaseGpu();
+  }
+  renderer_ = renderer;
+}
+
+void RenderSystem::AddOverlay(RenderOverlay* overlay) {
+  if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) {
+    overlays_.push_back(overlay);
+  }
+}
+
+void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
 void RenderSystem::OnDraw(World& world) {
   if (renderer_ == nullptr) return;
   Gather(world, list_);
   renderer_->BeginFrame(framebufferSize_);
   for (Camera* camera : CamerasInDrawOrder(world)) renderer_->DrawCamera(camera->View(), list_);
   stats_ = renderer_->Stats();
+  for (RenderOverlay* overlay : overlays_) overlay->DrawOverlay(world, framebufferSize_);
 }
 
 }  // namespace engine

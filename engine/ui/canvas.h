@@ -10,8 +10,10 @@ SCRAPLINE_ENUM(CanvasMode, "ScreenSpace", "WorldSpace")
 
 /// The root of a UI tree. A screen-space canvas covers the game area (the camera's
 /// picture), scaled from `referenceResolution`. A world-space canvas is a rectangle in the
-/// 3D scene at its entity's position, `worldUnitsPerUnit` world units per canvas unit
-/// (health bars, damage numbers, labels), optionally turned to face the camera.
+/// 3D scene at its entity's position, `worldUnitsPerUnit` world units per canvas unit times
+/// the entity's scale (health bars, damage numbers, labels): with `faceCamera` it lies in
+/// the main camera's picture plane (x right, y up on screen), otherwise in its entity's
+/// x/y plane. World-space canvases draw under the screen ones and take no pointer.
 class Canvas : public Component {
   SCRAPLINE_COMPONENT(Canvas)
 
@@ -29,7 +31,8 @@ class Canvas : public Component {
   /// there is no UI system).
   CanvasScale Scale() const;
   /// The canvas rectangle in its own units: (0, 0, width, height). A world-space canvas
-  /// takes its size from its RectTransform's sizeDelta, centred on its pivot.
+  /// takes its size from its RectTransform's sizeDelta; its pivot sits at the entity's
+  /// position in the scene.
   Rect CanvasRect() const;
 };
 

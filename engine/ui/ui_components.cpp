@@ -87,8 +87,7 @@ Rect Canvas::CanvasRect() const {
   if (mode == CanvasMode::WorldSpace) {
     const RectTransform* rect = GetEntity().GetComponent<RectTransform>();
     const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(100, 100);
-    const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f, 0.5f);
-    return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    return {0, 0, size.x, size.y};
   }
   const glm::vec2 size = Scale().canvasSize;
   return {0, 0, size.x, size.y};

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -17,17 +16,21 @@ UiPainter::UiPainter(GlyphSource* glyphs) {
 
 void UiPainter::Build(World& world, const UiSystem& ui, UiDrawList& out) {
   out.Clear();
-  for (const UiElement& e : ui.CollectElements(world)) {
+  AddElements(ui.CollectElements(world), out);
+}
+
+void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& out) {
+  for (const UiElement& e : elements) {
     out.SetClip(e.clipped, e.clip);
-    const Canvas* canvas = e.graphic->GetEntity().GetComponentInParent<Canvas>();
-    const float scale = canvas ? canvas->Scale().scale : 1.0f;
+    const float scale = e.scale;
     if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
       AddImage(out, e.screenRect, image->shape, image->DrawColor(), image->cornerRadius * scale,
                image->fillMethod, image->fillAmount, image->fillReversed);
     } else if (const auto* text = dynamic_cast<const Text*>(e.graphic); text && atlas) {
       if (text->text.empty()) continue;
       TextStyle style;
-      style.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+      style.fontSize =
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
       style.color = text->DrawColor();
       style.horizontal = text->horizontalAlignment;
       style.vertical = text->verticalAlignment;
@@ -35,7 +38,8 @@ void UiPainter::Build(World& world, const UiSystem& ui, UiDrawList& out) {
       style.lineSpacing = text->lineSpacing;
       style.richText = text->richText;
       const TextLayout layout = LayoutText(text->text, style, e.screenRect, *atlas);
-      AddText(out, layout, {static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())});
+      AddText(out, layout,
+              {static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())});
     }
   }
 }

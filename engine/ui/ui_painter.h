@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/ui_draw_list.h"
@@ -9,6 +11,7 @@ namespace engine {
 
 class UiSystem;
 class World;
+struct UiElement;
 
 /// Turns the screen canvases of a world into one UiDrawList each frame: images as
 /// triangles, texts through the shared glyph atlas (rasterised at their on-screen size).
@@ -17,7 +20,10 @@ class UiPainter {
   /// `glyphs` may be null: texts are then skipped (no font installed); it must outlive this.
   explicit UiPainter(GlyphSource* glyphs);
 
+  /// Clears `out` and adds every screen canvas.
   void Build(World& world, const UiSystem& ui, UiDrawList& out);
+  /// Appends elements (in drawing order) to `out`.
+  void AddElements(const std::vector<UiElement>& elements, UiDrawList& out);
 
   /// nullptr without a glyph source.
   GlyphAtlas* Atlas() { return atlas.get(); }

@@ -123,6 +123,9 @@ void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec
   drawCalls = 0;
   if (list.vertices.empty() || size.x <= 0 || size.y <= 0) return;
   Impl& g = *impl;
+  // The cameras leave their own viewports and scissors behind; the UI spans the framebuffer.
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
   glUseProgram(g.program);
   glUniform2f(g.screenSizeLocation, static_cast<float>(size.x), static_cast<float>(size.y));
   glActiveTexture(GL_TEXTURE0);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/input/input_system.h"
 #include "engine/input/pointer.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -28,7 +30,7 @@ void Collect(Entity& entity, const CanvasScale& scale, Rect clip, bool clipped,
   if (rect) screen = scale.ToScreen(rect->CanvasRect());
   if (rect) {
     for (Graphic* g : entity.GetComponents<Graphic>()) {
-      if (g->IsEnabled()) out.push_back({g, screen, clip, clipped});
+      if (g->IsEnabled()) out.push_back({g, screen, clip, clipped, scale.scale});
     }
   }
   if (const auto* view = entity.GetComponent<ScrollView>(); view && view->IsEnabled() && rect) {
@@ -52,15 +54,34 @@ T* FirstUp(Entity* entity) {
 
 }  // namespace
 
+void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out) {
+  Collect(canvas.GetEntity(), scale, {}, false, out);
+}
+
 UiSystem::UiSystem(const Pointer* pointer) : pointer(pointer) {}
 
 void UiSystem::SetScreen(glm::vec2 size, const Rect& area) {
+  followsScreen = false;
   screenSize = size;
   gameArea = area;
 }
 
 void UiSystem::SetScreen(glm::vec2 size) {
   SetScreen(size, FitAspect(size, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y));
+}
+
+void UiSystem::RefreshScreen(World& world) {
+  if (!followsScreen) return;
+  // Looked up, never added: systems must not be added while the frame walks them.
+  if (const InputSystem* input = world.GetSystem<InputSystem>()) {
+    screenSize = glm::vec2(input->ScreenSize());
+  }
+  if (const Camera* camera = Camera::Main(world)) {
+    const glm::vec4 r = camera->GetViewport().PixelRect(screenSize);
+    gameArea = {r.x, r.y, r.z, r.w};
+  } else {
+    gameArea = FitAspect(screenSize, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y);
+  }
 }
 
 std::vector<UiElement> UiSystem::CollectElements(World& world) const {
@@ -72,8 +93,9 @@ std::vector<UiElement> UiSystem::CollectElements(World& world) const {
     if (parent && parent->GetComponentInParent<Canvas>()) continue;
     canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   std::vector<UiElement> out;
   for (Canvas* c : canvases) Collect(c->GetEntity(), c->Scale(), {}, false, out);
   return out;
@@ -90,11 +112,15 @@ std::vector<Graphic*> UiSystem::RaycastAll(World& world, glm::vec2 point) const 
   return hits;
 }
 
-bool UiSystem::IsPointerOverUI(World& world) const { return IsPointOverUI(world, lastPosition); }
+bool UiSystem::IsPointerOverUI(World& world) const {
+  return IsPointOverUI(world, lastPosition);
+}
 
 void UiSystem::OnInput(World& world) {
+  RefreshScreen(world);
   if (!pointer) return;
-  ProcessPointer(world, {pointer->Position(), pointer->IsDown(), pointer->IsHeld(), pointer->IsUp()});
+  ProcessPointer(world,
+                 {pointer->Position(), pointer->IsDown(), pointer->IsHeld(), pointer->IsUp()});
 }
 
 void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
@@ -133,7 +159,7 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
       if (!dragging && glm::length(p.position - pressStart) > DRAG_THRESHOLD) {
         dragging = true;
         previousPosition = pressStart;  // the list follows the finger from where it went down
-        if (control) {  // the drag belongs to the list now: no click
+        if (control) {                  // the drag belongs to the list now: no click
           control->OnRelease(event, false);
           pressed.Reset();
           control = nullptr;
@@ -152,7 +178,8 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
   if (p.up) {
     if (control) {
       const std::vector<Graphic*> hits = RaycastAll(world, p.position);
-      const bool inside = !hits.empty() && FirstUp<Selectable>(&hits.front()->GetEntity()) == control;
+      const bool inside =
+          !hits.empty() && FirstUp<Selectable>(&hits.front()->GetEntity()) == control;
       pressed.Reset();
       control->OnRelease(event, inside);
     }
@@ -162,33 +189,58 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
   }
 }
 
-bool UiSystem::ClickAtCentre(World& world, Entity& entity, std::string& error) {
-  if (!entity.IsActiveInHierarchy()) {
-    error = "\"" + entity.Name() + "\" is hidden";
-    return false;
-  }
+bool UiSystem::AimAt(Entity& entity, glm::vec2& centre, std::string& error) const {
   const RectTransform* rect = entity.GetComponent<RectTransform>();
-  if (!rect || !rect->GetCanvas()) {
-    error = "\"" + entity.Name() + "\" is not a UI element";
+  const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  if (!rect || !canvas) {
+    error = "is not a UI element";
     return false;
   }
-  const glm::vec2 centre = rect->ScreenRect().Center();
-  const std::vector<Graphic*> hits = RaycastAll(world, centre);
+  if (canvas->mode == CanvasMode::WorldSpace) {
+    error = "is on a world-space canvas, which takes no pointer";
+    return false;
+  }
+  if (!entity.IsActiveInHierarchy() || !canvas->IsEnabled()) {
+    error = "is hidden";
+    return false;
+  }
+  // A control on the element itself counts even when switched off; above it, the one the
+  // routing would find.
+  const Selectable* own = entity.GetComponent<Selectable>();
+  const Selectable* control = own ? own : FirstUp<Selectable>(&entity);
+  if (control && !control->IsInteractable()) {
+    error = "is not interactable";
+    return false;
+  }
+  centre = rect->ScreenRect().Center();
+  if (!Rect{0, 0, screenSize.x, screenSize.y}.Contains(centre)) {
+    error = "is off the screen";
+    return false;
+  }
+  return true;
+}
+
+Entity* UiSystem::TopmostAt(World& world, glm::vec2 point) const {
+  const std::vector<Graphic*> hits = RaycastAll(world, point);
+  return hits.empty() ? nullptr : &hits.front()->GetEntity();
+}
+
+bool UiSystem::ClickAtCentre(World& world, Entity& entity, std::string& error) {
+  RefreshScreen(world);
+  glm::vec2 centre;
+  if (!AimAt(entity, centre, error)) {
+    error = "\"" + entity.Name() + "\" " + error;
+    return false;
+  }
+  Entity* top = TopmostAt(world, centre);
   bool reaches = false;
-  if (!hits.empty()) {
-    for (Entity* e = &hits.front()->GetEntity(); e; e = e->GetTransform().Parent()) {
-      if (e == &entity) reaches = true;
-    }
+  for (Entity* e = top; e; e = e->GetTransform().Parent()) {
+    if (e == &entity) reaches = true;
   }
   if (!reaches) {
     error = "\"" + entity.Name() + "\" cannot be reached: " +
-            (hits.empty() ? std::string("nothing under its centre takes the pointer")
-                          : "\"" + hits.front()->GetEntity().Name() + "\" covers it");
-    return false;
-  }
-  if (Selectable* control = FirstUp<Selectable>(&hits.front()->GetEntity());
-      control && !control->IsInteractable()) {
-    error = "\"" + entity.Name() + "\" is not interactable";
+            (top ? "\"" + top->Name() + "\" covers it"
+                 : std::string("nothing under its centre takes the pointer"));
     return false;
   }
   ProcessPointer(world, {centre, true, false, true});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/object/ref.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+struct CanvasScale;
 class Graphic;
 class Pointer;
 class ScrollView;
@@ -24,14 +26,20 @@ struct PointerSample {
   bool up = false;    ///< released in this frame
 };
 
-/// A drawn UI element of a screen-space canvas, in drawing order.
+/// A drawn UI element of a canvas, in drawing order.
 struct UiElement {
   Graphic* graphic;
   Rect screenRect;
   /// Clipping by scroll views above it (screen pixels); `clipped` false means none.
   Rect clip;
   bool clipped = false;
+  /// Pixels per canvas unit (text is rasterised at its font size times this).
+  float scale = 1.0f;
 };
+
+/// Appends the drawn elements of `canvas`'s tree (active entities, enabled graphics with a
+/// RectTransform) in drawing order, mapped to pixels by `scale`.
+void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out);
 
 /// The UI event system and screen mapping. It knows the screen and the game area (the
 /// camera's picture), routes the primary pointer to the topmost UI element that takes it,
@@ -45,12 +53,22 @@ class UiSystem : public System {
   /// `pointer` (may be null) is read in OnInput each frame; it must outlive the system.
   explicit UiSystem(const Pointer* pointer = nullptr);
 
-  /// The screen in pixels and the game area inside it that screen canvases cover.
+  /// Fixes the screen in pixels and the game area inside it that screen canvases cover, and
+  /// stops following the world's screen (tests; FollowScreen turns following back on).
   void SetScreen(glm::vec2 screenSize, const Rect& gameArea);
-  /// The screen with the game area fitted to the reference aspect (bars where needed).
+  /// As above, with the game area fitted to the reference aspect (bars where needed).
   void SetScreen(glm::vec2 screenSize);
   glm::vec2 ScreenSize() const { return screenSize; }
   const Rect& GameArea() const { return gameArea; }
+
+  /// Follow the world's screen (the default): before routing input each frame, the screen
+  /// is the input system's screen size and the game area the main camera's viewport in
+  /// pixels (the letterboxed or pillarboxed picture); with no camera, the screen fitted to
+  /// the reference aspect. So a resized window or a changed viewport is followed at once.
+  void FollowScreen() { followsScreen = true; }
+  bool FollowsScreen() const { return followsScreen; }
+  /// Reads the world's screen now when following it (see FollowScreen); else does nothing.
+  void RefreshScreen(World& world);
 
   void OnInput(World& world) override;
   /// Routes one frame of pointer input (OnInput calls it with the real pointer).
@@ -67,9 +85,18 @@ class UiSystem : public System {
     return !RaycastAll(world, screenPoint).empty();
   }
 
-  /// Presses and releases at the centre of `entity`'s rectangle through the normal routing.
-  /// Fails (false, with `error`) when the entity is hidden, has no rectangle, or another
-  /// element covers its centre; then nothing is clicked.
+  /// Whether the pointer can be aimed at `entity`: it is shown (active, on an enabled screen
+  /// canvas), has a rectangle whose centre is on the screen, and is not a control (or
+  /// inside one) that is not interactable. Fills `centre` (screen pixels) on success, else
+  /// `error` ("is hidden", "is not interactable", ...). Covering elements are not looked at.
+  bool AimAt(Entity& entity, glm::vec2& centre, std::string& error) const;
+  /// The element the pointer would reach at a screen point: the topmost raycast target's
+  /// entity, or nullptr.
+  Entity* TopmostAt(World& world, glm::vec2 screenPoint) const;
+
+  /// Presses and releases at the centre of `entity`'s rectangle through the normal routing,
+  /// at once. Fails (false, with `error`) when AimAt fails or another element covers its
+  /// centre; then nothing is clicked.
   bool ClickAtCentre(World& world, Entity& entity, std::string& error);
 
   /// The control the pointer currently holds, or nullptr.
@@ -77,6 +104,7 @@ class UiSystem : public System {
 
  private:
   const Pointer* pointer;
+  bool followsScreen = true;
   glm::vec2 screenSize{1080.0f, 1920.0f};
   Rect gameArea{0.0f, 0.0f, 1080.0f, 1920.0f};
   glm::vec2 lastPosition{-1e9f, -1e9f};

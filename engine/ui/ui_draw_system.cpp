@@ -1,0 +1,95 @@
+#include "engine/ui/ui_draw_system.h"
+
+#include "engine/input/input_system.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/scene/world.h"
+#include "engine/ui/font_locator.h"
+#include "engine/ui/glyph_source.h"
+#include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/world_canvas.h"
+
+namespace engine {
+
+UiDrawSystem::UiDrawSystem(std::unique_ptr<GlyphSource> glyphs)
+    : glyphs(std::move(glyphs)), fontLookedUp(this->glyphs != nullptr) {}
+
+UiDrawSystem::~UiDrawSystem() = default;
+
+bool UiDrawSystem::HasFont() {
+  if (!fontLookedUp) {
+    fontLookedUp = true;
+    const FontLookup font = FindFont();
+    std::string error = font.error;
+    if (font.Found()) glyphs = OpenTtfGlyphSource(font.path, error);
+    if (glyphs) {
+      LogInfo("ui: text drawn with " + font.family + " (" + font.path + ")");
+    } else {
+      LogError("ui: " + error + "; texts will not be drawn");
+    }
+  }
+  return glyphs != nullptr;
+}
+
+UiPainter& UiDrawSystem::Painter() {
+  if (!painter) {
+    HasFont();
+    painter = std::make_unique<UiPainter>(glyphs.get());
+  }
+  return *painter;
+}
+
+void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& out) {
+  out.Clear();
+  UiPainter& p = Painter();
+  if (const Camera* camera = Camera::Main(world)) {
+    const CameraView view = camera->View();
+    AddWorldCanvases(world, p, view.pose, view.projection, screenSize, out);
+  }
+  const UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) {
+    if (!warnedNoUiSystem)
+      LogWarning("ui: the world has no UiSystem; screen canvases are not drawn");
+    warnedNoUiSystem = true;
+    return;
+  }
+  p.AddElements(ui->CollectElements(world), out);
+}
+
+void UiDrawSystem::DrawOverlay(World& world, glm::ivec2 framebufferSize) {
+  drawCalls = 0;
+  if (rendererFailed) return;
+  if (!renderer) {
+    std::string error;
+    renderer = UiRenderer::Create(error);
+    if (!renderer) {
+      LogError("ui: the UI cannot be drawn: " + error);
+      rendererFailed = true;
+      return;
+    }
+  }
+  BuildFrame(world, glm::vec2(framebufferSize), frame);
+  renderer->Draw(frame, painter ? painter->Atlas() : nullptr, framebufferSize);
+  drawCalls = renderer->LastDrawCalls();
+}
+
+void UiDrawSystem::ReleaseGpu() {
+  renderer.reset();
+  rendererFailed = false;
+}
+
+UiSystem* AddUi(World& world, std::unique_ptr<GlyphSource> glyphs) {
+  InputSystem& input = GetInput(world);
+  UiSystem* ui = world.GetSystem<UiSystem>();
+  if (!ui) ui = world.AddSystem<UiSystem>(&input.GetPointer());
+  RenderSystem* render = world.GetSystem<RenderSystem>();
+  if (!render) render = world.AddSystem<RenderSystem>();
+  UiDrawSystem* draw = world.GetSystem<UiDrawSystem>();
+  if (!draw) draw = world.AddSystem<UiDrawSystem>(std::move(glyphs));
+  render->AddOverlay(draw);
+  return ui;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/ui/ui_script_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/input/script.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+// Every entity, active or not, whose name is the last part of `path` and whose parents carry
+// the earlier parts in order ("A/B" is a B directly under an A).
+std::vector<Entity*> FindAllByPath(const World& world, const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
+    parts.push_back(path.substr(start, slash - start));
+  }
+  parts.push_back(path.substr(start));
+  std::vector<Entity*> found;
+  for (Entity* e : world.FindAllByName(parts.back())) {
+    const Entity* p = e->GetTransform().Parent();
+    bool matches = true;
+    for (std::size_t i = parts.size() - 1; i-- > 0;) {
+      if (!p || p->Name() != parts[i]) {
+        matches = false;
+        break;
+      }
+      p = p->GetTransform().Parent();
+    }
+    if (matches) found.push_back(e);
+  }
+  return found;
+}
+
+// Press on the frame the step starts, release on the next: the control sees a real tap.
+class ClickStep : public ScriptStep {
+ public:
+  explicit ClickStep(std::string target) : target(std::move(target)) {}
+
+  bool Run(ScriptContext& context) override {
+    if (pressed) {
+      context.QueuePointer({PointerEventKind::Up, at});
+      return true;
+    }
+    std::string error;
+    if (!Aim(context, error)) {
+      context.Fail(where + ": click " + target + ": " + error);
+      return true;
+    }
+    context.QueuePointer({PointerEventKind::Move, at});
+    context.QueuePointer({PointerEventKind::Down, at});
+    pressed = true;
+    return false;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  bool Aim(ScriptContext& context, std::string& error) {
+    World* world = context.GetWorld();
+    UiSystem* ui = world ? world->GetSystem<UiSystem>() : nullptr;
+    if (!ui) {
+      error = "this run has no UI";
+      return false;
+    }
+    const std::vector<Entity*> found = FindAllByPath(*world, target);
+    if (found.empty()) {
+      error = "no object named " + target;
+      return false;
+    }
+    if (found.size() > 1) {
+      error = std::to_string(found.size()) + " objects named " + target +
+              " (name it by its path, such as Parent/" + found.front()->Name() + ")";
+      return false;
+    }
+    Entity& entity = *found.front();
+    // The step runs before this frame's input: read the screen as the frame will see it.
+    ui->RefreshScreen(*world);
+    std::string why;
+    if (!ui->AimAt(entity, at, why)) {
+      error = target + " " + why;
+      return false;
+    }
+    // Not an error: the press goes where a finger's would, which a script may mean to show.
+    Entity* top = ui->TopmostAt(*world, at);
+    bool reaches = false;
+    for (Entity* e = top; e && !reaches; e = e->GetTransform().Parent()) reaches = e == &entity;
+    if (!reaches) {
+      LogWarning(where + ": click " + target + ": " +
+                 (top ? "\"" + top->Name() + "\" covers its centre and takes the press"
+                      : std::string("nothing at its centre takes the pointer")));
+    }
+    return true;
+  }
+
+  std::string target;
+  glm::vec2 at{0.0f};
+  bool pressed = false;
+};
+
+}  // namespace
+
+void RegisterUiScriptCommands(ScriptCommandTable& commands) {
+  commands.Register(
+      "click",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.empty()) {
+          error = "click needs NAME_OR_PATH";
+          return nullptr;
+        }
+        std::string name = args[0];
+        for (std::size_t i = 1; i < args.size(); ++i) name += " " + args[i];
+        return std::make_unique<ClickStep>(std::move(name));
+      });
+}
+
+}  // namespace engine

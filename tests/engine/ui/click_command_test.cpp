@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_system.h"
+#include "engine/input/script.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_draw_system.h"
+#include "engine/ui/ui_script_commands.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+
+// Plays a script against a headless world the way the run loop does: the script's frame,
+// then the world's.
+class ClickCommandTest : public ::testing::Test, public ScriptContext {
+ protected:
+  ClickCommandTest() {
+    AddUi(world);  // a 540 × 960 screen, no camera: the canvas spans it at half scale
+    canvas = world.CreateEntity("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    RegisterUiScriptCommands(commands);
+  }
+
+  float FrameSeconds() const override { return 1.0f / 60.0f; }
+  void QueuePointer(const PointerEvent& e) override { GetInput(world).Events().Queue(e); }
+  void RequestScreenshot(const std::string&) override {}
+  void RequestQuit() override {}
+  World* GetWorld() override { return &world; }
+  void Fail(const std::string& message) override { failures.push_back(message); }
+
+  /// A button at canvas rectangle (x, y, w, h), counting its clicks.
+  Button* AddButton(const std::string& name, float x, float y, float w, float h,
+                    Entity* parent = nullptr) {
+    Entity* e = world.CreateEntity(name, parent ? parent : canvas);
+    e->AddComponent<RectTransform>()->SetLayout(
+        RectLayout::FromOffsets({0, 0}, {0, 0}, {x, y}, {x + w, y + h}));
+    e->AddComponent<Image>();
+    auto* button = e->AddComponent<Button>();
+    button->onClick.AddListener([this, name] { clicks.push_back(name); });
+    return button;
+  }
+
+  void Load(const std::string& text) {
+    std::string error;
+    script = Script::Parse(text, "ui.txt", commands, error);
+    ASSERT_TRUE(script) << error;
+  }
+  /// Plays frames until the script ends or fails (at most `limit`); returns the count.
+  int Play(int limit = 20) {
+    int frames = 0;
+    while (frames < limit && !script->Finished() && failures.empty()) {
+      script->Advance(*this);
+      world.Step(1.0f / 60.0f);
+      ++frames;
+    }
+    return frames;
+  }
+
+  World world;
+  Entity* canvas = nullptr;
+  ScriptCommandTable commands;
+  std::optional<Script> script;
+  std::vector<std::string> failures;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(ClickCommandTest, PressesOnOneFrameAndReleasesOnTheNext) {
+  Button* ok = AddButton("OK", 100, 100, 300, 120);
+  Load("click OK\n");
+  script->Advance(*this);
+  world.Step(1.0f / 60.0f);
+  EXPECT_TRUE(ok->IsPressed()) << "the press frame";
+  EXPECT_TRUE(clicks.empty());
+  script->Advance(*this);
+  world.Step(1.0f / 60.0f);
+  EXPECT_FALSE(ok->IsPressed());
+  EXPECT_EQ(clicks, std::vector<std::string>{"OK"}) << "the release frame";
+  EXPECT_TRUE(script->Finished());
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ClickCommandTest, NamesWithSpacesAndPathsPickOneControl) {
+  Entity* shop = world.CreateEntity("Shop", canvas);
+  shop->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  Entity* settings = world.CreateEntity("Settings", canvas);
+  settings->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  AddButton("Close", 0, 0, 200, 200, shop);
+  AddButton("Close", 400, 0, 200, 200, settings);
+  AddButton("Buy Gold", 0, 1000, 400, 200, shop);
+  Load("click Settings/Close\nclick Canvas/Shop/Close\nclick Buy Gold\n");
+  EXPECT_EQ(Play(), 6);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Close", "Buy Gold"}));
+}
+
+TEST_F(ClickCommandTest, StopsTheRunWithTheReason) {
+  AddButton("Twin", 0, 0, 100, 100);
+  AddButton("Twin", 200, 0, 100, 100);
+  AddButton("Closed", 0, 400, 100, 100)->GetEntity().SetActive(false);
+  AddButton("Greyed", 0, 600, 100, 100)->SetInteractable(false);
+  Button* off = AddButton("Switched off", 0, 800, 100, 100);
+  off->SetEnabled(false);
+  Button* greyedParent = AddButton("Greyed 2", 0, 1000, 300, 100);
+  Entity* label = world.CreateEntity("Greyed label", &greyedParent->GetEntity());
+  label->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  greyedParent->SetInteractable(false);
+  Entity* hiddenPanel = world.CreateEntity("Popup", canvas);
+  hiddenPanel->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  AddButton("Inside popup", 0, 1200, 100, 100, hiddenPanel);
+  hiddenPanel->SetActive(false);
+  world.CreateEntity("Not UI");
+
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"click Nobody", "ui.txt:1: click Nobody: no object named Nobody"},
+      {"click Twin", "ui.txt:1: click Twin: 2 objects named Twin"},
+      {"click Closed", "ui.txt:1: click Closed: Closed is hidden"},
+      {"click Inside popup", "ui.txt:1: click Inside popup: Inside popup is hidden"},
+      {"click Greyed", "ui.txt:1: click Greyed: Greyed is not interactable"},
+      {"click Switched off", "ui.txt:1: click Switched off: Switched off is not interactable"},
+      {"click Greyed label", "ui.txt:1: click Greyed label: Greyed label is not interactable"},
+      {"click Not UI", "ui.txt:1: click Not UI: Not UI is not a UI element"},
+      {"click Popup/Twin", "ui.txt:1: click Popup/Twin: no object named Popup/Twin"},
+  };
+  for (const auto& c : cases) {
+    failures.clear();
+    Load(c.line);
+    Play();
+    ASSERT_EQ(failures.size(), 1u) << c.line;
+    EXPECT_EQ(failures[0].substr(0, std::string(c.message).size()), c.message);
+  }
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(Script::Parse("click\n", "ui.txt", commands, failures.emplace_back()));
+  EXPECT_EQ(failures.back(), "ui.txt:1: click needs NAME_OR_PATH");
+}
+
+TEST_F(ClickCommandTest, ACoveredControlIsNotClicked) {
+  AddButton("Play", 0, 0, 400, 400);
+  Button* cover = AddButton("Dialog", 0, 0, 1080, 1920);
+  Load("click Play\n");
+  Play();
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Dialog"}) << "the press goes to what is on top";
+  cover->GetEntity().SetActive(false);
+  clicks.clear();
+  Load("click Play\n");
+  Play();
+  EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+}
+
+TEST_F(ClickCommandTest, AimsWithTheScreenOfTheComingFrame) {
+  // The window was resized before the first frame: the click still lands on the button.
+  GetInput(world).SetScreenSize({1080, 1920});
+  AddButton("Corner", 980, 1820, 100, 100);
+  Load("click Corner\n");
+  Play();
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+}
+
+}  // namespace
+}  // namespace engine
