@@ -8,7 +8,7 @@ bool TakeCommonOptions(std::vector<std::string>& args, CommonOptions& options, s
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "--save" || arg == "--data" || arg == "--seed";
+    const bool takesValue = arg == "--save" || arg == "--data" || arg == "--seed" || arg == "--log";
     if (!takesValue) {
       rest.push_back(arg);
       continue;
@@ -22,6 +22,8 @@ bool TakeCommonOptions(std::vector<std::string>& args, CommonOptions& options, s
       options.savePath = value;
     } else if (arg == "--data") {
       options.dataDir = value;
+    } else if (arg == "--log") {
+      options.logFile = value;
     } else {
       unsigned long long seed = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);

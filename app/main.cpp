@@ -6,6 +6,7 @@
 #include "app/cli_args.h"
 #include "app/commands/prefs_command.h"
 #include "app/game_session.h"
+#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/store/store.h"
 
@@ -24,6 +25,7 @@ constexpr const char* HELP =
     "  --save PATH         the save file (default: $XDG_DATA_HOME/scrapline/scrapline.db)\n"
     "  --data DIR          the scene data folder (default: found beside the program)\n"
     "  --seed N            seed the random generator\n"
+    "  --log FILE          also write diagnostic lines to FILE\n"
     "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
     "  --frames N          stop after N frames\n"
     "  --seconds S         stop after S seconds of game time\n"
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
   app::CommonOptions common;
   std::string error;
   if (!app::TakeCommonOptions(args, common, error)) return Fail(error);
+  if (common.logFile && !engine::SetLogFile(*common.logFile)) {
+    return Fail("cannot write the log file " + *common.logFile, 1);
+  }
 
   if (!args.empty() && args[0] == "prefs") {
     return RunPrefs(std::vector<std::string>(args.begin() + 1, args.end()), common);
