@@ -1,21 +1,105 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/object/component.h"
+#include "engine/object/entity.h"
 #include "engine/object/ref.h"
+#include "engine/object/template_ref.h"
+#include "engine/time/sequence.h"
 
 namespace game {
 
-/// Base of the three battle controllers. So far only the class-wide reference that the game
-/// manager clears when a battle stops.
+class Turret;
+
+/// The controller of a normal battle, and the base of the boss and time battle controllers.
+/// Made by the game manager when a battle starts and destroyed when it stops. Waves of
+/// enemies come from the spawn points tagged "Respawn"; every cleared wave advances the
+/// stored stage; the battle ends when every turret is broken or the player quits.
 class BattleManager : public engine::Component {
   SCRAPLINE_COMPONENT(BattleManager)
 
  public:
+  /// Seconds between the end of one wave and the start of the next.
+  static constexpr float DELAY_TIME = 1.5f;
+
   /// The controller of the running battle, set when the controller is created.
   static inline engine::Ref<BattleManager> instance;
 
+  // Editor-set.
+  /// The enemy kinds, in the order of the enemy manager's pools. The normal battle uses only
+  /// how many there are; later kinds come in at higher stages.
+  std::vector<engine::TemplateRef> enemies;
+
+  // Runtime state.
+  std::vector<engine::Ref<engine::Entity>> enemySpawnPoints;  ///< tagged "Respawn"
+  std::vector<engine::Ref<Turret>> playerTurrets;             ///< tagged "Player"
+  std::string stageKey;  ///< store key of the stage counter; empty outside normal battles
+  /// Enemies of the current wave still alive; every dying enemy lowers it by one.
+  int32_t currentEnemyCount = 0;
+  /// The battle is over (every turret broken, or it was ended); once set, the battle ends.
+  bool isGameOver = false;
+
+  void DeclareFields(engine::FieldList& f) override;
+
+  // Overridable, in this order, by the boss and time controllers.
+  /// Prepares the stage display and `stageKey`.
+  virtual void SetStage();
+  /// The game-over watch: one step per frame; ends the battle the frame after every turret
+  /// broke.
+  virtual engine::Sequence CheckGameOver();
+  /// The waves: spawn, wait for the wave to be cleared, advance, pause, again.
+  virtual engine::Sequence StartBattle();
+  /// Advances the stored stage (wrapping after the last with a level-up); nothing once the
+  /// battle is over.
+  virtual void MoveNextStage();
+  /// Ends the battle: end panel, main layout, enemies back to their pools, turrets repaired
+  /// and resting, controller destroyed. Runs once; a second call does nothing.
+  virtual void GameOver();
+
+  /// Takes every turret tagged "Player" into `playerTurrets` and lets it attack.
+  void SetPlayerTurrets();
+  /// Places a free enemy of kind `index` at spawn point `point` with a fresh health and
+  /// damage and activates it. False (nothing spawned) when no enemy of that kind is free
+  /// or there is no such spawn point.
+  bool SpawnEnemy(int index, int point);
+  int GetRandomEnemyIndex();
+  int GetRandomEnemyCount();
+  int GetRandomHealth();
+  int GetRandomDamage();
+
+  /// Where a random figure is drawn from: [low, high), low alone when high <= low.
+  struct DrawRange {
+    int low;
+    int high;
+  };
+  /// Enemy health at a stored stage and player level: 90 % to 110 % of a base growing from
+  /// 30 (stage 0) to 50000 (stage 892), times (level − 1) × 0.25 + 1.
+  static DrawRange HealthRange(int32_t stage, int32_t level);
+  /// Enemy damage: 90 % to 110 % of 10 × ((level − 1) × 0.25 + 1).
+  static DrawRange DamageRange(int32_t level);
+  /// Enemy kinds of `kinds` kinds: three neighbours of the stage's share, the last excluded.
+  static DrawRange EnemyIndexRange(int32_t stage, int kinds);
+  /// Wave size by the step within the chapter of nine: 1–2, 1–3, 1–4, 3–4, ... 5–8.
+  static DrawRange EnemyCountRange(int32_t stage);
+  void EnemyDestroyed() { currentEnemyCount -= 1; }
+
+  /// Whether the shared game-over handling has run.
+  bool HasEnded() const { return ended; }
+
  protected:
-  void OnCreate() override { instance = this; }
+  void OnCreate() override;
+  void OnFirstRun() override;
+  void OnDestroy() override;
+
+  /// The stored stage under `stageKey`, and the stored player level.
+  int32_t StoredStage() const;
+  static int32_t StoredLevel();
+
+ private:
+  bool ended = false;
 };
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/object/rotation.h"
-#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
@@ -18,7 +17,7 @@
 #include "game/enemy/drop_values.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/enemy/item.h"
-#include "game/enemy/turning.h"
+#include "game/turret/turning.h"
 #include "game/turret/turret.h"
 #include "game/ui/main_ui_manager.h"
 
@@ -75,7 +74,9 @@ void Enemy::OnCreate() {
   criticalDamagePool = {};
 }
 
-void Enemy::OnFirstRun() { Pool(); }
+void Enemy::OnFirstRun() {
+  Pool();
+}
 
 void Enemy::OnActivate() {
   SetHealth(health);
@@ -83,14 +84,23 @@ void Enemy::OnActivate() {
   SetItems();
 }
 
-void Enemy::OnDeactivate() { Reset(); }
+void Enemy::OnDeactivate() {
+  Reset();
+}
+
+void Enemy::FaceCamera() {
+  engine::Entity* bar = canvas.Get();
+  if (!bar) return;
+  engine::Camera* camera = mainCamera_.Get();
+  if (!camera || !camera->IsActiveAndEnabled()) {
+    camera = engine::Camera::Main(GetWorld());
+    mainCamera_ = camera;
+  }
+  if (camera) bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
+}
 
 void Enemy::OnFrame() {
-  if (engine::Entity* bar = canvas.Get()) {
-    if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
-      bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
-    }
-  }
+  FaceCamera();
   if (isDead) {
     engine::ParticleEffect* effect = deathParticle.Get();
     if (!effect || effect->IsStopped()) GetEntity().SetActive(false);
@@ -177,7 +187,7 @@ void Enemy::Move(const glm::vec3& position) {
   const glm::vec3 here = t.Position();
   const glm::vec3 toward = target ? target->GetTransform().Position() : position;
   const glm::quat desired = engine::LookRotation(toward - here);
-  t.SetRotation(TurnHeadingToward(t.Rotation(), desired, rotateSpeed * dt));
+  t.SetRotation(TurnYawToward(t.Rotation(), desired, rotateSpeed * dt));
   t.SetPosition(here + t.Forward() * (currentSpeed * dt));
 
   if (!isMoving) {
@@ -191,7 +201,9 @@ void Enemy::Move(const glm::vec3& position) {
   if (SquaredDistance(position, t.Position()) <= accuracy) arrived = true;
 }
 
-void Enemy::StartAttack() { CallRepeating(&Enemy::Attack, attackFrequency, attackFrequency); }
+void Enemy::StartAttack() {
+  CallRepeating(&Enemy::Attack, attackFrequency, attackFrequency);
+}
 
 void Enemy::TakeDamage(int32_t amount, bool isCritical) {
   // A pooled enemy is out of play: a late tick of an effect must not kill it there.
@@ -236,7 +248,9 @@ void Enemy::Stop() {
   if (engine::RigidBody* body = rb.Get()) body->Sleep();
 }
 
-void Enemy::StopAttack() { CancelCalls(&Enemy::Attack); }
+void Enemy::StopAttack() {
+  CancelCalls(&Enemy::Attack);
+}
 
 void Enemy::Pull() {
   isPulling = true;
@@ -245,7 +259,9 @@ void Enemy::Pull() {
   StopAttack();
 }
 
-void Enemy::StopPull() { isPulling = false; }
+void Enemy::StopPull() {
+  isPulling = false;
+}
 
 void Enemy::Die() {
   if (isDead) return;
@@ -280,8 +296,8 @@ void Enemy::SetItems() {
   const int32_t stage = store.GetInt(Constant::NormalStageData);
 
   // A stored level near the 32-bit limit must not overflow the range's upper end.
-  const int32_t levelTop =
-      static_cast<int32_t>(std::min<int64_t>(int64_t{level} + 10, std::numeric_limits<int32_t>::max()));
+  const int32_t levelTop = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{level} + 10, std::numeric_limits<int32_t>::max()));
   coinCount = random.Range(level, levelTop);
   const float factor = Turret::PercentMultiplier(GoldIncrementPercent() + AncientCoinPercent());
   const int32_t base = CoinBaseValue(stage);

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/animator.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/slider.h"
@@ -38,19 +39,19 @@ class Enemy : public engine::Component {
   static constexpr int DAMAGE_TEXT_POOL_SIZE = 50;
 
   // Editor-set, in declaration order.
-  int32_t health = 100;           ///< maximum health; the normal battle sets it per life
-  int32_t damage = 10;            ///< damage of one attack; the normal battle sets it per life
-  float attackFrequency = 1.0f;   ///< seconds between two attacks, and before the first
-  bool canPull = true;            ///< the pull skill may move this enemy
-  float moveSpeed = 1.0f;         ///< world units per second
-  float rotateSpeed = 360.0f;     ///< degrees per second
-  float accuracy = 0.01f;         ///< arrival: squared distance to the destination at most this
-  bool runs = false;              ///< moving plays "Run" instead of "Walk"
-  engine::Ref<engine::Entity> canvas;               ///< world-space health-bar canvas
-  engine::Ref<engine::Slider> hpSlider;             ///< health bar, 0..1
-  engine::Ref<engine::Entity> damageTextHolder;     ///< parent of the damage numbers
-  engine::Ref<engine::Text> damageText;             ///< template of a normal damage number
-  engine::Ref<engine::Text> criticalDamageText;     ///< template of a critical damage number
+  int32_t health = 100;          ///< maximum health; the normal battle sets it per life
+  int32_t damage = 10;           ///< damage of one attack; the normal battle sets it per life
+  float attackFrequency = 1.0f;  ///< seconds between two attacks, and before the first
+  bool canPull = true;           ///< the pull skill may move this enemy
+  float moveSpeed = 1.0f;        ///< world units per second
+  float rotateSpeed = 360.0f;    ///< degrees per second
+  float accuracy = 0.01f;        ///< arrival: squared distance to the destination at most this
+  bool runs = false;             ///< moving plays "Run" instead of "Walk"
+  engine::Ref<engine::Entity> canvas;                 ///< world-space health-bar canvas
+  engine::Ref<engine::Slider> hpSlider;               ///< health bar, 0..1
+  engine::Ref<engine::Entity> damageTextHolder;       ///< parent of the damage numbers
+  engine::Ref<engine::Text> damageText;               ///< template of a normal damage number
+  engine::Ref<engine::Text> criticalDamageText;       ///< template of a critical damage number
   engine::Ref<engine::ParticleEffect> deathParticle;  ///< its object is inactive while alive
 
   // Taken from the enemy's own object at creation.
@@ -130,6 +131,13 @@ class Enemy : public engine::Component {
   void StartAttack();
   /// Shows `amount` with a free label of `pool`, if any.
   static void ShowDamageNumber(ObjectPool<engine::Text>& pool, int32_t amount);
+
+ private:
+  /// Turns the health bar to the main camera's rotation.
+  void FaceCamera();
+
+  // Looked up again only when it is gone or switched off: the search walks every component.
+  engine::Ref<engine::Camera> mainCamera_;
 };
 
 }  // namespace game

@@ -19,7 +19,8 @@ void EnemyManager::OnCreate() {
     if (const engine::Entity* kind = enemies[i].Get()) {
       enemyPool[i].Pool(*kind, ENEMY_POOL_SIZE);
     } else {
-      engine::LogError("enemy kind " + std::to_string(i) + " has no template; none of it will come");
+      engine::LogError("enemy kind " + std::to_string(i) +
+                       " has no template; none of it will come");
     }
   }
   if (const engine::Entity* c = coin.Get()) coinPool.Pool(*c, ITEM_POOL_SIZE);

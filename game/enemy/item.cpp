@@ -7,11 +7,15 @@ namespace game {
 
 namespace {
 
-float Sign(int draw) { return draw != 0 ? -1.0f : 1.0f; }
+float Sign(int draw) {
+  return draw != 0 ? -1.0f : 1.0f;
+}
 
 }  // namespace
 
-void Item::OnCreate() { rb = GetEntity().GetComponent<engine::RigidBody>(); }
+void Item::OnCreate() {
+  rb = GetEntity().GetComponent<engine::RigidBody>();
+}
 
 void Item::OnActivate() {
   engine::Random& random = GetWorld().Random();
@@ -34,6 +38,8 @@ void Item::OnDeactivate() {
   GetTransform().SetPosition(glm::vec3(PARKED));
 }
 
-void Item::DestroyItem() { GetEntity().SetActive(false); }
+void Item::DestroyItem() {
+  GetEntity().SetActive(false);
+}
 
 }  // namespace game

@@ -39,7 +39,8 @@ class Turret : public engine::Component {
   engine::Ref<engine::Entity> range;     ///< range indicator; its scale follows the range
   engine::Ref<engine::Entity> canvas;    ///< health-bar canvas on the turret
   engine::Ref<engine::Slider> hpSlider;  ///< health bar, 0..1
-  engine::Ref<engine::Material> initMaterial;   ///< look of an intact turret
+  /// Look of an intact turret. When none, a repaired turret gets back each part's own look.
+  engine::Ref<engine::Material> initMaterial;
   engine::Ref<engine::Material> deathMaterial;  ///< look of a broken turret
   engine::Ref<engine::Entity> smoke;  ///< active while broken
   engine::Ref<engine::Entity> spawn;  ///< active for 1 second after creation
@@ -49,6 +50,8 @@ class Turret : public engine::Component {
   engine::Ref<engine::Animator> animator;  ///< has the trigger "Flinch"
   std::vector<engine::Ref<TurretWeapon>> weapons;
   std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+  /// Each renderer's material at creation, for a repair without `initMaterial`.
+  std::vector<engine::Ref<engine::Material>> ownMaterials;
 
   // Runtime state.
   engine::Ref<engine::Entity> enemy;  ///< the current target's object, or none
@@ -56,6 +59,7 @@ class Turret : public engine::Component {
   /// The raised maximum: trunc(factor of the health bonuses × `health`). `health` until the
   /// first SetHealth().
   int32_t maxHealth = 0;
+  bool hasMaxHealth = false;  ///< SetHealth() has worked out `maxHealth`
   bool isBroke = false;
   bool isAttacking = false;
   bool isResting = false;
@@ -68,7 +72,7 @@ class Turret : public engine::Component {
   bool IsBroke() const { return isBroke; }
   int32_t CurrentHealth() const { return currentHealth; }
   /// The health `SetHealth(int)` caps at and the bar is measured against.
-  int32_t MaxHealth() const { return maxHealth; }
+  int32_t MaxHealth() const;
 
   /// A percent bonus as a factor: (trunc(P / 100) + 1) + fmod(P, 100) / 100 in 32-bit
   /// floats, which is 1 + P / 100 for P >= 0 (50 gives 1.5, 250 gives 3.5).

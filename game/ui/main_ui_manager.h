@@ -1,33 +1,215 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/object/component.h"
+#include "engine/object/entity.h"
 #include "engine/object/ref.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_event.h"
 #include "game/core/warning.h"
+#include "game/progression/relic.h"
 
 namespace game {
 
-/// The main screen. So far only the operations that the game manager and the upgrade rows
-/// call; their bodies are filled in with the screen itself.
-class MainUIManager : public engine::Component {
+class LevelUpPopupHandler;
+class TimeResultPopupHandler;
+
+/// The main screen: balances, level and turret count, the stage bar, the menus and panels,
+/// the battle layout and its controls, the warning line and the popups. It keeps no game
+/// state: every text is rebuilt from the store when the code that changed the value asks.
+/// Every reference is set in the scene; one left unset is skipped.
+class MainUIManager : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(MainUIManager)
 
  public:
   /// The main screen of the loaded main scene; none on the metal screen.
   static inline engine::Ref<MainUIManager> instance;
 
-  void HideBattleMenu() {}
-  void HideBossBattleMenu() {}
-  void ReadyToBattle() {}
-  void ShowWarning(Warning) {}
-  void UpdateCoinText() {}
-  void UpdateGemText() {}
-  void UpdateMetalText() {}
-  void UpdateTurretCountText() {}
-  void HideSkipPopup() {}
-  void HideSkipButton() {}
+  // Editor-set, in this order.
+  engine::Ref<engine::Text> playerCoinText;
+  engine::Ref<engine::Text> playerGemText;
+  engine::Ref<engine::Text> playerMetalText;
+  engine::Ref<engine::Text> turretCountText;
+  engine::Ref<engine::Text> playerLevelText;
+  /// The stage bar (0..1) and the text over it; the text's object carries an Animator with
+  /// the trigger "Move".
+  engine::Ref<engine::ProgressBar> stageSlider;
+  engine::Ref<engine::Text> stageText;
+  /// The four main menus, each holding one vertically scrolling list. Only one is open.
+  engine::Ref<engine::Entity> skillMenu;
+  engine::Ref<engine::Entity> attributeMenu;
+  engine::Ref<engine::Entity> relicMenu;
+  engine::Ref<engine::Entity> turretMenu;
+  engine::Ref<engine::Entity> shopMenu;
+  engine::Ref<engine::Entity> settingsMenu;
+  /// The panel with the normal-battle, time-battle and boss-menu buttons, and the boss panel.
+  engine::Ref<engine::Entity> battleMenu;
+  engine::Ref<engine::Entity> bossBattleMenu;
+  engine::Ref<engine::Button> startBattleButton;
+  engine::Ref<engine::Button> quitBattleButton;
+  engine::Ref<engine::Button> normalBattleButton;
+  engine::Ref<engine::Button> timeBattleButton;
+  /// By boss index 0..5.
+  std::vector<engine::Ref<engine::Button>> bossBattleButtons;
+  // later: bossTimerButtons (the cooldowns of the boss buttons) once the cooldown button
+  // component exists.
+  engine::Ref<engine::Button> relicPurchaseButton;
+  /// Shown only outside battles.
+  std::vector<engine::Ref<engine::Button>> mainButtons;
+  /// Shown only in battles, in skill order: bomb, heal, pull, power-up.
+  std::vector<engine::Ref<engine::Button>> skillButtons;
+  engine::Ref<engine::Button> removeTurretButton;
+  /// The move/pin switch of the turrets.
+  engine::Ref<engine::Toggle> moveTurretToggle;
+  engine::Ref<engine::Button> createMetalButton;
+  engine::Ref<engine::Button> shopButton;
+  engine::Ref<engine::Button> settingsButton;
+  engine::Ref<engine::Button> skipButton;
+  engine::Ref<engine::Button> skipConfirmButton;
+  engine::Ref<engine::Button> freeGemButton;
+  engine::Ref<engine::Entity> removeTurretPopup;
+  engine::Ref<engine::Entity> bossResultPopup;
+  engine::Ref<engine::Text> bossResultText;
+  engine::Ref<engine::Text> bossResultGemText;
+  engine::Ref<engine::Text> bossResultCoinText;
+  engine::Ref<TimeResultPopupHandler> timeResultPopup;
+  // later: a relic popup component with Show(relic); until then the popup is only shown.
+  engine::Ref<engine::Entity> relicGetPopup;
+  engine::Ref<LevelUpPopupHandler> levelUpPopup;
+  engine::Ref<engine::Entity> skipPopup;
+  engine::Ref<engine::Entity> battleEndPanel;
+  engine::Ref<engine::Text> warningText;
+  /// Volumes 0..1 and the mute switch.
+  engine::Ref<engine::Slider> bgmSlider;
+  engine::Ref<engine::Slider> sfxSlider;
+  engine::Ref<engine::Toggle> muteToggle;
+  engine::Ref<engine::Entity> tutorial;
+
+  void DeclareFields(engine::FieldList& f) override;
+  /// Scene data binds controls to the operations below by their names (no-argument ones;
+  /// "BGMSliderChanged", "SFXSliderChanged" with a slider, "MuteToggleChanged" with a toggle).
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+
+  // Balance, level and turret-count texts, read from the store.
+  void UpdateCoinText();
+  void UpdateGemText();
+  void UpdateMetalText();
+  /// Regular plus legend turrets, "/", the turret limit: "3/5".
+  void UpdateTurretCountText();
+  void UpdatePlayerLevelText();
+
+  // Stage bar.
+  void ShowStageText();
+  void HideStageText();
+  /// "STAGE {chapter}-{step}" of the stored normal stage; the bar shows stage / 892.
+  void UpdateNormalStageText();
+  /// The stage text, then its "Move" animation.
+  void UpgradeNormalStageText();
+  void UpdateBossStageText();
+  /// `currentDistance` of `distance` covered by the time-battle runner.
+  void UpdateTimeStageText(float distance, float currentDistance);
+  /// A full bar and no stage text.
+  void UpdateMainStageText();
+
+  // Main menus: an Open toggles its menu (closing the others first); a Close scrolls the
+  // menu's list back to its top and hides it.
+  void OpenSkillMenu();
+  void OpenAttributeMenu();
+  void OpenRelicMenu();
+  void OpenTurretMenu();
+  void CloseSkillMenu();
+  void CloseAttributeMenu();
+  void CloseRelicMenu();
+  void CloseTurretMenu();
+  /// Closes skill, attribute, relic and turret menus, in that order.
+  void CloseAllMenu();
+  bool IsTurretMenuOpened() const;
+  bool IsBattleMenuOpened() const;
+
+  // Panels.
+  void ShowShopMenu();
+  void HideShopMenu();
+  void ShowSettingsMenu();
+  void HideSettingsMenu();
+  void ShowBattleMenu();
+  void HideBattleMenu();
+  void ShowBossBattleMenu();
+  void HideBossBattleMenu();
+
+  /// The battle layout: main buttons hidden, skill buttons shown (usable when bought), the
+  /// metal screen out of reach, turrets pinned, the quit button ending the running battle.
+  void ReadyToBattle();
+  /// Back to the layout outside battles; the quit button loses what code bound to it.
+  void ReadyToMain();
+
+  // In-battle controls.
+  /// Offers the skip from player level 2 on while the stage is below 446; else unchanged.
+  void ShowSkipButton();
+  void HideSkipButton();
+  void ShowSkipPopup();
+  void HideSkipPopup();
+  /// Starts the cooldown of boss button `index` after that boss was beaten.
+  void UpdateBossTimerButton(int32_t index);
+
+  // Turret removal.
+  /// Shown only while no battle runs.
+  void ShowRemoveTurretButton();
+  void HideRemoveTurretButton();
+  void ShowRemoveTurretPopup();
+  void HideRemoveTurretPopup();
+
+  /// Shows the warning line with the text of `warning`, restarting it when already shown.
+  void ShowWarning(Warning warning);
+
+  // Popups.
+  void ShowBattleEndPanel();
+  /// `gem` and `coin`: the rewards won.
+  void ShowBossResultSucceedPopup(int32_t gem, int32_t coin);
+  void ShowBossResultFailPopup();
+  void HideBossResultPopup();
+  /// `record`: the damage dealt; `coin`: the coins won.
+  void ShowTimeResultPopup(int64_t record, int32_t coin);
+  void HideTimeResultPopup();
+  void ShowRelicGetPopup(Relic relic);
+  void HideRelicGetPopup();
+  void ShowLevelUpPopup();
+  void HideLevelUpPopup();
+  void ShowTutorial();
+
+  // Settings.
+  /// Set the controls from the stored settings without running their change handlers.
+  void UpdateBGMVolume();
+  void UpdateSFXVolume();
+  void UpdateMute();
+  /// Store the new setting (and pass it on to the sound).
+  void BGMSliderChanged(float value);
+  void SFXSliderChanged(float value);
+  void MuteToggleChanged(bool isOn);
 
  protected:
   void OnCreate() override { instance = this; }
+  /// Fills the texts and the settings controls, then binds the buttons (so setting the
+  /// controls stores nothing), and shows the tutorial until it was finished.
+  void OnFirstRun() override;
+
+ private:
+  void BindControls();
+  void OpenMenu(const engine::Ref<engine::Entity>& menu, void (MainUIManager::*close)());
+  static void CloseMenu(const engine::Ref<engine::Entity>& menu);
+  void FireStageMove();
 };
+
+/// The text the main screen shows for a warning; empty for a value outside the table.
+std::string_view WarningText(Warning warning);
+
+/// "STAGE {chapter}-{step}" of a normal stage (1 to 891 read as 99 chapters of 9 steps).
+std::string NormalStageLabel(int32_t stage);
 
 }  // namespace game

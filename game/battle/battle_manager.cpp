@@ -1,0 +1,234 @@
+#include "game/battle/battle_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/scene/world.h"
+#include "engine/store/store.h"
+#include "game/core/constant.h"
+#include "game/core/game_manager.h"
+#include "game/core/limits.h"
+#include "game/core/numbers.h"
+#include "game/enemy/enemy.h"
+#include "game/enemy/enemy_manager.h"
+#include "game/turret/turret.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+// The strength factor of a player level: (L − 1) × 0.25 + 1 in 32-bit floats.
+float LevelFactor(int32_t level) {
+  return static_cast<float>(int64_t{level} - 1) * 0.25f + 1.0f;
+}
+
+MainUIManager* Screen() {
+  return MainUIManager::instance.Get();
+}
+
+int32_t SaturatingIncrement(int32_t value) {
+  return value == std::numeric_limits<int32_t>::max() ? value : value + 1;
+}
+
+}  // namespace
+
+void BattleManager::DeclareFields(engine::FieldList& f) {
+  f.Field("enemies", enemies);
+}
+
+void BattleManager::OnCreate() {
+  instance = this;
+}
+
+void BattleManager::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void BattleManager::OnFirstRun() {
+  SetPlayerTurrets();
+  SetStage();
+  enemySpawnPoints.clear();
+  for (engine::Entity* point : GetWorld().FindWithTag("Respawn"))
+    enemySpawnPoints.emplace_back(point);
+  StartSequence(CheckGameOver());
+  StartSequence(StartBattle());
+}
+
+void BattleManager::SetPlayerTurrets() {
+  playerTurrets.clear();
+  for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
+    Turret* turret = e->GetComponent<Turret>();
+    if (!turret) continue;
+    turret->UnRest();
+    playerTurrets.emplace_back(turret);
+  }
+}
+
+void BattleManager::SetStage() {
+  stageKey = std::string(Constant::NormalStageData);
+  if (MainUIManager* screen = Screen()) {
+    screen->ShowStageText();
+    screen->UpdateNormalStageText();
+    screen->ShowSkipButton();
+  }
+}
+
+engine::Sequence BattleManager::CheckGameOver() {
+  while (true) {
+    if (isGameOver) {
+      GameOver();
+      co_return;
+    }
+    // A turret destroyed outside the battle counts as broken: it can fight no more.
+    isGameOver = std::all_of(playerTurrets.begin(), playerTurrets.end(),
+                             [](const engine::Ref<Turret>& t) { return !t || t->IsBroke(); });
+    co_await engine::WaitFrame{};
+  }
+}
+
+engine::Sequence BattleManager::StartBattle() {
+  engine::Random& random = GetWorld().Random();
+  while (true) {
+    if (isGameOver) co_return;
+    std::vector<char> taken(enemySpawnPoints.size(), 0);
+    currentEnemyCount = GetRandomEnemyCount();
+    const int32_t wave = currentEnemyCount;
+    for (int32_t i = 0; i < wave; ++i) {
+      std::vector<int> free;
+      for (size_t p = 0; p < taken.size(); ++p) {
+        if (!taken[p]) free.push_back(static_cast<int>(p));
+      }
+      // The wave waits only for enemies that really came: one that has no spawn point or no
+      // free copy of its kind is taken off the count, so the wave can still be cleared.
+      if (free.empty()) {
+        currentEnemyCount -= 1;
+        continue;
+      }
+      const int point = free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size())))];
+      taken[static_cast<size_t>(point)] = 1;
+      if (!SpawnEnemy(GetRandomEnemyIndex(), point)) currentEnemyCount -= 1;
+    }
+    while (!isGameOver && currentEnemyCount > 0) co_await engine::WaitFrame{};
+    MoveNextStage();
+    co_await engine::WaitSeconds{DELAY_TIME};
+  }
+}
+
+bool BattleManager::SpawnEnemy(int index, int point) {
+  EnemyManager* manager = EnemyManager::instance.Get();
+  if (!manager || point < 0 || static_cast<size_t>(point) >= enemySpawnPoints.size()) return false;
+  engine::Entity* spawnPoint = enemySpawnPoints[static_cast<size_t>(point)].Get();
+  Enemy* enemy = manager->GetEnemy(index);
+  if (!spawnPoint || !enemy) return false;
+  enemy->GetTransform().SetPosition(spawnPoint->GetTransform().Position());
+  enemy->health = GetRandomHealth();
+  enemy->damage = GetRandomDamage();
+  enemy->GetEntity().SetActive(true);
+  return true;
+}
+
+int32_t BattleManager::StoredStage() const {
+  return engine::Store::Current().GetInt(stageKey);
+}
+
+int32_t BattleManager::StoredLevel() {
+  return engine::Store::Current().GetInt(Constant::PlayerLevelData);
+}
+
+BattleManager::DrawRange BattleManager::HealthRange(int32_t stage, int32_t level) {
+  const float t = static_cast<float>(stage) / static_cast<float>(MAX_STAGE);
+  const float base = t >= 0.0f ? 30.0f + 49970.0f * std::min(t, 1.0f) : 30.0f;
+  const int32_t b = TruncToInt(base);
+  const int32_t h = TruncToInt(static_cast<float>(b) * LevelFactor(level));
+  return {TruncToInt(static_cast<float>(h) * 0.9f), TruncToInt(static_cast<float>(h) * 1.1f)};
+}
+
+BattleManager::DrawRange BattleManager::DamageRange(int32_t level) {
+  const int32_t d = TruncToInt(LevelFactor(level) * 10.0f);
+  return {TruncToInt(static_cast<float>(d) * 0.9f), TruncToInt(static_cast<float>(d) * 1.1f)};
+}
+
+BattleManager::DrawRange BattleManager::EnemyIndexRange(int32_t stage, int kinds) {
+  if (kinds <= 0) return {0, 0};
+  const float t = std::clamp(static_cast<float>(stage) / static_cast<float>(MAX_STAGE), 0.0f, 1.0f);
+  const int c = TruncToInt(t * static_cast<float>(kinds - 1));
+  return {std::clamp(c - 1, 0, kinds - 1), std::clamp(c + 2, 0, kinds - 1)};
+}
+
+BattleManager::DrawRange BattleManager::EnemyCountRange(int32_t stage) {
+  // The step within the chapter, with the sign of the stage like the integer remainder; a
+  // stored stage below 1 still gives a small wave.
+  const int64_t k = (int64_t{stage} - 1) % 9;
+  const int q = static_cast<int>(k / 3);
+  const int r = static_cast<int>(k % 3);
+  return {std::max(0, 2 * q + 1), std::max(0, 2 * q + r + 3)};
+}
+
+int BattleManager::GetRandomHealth() {
+  const DrawRange range = HealthRange(StoredStage(), StoredLevel());
+  return GetWorld().Random().Range(range.low, range.high);
+}
+
+int BattleManager::GetRandomDamage() {
+  const DrawRange range = DamageRange(StoredLevel());
+  return GetWorld().Random().Range(range.low, range.high);
+}
+
+int BattleManager::GetRandomEnemyIndex() {
+  const DrawRange range = EnemyIndexRange(StoredStage(), static_cast<int>(enemies.size()));
+  return GetWorld().Random().Range(range.low, range.high);
+}
+
+int BattleManager::GetRandomEnemyCount() {
+  const DrawRange range = EnemyCountRange(StoredStage());
+  return GetWorld().Random().Range(range.low, range.high);
+}
+
+void BattleManager::MoveNextStage() {
+  if (isGameOver) return;
+  engine::Store& store = engine::Store::Current();
+  int64_t next = int64_t{store.GetInt(stageKey)} + 1;
+  if (next >= MAX_STAGE) {
+    next = MIN_STAGE;
+    store.SetInt(Constant::PlayerLevelData,
+                 SaturatingIncrement(store.GetInt(Constant::PlayerLevelData)));
+    if (MainUIManager* screen = Screen()) {
+      screen->UpdatePlayerLevelText();
+      screen->ShowLevelUpPopup();
+    }
+  }
+  store.SetInt(stageKey, static_cast<int32_t>(next));
+  if (MainUIManager* screen = Screen()) {
+    screen->UpgradeNormalStageText();
+    screen->ShowSkipButton();
+  }
+}
+
+void BattleManager::GameOver() {
+  if (ended) return;
+  ended = true;
+  // Also when the player quits: no stage advance and no further wave after this point.
+  isGameOver = true;
+
+  if (MainUIManager* screen = Screen()) {
+    screen->ShowBattleEndPanel();
+    screen->ReadyToMain();
+    screen->UpdateMainStageText();
+  }
+
+  for (engine::Entity* e : GetWorld().FindWithTag("Enemy")) e->SetActive(false);
+
+  for (const engine::Ref<Turret>& ref : playerTurrets) {
+    Turret* turret = ref.Get();
+    if (!turret) continue;
+    turret->PowerdownWeapons();
+    turret->StopAttack();
+    turret->isResting = true;
+    turret->UnBroke();
+  }
+
+  if (GameManager* manager = GameManager::instance.Get()) manager->StopBattle();
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/progression/level_handler.h"
+
+namespace game {
+
+/// The attack upgrade of one turret kind; trunc(Value) is the kind's base damage.
+class TurretAttackLevelHandler : public LevelHandler {
+  SCRAPLINE_COMPONENT(TurretAttackLevelHandler)
+
+ public:
+  void DeclareFields(engine::FieldList& f) override;
+
+  int32_t TurretNumber() const { return turretNumber; }
+  bool IsLegend() const { return isLegend; }
+
+ private:
+  // Editor-set.
+  int32_t turretNumber = 0;
+  bool isLegend = false;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/turret/turret_weapon_laser.h"
+
+#include "engine/math/ray.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/scene/world.h"
+#include "game/core/game_manager.h"
+#include "game/enemy/enemy.h"
+#include "game/turret/sound_manager_pending.h"
+
+namespace game {
+
+void TurretWeaponLaser::DeclareFields(engine::FieldList& f) {
+  TurretWeapon::DeclareFields(f);
+  f.Field("laser", laser);
+}
+
+void TurretWeaponLaser::ShowBeam() {
+  engine::LineRenderer* beam = laser.Get();
+  if (!beam) return;
+  beam->GetEntity().SetActive(true);
+  if (beam->PositionCount() < 2) beam->SetPositionCount(2);
+  beam->SetPosition(0, glm::vec3(0.0f, 0.0f, 1.0f) * static_cast<float>(LASER_LENGTH));
+}
+
+void TurretWeaponLaser::Attack() {
+  if (IsFiring()) return;
+  ShowBeam();
+  ScheduleFiring(attackFrequency + GetWorld().Random().Range(0.0f, FIRST_SHOT_JITTER));
+}
+
+void TurretWeaponLaser::StopAttack() {
+  if (engine::LineRenderer* beam = laser.Get()) beam->GetEntity().SetActive(false);
+  CancelCalls(&TurretWeapon::ShootBullet);
+}
+
+void TurretWeaponLaser::ShootBullet() {
+  auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+  const GameManager* manager = GameManager::instance.Get();
+  if (physics && manager) {
+    const engine::Entity* muzzle = shootPoint.Get();
+    const engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
+    const engine::Ray ray{from.Position(), from.Forward()};
+    for (const engine::RaycastHit& hit :
+         physics->RaycastAll(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
+      if (!hit.entity) continue;
+      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>()) target->TakeDamage(damage, false);
+    }
+  }
+  PlaySoundEffect(soundEffect);
+}
+
+}  // namespace game
