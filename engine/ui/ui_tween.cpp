@@ -1,0 +1,59 @@
+#include "engine/ui/ui_tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/object/entity.h"
+#include "engine/scene/world.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void UiTween::DeclareFields(FieldList& f) {
+  f.Field("duration", duration);
+  f.Field("rise", rise);
+  f.Field("popScale", popScale);
+  f.Field("fadePortion", fadePortion);
+}
+
+void UiTween::OnActivate() {
+  elapsed_ = 0.0f;
+  if (auto* rect = GetEntity().GetComponent<RectTransform>()) startPosition_ = rect->anchoredPosition;
+  if (auto* graphic = GetEntity().GetComponent<Graphic>()) baseAlpha_ = graphic->color.a;
+  if (auto* text = GetEntity().GetComponent<Text>()) baseFontSize_ = text->fontSize;
+  Apply(0.0f);
+}
+
+void UiTween::OnFrame() {
+  elapsed_ += GetWorld().Time().DeltaTime();
+  Apply(duration > 0.0f ? std::min(elapsed_ / duration, 1.0f) : 1.0f);
+}
+
+void UiTween::OnDeactivate() {
+  if (auto* rect = GetEntity().GetComponent<RectTransform>()) rect->anchoredPosition = startPosition_;
+  if (auto* graphic = GetEntity().GetComponent<Graphic>()) graphic->color.a = baseAlpha_;
+  if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
+    text->fontSize = baseFontSize_;
+  }
+}
+
+void UiTween::Apply(float t) {
+  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
+    // Ease out: fast at first, slowing as it rises.
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+    rect->anchoredPosition = startPosition_ + rise * eased;
+  }
+  if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
+    const float pop = t < 0.2f ? popScale + (1.0f - popScale) * (t / 0.2f) : 1.0f;
+    text->fontSize = std::max(1, static_cast<int>(std::lround(baseFontSize_ * pop)));
+  }
+  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
+    const float fadeStart = 1.0f - std::clamp(fadePortion, 0.0f, 1.0f);
+    const float fade = t <= fadeStart || fadeStart >= 1.0f ? 1.0f : 1.0f - (t - fadeStart) / (1.0f - fadeStart);
+    graphic->color.a = baseAlpha_ * std::clamp(fade, 0.0f, 1.0f);
+  }
+}
+
+}  // namespace engine
