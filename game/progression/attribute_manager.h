@@ -19,8 +19,8 @@ class AttributeManager : public engine::Component {
   engine::Ref<LevelHandler> turretCriticalLevel;  ///< critical chance, percent points
   engine::Ref<LevelHandler> turretRangeLevel;     ///< percent range bonus
   engine::Ref<LevelHandler> turretHealthLevel;    ///< percent health bonus
-  engine::Ref<LevelHandler> turretCountLevel;     ///< more turrets; dataKey AttributeTurretCountData
-  engine::Ref<LevelHandler> goldIncrementLevel;   ///< percent coin bonus
+  engine::Ref<LevelHandler> turretCountLevel;    ///< more turrets; dataKey AttributeTurretCountData
+  engine::Ref<LevelHandler> goldIncrementLevel;  ///< percent coin bonus
 
   void DeclareFields(engine::FieldList& f) override;
 

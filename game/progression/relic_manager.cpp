@@ -7,7 +7,9 @@
 
 namespace game {
 
-void RelicManager::DeclareFields(engine::FieldList& f) { f.Field("relicLevels", relicLevels); }
+void RelicManager::DeclareFields(engine::FieldList& f) {
+  f.Field("relicLevels", relicLevels);
+}
 
 void RelicManager::OnDestroy() {
   if (instance.Get() == this) instance.Reset();

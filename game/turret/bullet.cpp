@@ -63,7 +63,9 @@ void Bullet::OnDeactivate() {
   didHit = false;
 }
 
-void Bullet::DestroyBullet() { StartSequence(HideTrailAndDestroy()); }
+void Bullet::DestroyBullet() {
+  StartSequence(HideTrailAndDestroy());
+}
 
 engine::Sequence Bullet::HideTrailAndDestroy() {
   HideTrail();

@@ -9,7 +9,9 @@ void BulletEffect::DeclareFields(engine::FieldList& f) {
   f.Field("effect", effect);
 }
 
-void BulletEffect::OnCreate() { enemy = GetEntity().GetComponent<Enemy>(); }
+void BulletEffect::OnCreate() {
+  enemy = GetEntity().GetComponent<Enemy>();
+}
 
 void BulletEffect::Begin() {
   running = true;

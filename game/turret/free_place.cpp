@@ -29,7 +29,8 @@ Area FloorPlan(const engine::BoxCollider& box) {
   glm::vec3 extent(0.0f);
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(rotation[axis]) * half[axis];
   auto inset = [](float lo, float hi) {
-    if (hi - lo > 2.0f * FREE_PLACE_RADIUS) return std::pair{lo + FREE_PLACE_RADIUS, hi - FREE_PLACE_RADIUS};
+    if (hi - lo > 2.0f * FREE_PLACE_RADIUS)
+      return std::pair{lo + FREE_PLACE_RADIUS, hi - FREE_PLACE_RADIUS};
     const float mid = 0.5f * (lo + hi);
     return std::pair{mid, mid};
   };
@@ -53,10 +54,12 @@ std::optional<glm::vec3> FindFreeTurretPlace(engine::World& world) {
   if (ground.empty()) return std::nullopt;
   engine::Random& random = world.Random();
   for (int attempt = 0; attempt < FREE_PLACE_ATTEMPTS; ++attempt) {
-    const Area& area = ground[static_cast<size_t>(random.Range(0, static_cast<int>(ground.size())))];
+    const Area& area =
+        ground[static_cast<size_t>(random.Range(0, static_cast<int>(ground.size())))];
     const glm::vec3 place(random.Range(area.minX, area.maxX), 0.0f,
                           random.Range(area.minZ, area.maxZ));
-    if (physics->OverlapSphere(place, FREE_PLACE_RADIUS, manager->turretLayer).empty()) return place;
+    if (physics->OverlapSphere(place, FREE_PLACE_RADIUS, manager->turretLayer).empty())
+      return place;
   }
   return std::nullopt;
 }

@@ -63,7 +63,9 @@ float Turret::PercentMultiplier(float percent) {
   return r / 100.0f + static_cast<float>(q);
 }
 
-int32_t Turret::MaxHealth() const { return hasMaxHealth ? maxHealth : health; }
+int32_t Turret::MaxHealth() const {
+  return hasMaxHealth ? maxHealth : health;
+}
 
 void Turret::OnCreate() {
   engine::Entity& self = GetEntity();
@@ -104,7 +106,8 @@ void Turret::SetWeaponDamage() {
     return;
   }
   const int32_t base = TruncToInt(attack->Value());
-  const int32_t damage = TruncToInt(PercentMultiplier(AttackBonusPercent()) * static_cast<float>(base));
+  const int32_t damage =
+      TruncToInt(PercentMultiplier(AttackBonusPercent()) * static_cast<float>(base));
   SetWeaponDamage(damage);
   engine::LogInfo("DAMAGE SET: " + std::to_string(damage));
 }
@@ -138,7 +141,8 @@ void Turret::SetRange(float radius) {
 }
 
 void Turret::SetHealth() {
-  const int32_t hp = TruncToInt(PercentMultiplier(HealthBonusPercent()) * static_cast<float>(health));
+  const int32_t hp =
+      TruncToInt(PercentMultiplier(HealthBonusPercent()) * static_cast<float>(health));
   // The raised maximum is held, so upgrades to health take effect.
   maxHealth = hp;
   hasMaxHealth = true;
@@ -157,7 +161,8 @@ void Turret::SetHealth(int32_t hp) {
 
 void Turret::TakeDamage(int32_t damage) {
   // Wrapping like the 32-bit arithmetic it mirrors, without undefined overflow.
-  SetHealth(static_cast<int32_t>(static_cast<uint32_t>(currentHealth) - static_cast<uint32_t>(damage)));
+  SetHealth(
+      static_cast<int32_t>(static_cast<uint32_t>(currentHealth) - static_cast<uint32_t>(damage)));
   if (currentHealth <= 0) Broke();
 }
 
@@ -187,7 +192,8 @@ bool Turret::IsEnemyInRange() const {
   if (!target) return false;
   auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
   if (!physics) return false;
-  for (engine::Collider* c : physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
+  for (engine::Collider* c :
+       physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
     if (&c->GetEntity() == target) return true;
   }
   return false;
@@ -271,15 +277,21 @@ void Turret::Flinch() {
   if (engine::Animator* a = animator.Get()) a->SetTrigger("Flinch");
 }
 
-void Turret::ShowRange() { SetEntityActive(range, true); }
+void Turret::ShowRange() {
+  SetEntityActive(range, true);
+}
 
-void Turret::HideRange() { SetEntityActive(range, false); }
+void Turret::HideRange() {
+  SetEntityActive(range, false);
+}
 
 void Turret::ShowSpawnEffect() {
   SetEntityActive(spawn, true);
   CallLater(&Turret::HideSpawnEffect, SPAWN_EFFECT_SECONDS);
 }
 
-void Turret::HideSpawnEffect() { SetEntityActive(spawn, false); }
+void Turret::HideSpawnEffect() {
+  SetEntityActive(spawn, false);
+}
 
 }  // namespace game

@@ -29,12 +29,12 @@ class Turret : public engine::Component {
 
  public:
   // Editor-set (from the templates), in declaration order.
-  int32_t number = 0;      ///< kind: index in the template list of its group
-  bool isLegend = false;   ///< true for the legend group
-  int32_t id = 0;          ///< saved slot; set by the turret manager
-  int32_t health = 100;    ///< base maximum health
-  float rotateSpeed = 360.0f;  ///< degrees per second the gun turns
-  float rangeRadius = 0.0f;    ///< world units; written by SetRange
+  int32_t number = 0;                    ///< kind: index in the template list of its group
+  bool isLegend = false;                 ///< true for the legend group
+  int32_t id = 0;                        ///< saved slot; set by the turret manager
+  int32_t health = 100;                  ///< base maximum health
+  float rotateSpeed = 360.0f;            ///< degrees per second the gun turns
+  float rangeRadius = 0.0f;              ///< world units; written by SetRange
   engine::Ref<engine::Entity> gunModel;  ///< the part that turns toward the target
   engine::Ref<engine::Entity> range;     ///< range indicator; its scale follows the range
   engine::Ref<engine::Entity> canvas;    ///< health-bar canvas on the turret
@@ -42,9 +42,9 @@ class Turret : public engine::Component {
   /// Look of an intact turret. When none, a repaired turret gets back each part's own look.
   engine::Ref<engine::Material> initMaterial;
   engine::Ref<engine::Material> deathMaterial;  ///< look of a broken turret
-  engine::Ref<engine::Entity> smoke;  ///< active while broken
-  engine::Ref<engine::Entity> spawn;  ///< active for 1 second after creation
-  std::string brokeSoundEffect;       ///< clip played when the turret breaks
+  engine::Ref<engine::Entity> smoke;            ///< active while broken
+  engine::Ref<engine::Entity> spawn;            ///< active for 1 second after creation
+  std::string brokeSoundEffect;                 ///< clip played when the turret breaks
 
   // Taken at creation.
   engine::Ref<engine::Animator> animator;  ///< has the trigger "Flinch"

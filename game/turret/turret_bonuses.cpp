@@ -27,10 +27,11 @@ float RangeBonusPercent() {
 }
 
 float HealthBonusPercent() {
-  return AttributeValue(&AttributeManager::turretHealthLevel) +
-         RelicValue(Relic::LegendaryPotion);
+  return AttributeValue(&AttributeManager::turretHealthLevel) + RelicValue(Relic::LegendaryPotion);
 }
 
-float CriticalAttributeValue() { return AttributeValue(&AttributeManager::turretCriticalLevel); }
+float CriticalAttributeValue() {
+  return AttributeValue(&AttributeManager::turretCriticalLevel);
+}
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/turret/turret_manager.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -19,9 +19,13 @@ namespace game {
 
 namespace {
 
-const char* GroupName(bool isLegend) { return isLegend ? "legend" : "normal"; }
+const char* GroupName(bool isLegend) {
+  return isLegend ? "legend" : "normal";
+}
 
-std::string Key(std::string_view base, int32_t index) { return Constant::Indexed(base, index); }
+std::string Key(std::string_view base, int32_t index) {
+  return Constant::Indexed(base, index);
+}
 
 }  // namespace
 
@@ -33,9 +37,13 @@ void TurretManager::DeclareFields(engine::FieldList& f) {
   f.Field("turretSpawn", turretSpawn);
 }
 
-void TurretManager::OnCreate() { instance = this; }
+void TurretManager::OnCreate() {
+  instance = this;
+}
 
-void TurretManager::OnFirstRun() { SpawnTurrets(); }
+void TurretManager::OnFirstRun() {
+  SpawnTurrets();
+}
 
 void TurretManager::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
@@ -96,14 +104,16 @@ void TurretManager::SpawnGroup(bool isLegend) {
     const int32_t kind = store.GetInt(numberKey);
     const engine::Entity* prefab = TurretPrefab(kind, isLegend);
     if (!prefab) {
-      engine::LogError(slot + " holds kind " + std::to_string(kind) + ", which has no template; skipped");
+      engine::LogError(slot + " holds kind " + std::to_string(kind) +
+                       ", which has no template; skipped");
       continue;
     }
     engine::Entity* made =
         GetWorld().Instantiate(*prefab, glm::vec3(x, 0.0f, z), prefab->GetTransform().Rotation());
     Turret* turret = made ? made->GetComponent<Turret>() : nullptr;
     if (!turret) {
-      engine::LogError(slot + ": the template of kind " + std::to_string(kind) + " has no turret; skipped");
+      engine::LogError(slot + ": the template of kind " + std::to_string(kind) +
+                       " has no turret; skipped");
       if (made) GetWorld().Destroy(made);
       continue;
     }

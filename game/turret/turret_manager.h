@@ -30,8 +30,8 @@ class TurretManager : public engine::Component {
   static constexpr int32_t MAX_RESTORED_TURRETS = 100;
 
   // Editor-set, in declaration order.
-  std::vector<engine::TemplateRef> turretPrefabs;        ///< normal group, by kind
-  std::vector<engine::TemplateRef> legendTurretPrefabs;  ///< legend group, by kind
+  std::vector<engine::TemplateRef> turretPrefabs;                   ///< normal group, by kind
+  std::vector<engine::TemplateRef> legendTurretPrefabs;             ///< legend group, by kind
   std::vector<engine::Ref<TurretLevelHandler>> turretLevels;        ///< by kind
   std::vector<engine::Ref<TurretLevelHandler>> legendTurretLevels;  ///< by kind
   std::string turretSpawn;  ///< clip played when a turret is created

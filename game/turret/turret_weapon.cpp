@@ -37,7 +37,9 @@ void TurretWeapon::OnFirstRun() {
   if (const engine::Entity* barrel = model.Get()) initPos = barrel->GetTransform().LocalPosition();
 }
 
-void TurretWeapon::OnFrame() { ModelUpdate(); }
+void TurretWeapon::OnFrame() {
+  ModelUpdate();
+}
 
 void TurretWeapon::ScheduleFiring(float firstDelay) {
   CallRepeating(&TurretWeapon::ShootBullet, firstDelay, attackFrequency);
@@ -48,7 +50,9 @@ void TurretWeapon::Attack() {
   ScheduleFiring(attackFrequency + GetWorld().Random().Range(0.0f, FIRST_SHOT_JITTER));
 }
 
-void TurretWeapon::StopAttack() { CancelCalls(&TurretWeapon::ShootBullet); }
+void TurretWeapon::StopAttack() {
+  CancelCalls(&TurretWeapon::ShootBullet);
+}
 
 void TurretWeapon::ShootBullet() {
   if (Bullet* b = pool.GetPooledComponent()) {
@@ -76,9 +80,13 @@ void TurretWeapon::ModelUpdate() {
   barrel->GetTransform().SetLocalPosition(initPos + glm::vec3(0.0f, 0.0f, v));
 }
 
-void TurretWeapon::Powerup() { ApplyPower(initAttackFrequency * 0.5f, "UP: "); }
+void TurretWeapon::Powerup() {
+  ApplyPower(initAttackFrequency * 0.5f, "UP: ");
+}
 
-void TurretWeapon::Powerdown() { ApplyPower(initAttackFrequency, "DOWN: "); }
+void TurretWeapon::Powerdown() {
+  ApplyPower(initAttackFrequency, "DOWN: ");
+}
 
 void TurretWeapon::ApplyPower(float period, const char* logPrefix) {
   attackFrequency = period;

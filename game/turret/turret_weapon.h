@@ -29,17 +29,17 @@ class TurretWeapon : public engine::Component {
   static constexpr float FIRST_SHOT_JITTER = 0.2f;
 
   // Editor-set, in declaration order.
-  int32_t damage = 0;            ///< per bullet or laser hit; the turret writes it
-  float damageMultiplier = 1.0f;  ///< share of the turret's attack
-  float attackFrequency = 1.0f;  ///< seconds between two shots (a period)
-  float bulletSpeed = 20.0f;     ///< world units per second
-  float bulletSize = 1.0f;       ///< trail width and mass factor of each bullet
+  int32_t damage = 0;                ///< per bullet or laser hit; the turret writes it
+  float damageMultiplier = 1.0f;     ///< share of the turret's attack
+  float attackFrequency = 1.0f;      ///< seconds between two shots (a period)
+  float bulletSpeed = 20.0f;         ///< world units per second
+  float bulletSize = 1.0f;           ///< trail width and mass factor of each bullet
   engine::TemplateRef bulletPrefab;  ///< none for a laser
   /// Recoil offset along the barrel's local z by seconds since the last shot.
   engine::Curve lerpCurve = DefaultRecoilCurve();
-  engine::Ref<engine::Entity> shootPoint;  ///< muzzle: start and direction of shots
-  engine::Ref<engine::Entity> model;       ///< the barrel moved by the recoil; may be none
-  engine::Ref<engine::ParticleEffect> particle;         ///< muzzle effect
+  engine::Ref<engine::Entity> shootPoint;        ///< muzzle: start and direction of shots
+  engine::Ref<engine::Entity> model;             ///< the barrel moved by the recoil; may be none
+  engine::Ref<engine::ParticleEffect> particle;  ///< muzzle effect
   engine::Ref<engine::ParticleEffect> specialParticle;  ///< optional second effect
   std::string soundEffect;                              ///< clip played on each shot
 

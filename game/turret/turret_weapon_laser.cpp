@@ -44,7 +44,8 @@ void TurretWeaponLaser::ShootBullet() {
     for (const engine::RaycastHit& hit :
          physics->RaycastAll(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
       if (!hit.entity) continue;
-      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>()) target->TakeDamage(damage, false);
+      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>())
+        target->TakeDamage(damage, false);
     }
   }
   PlaySoundEffect(soundEffect);
