@@ -18,7 +18,9 @@ void AudioSource::DeclareFields(FieldList& f) {
   f.Field("music", music);
 }
 
-AudioSystem* AudioSource::System() const { return GetWorld().GetSystem<AudioSystem>(); }
+AudioSystem* AudioSource::System() const {
+  return GetWorld().GetSystem<AudioSystem>();
+}
 
 ClipPtr AudioSource::Clip() const {
   if (clipFromCode && clipFromCode->Name() == clip) return clipFromCode;
@@ -32,7 +34,9 @@ void AudioSource::SetClip(ClipPtr newClip) {
   clip = clipFromCode ? clipFromCode->Name() : std::string();
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::Play() {
   if (!IsActiveAndEnabled()) {
@@ -46,7 +50,8 @@ void AudioSource::Play() {
   }
   ClipPtr c = Clip();
   if (!c) {
-    if (!clip.empty()) LogWarning("audio: no clip named \"" + clip + "\" for " + GetEntity().Name());
+    if (!clip.empty())
+      LogWarning("audio: no clip named \"" + clip + "\" for " + GetEntity().Name());
     return;
   }
   system->Channels().Play(InstanceId(), c, loop, EffectiveVolume(), music);
@@ -75,6 +80,8 @@ void AudioSource::OnActivate() {
   if (playOnActivate) Play();
 }
 
-void AudioSource::OnDeactivate() { Stop(); }
+void AudioSource::OnDeactivate() {
+  Stop();
+}
 
 }  // namespace engine

@@ -17,12 +17,12 @@ class AudioSource : public Component {
   SCRAPLINE_COMPONENT(AudioSource)
 
  public:
-  std::string clip;            ///< name of the clip in the library
-  float volume = 1.0f;         ///< 0..1
+  std::string clip;     ///< name of the clip in the library
+  float volume = 1.0f;  ///< 0..1
   bool mute = false;
   bool loop = false;
-  bool playOnActivate = false; ///< starts playing each time it becomes active
-  bool music = false;          ///< plays on the music channel instead of an effect channel
+  bool playOnActivate = false;  ///< starts playing each time it becomes active
+  bool music = false;           ///< plays on the music channel instead of an effect channel
 
   void DeclareFields(FieldList& f) override;
 

@@ -24,6 +24,8 @@ ClipPtr AudioSystem::FindClip(const std::string& name) const {
   return found == clips.end() ? nullptr : found->second;
 }
 
-void AudioSystem::OnEndFrame(World& world) { channels.Advance(world.Time().UnscaledDeltaTime()); }
+void AudioSystem::OnEndFrame(World& world) {
+  channels.Advance(world.Time().UnscaledDeltaTime());
+}
 
 }  // namespace engine

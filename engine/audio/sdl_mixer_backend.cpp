@@ -19,7 +19,9 @@
 namespace engine {
 namespace {
 
-bool InRange(int channel) { return channel >= 0 && channel < AUDIO_CHANNEL_COUNT; }
+bool InRange(int channel) {
+  return channel >= 0 && channel < AUDIO_CHANNEL_COUNT;
+}
 
 int MixVolume(float volume) {
   if (!std::isfinite(volume)) return 0;
@@ -96,7 +98,8 @@ class SdlMixerBackend : public AudioBackend {
     }
     const auto bytes = static_cast<int>(clip.Samples().size() * sizeof(std::int16_t));
     Chunk entry;
-    entry.pcm.resize(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    entry.pcm.resize(static_cast<std::size_t>(bytes) *
+                     static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(entry.pcm.data(), clip.Samples().data(), static_cast<std::size_t>(bytes));
     cvt.len = bytes;
     cvt.buf = entry.pcm.data();

@@ -6,8 +6,12 @@
 
 namespace engine {
 namespace {
-bool InRange(int channel) { return channel >= 0 && channel < AUDIO_CHANNEL_COUNT; }
-float ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+bool InRange(int channel) {
+  return channel >= 0 && channel < AUDIO_CHANNEL_COUNT;
+}
+float ClampVolume(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 void SilentAudioBackend::Play(int channel, const ClipPtr& clip, bool loop, float volume) {

@@ -7,8 +7,12 @@
 namespace engine {
 namespace {
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float NonNegative(float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float NonNegative(float v) {
+  return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f;
+}
 
 std::size_t SamplesFor(float seconds) {
   // Clips are short sounds; a minute is a generous ceiling that stops a typo in the data
@@ -105,7 +109,8 @@ void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t
     phase += static_cast<double>(hz) / AUDIO_SAMPLE_RATE;
     phase -= std::floor(phase);
     const float sample = value * Envelope(d, i, n) * volume;
-    out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    out.push_back(
+        static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
   }
 }
 

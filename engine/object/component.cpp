@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return entity_->GetTransform(); }
-World& Component::GetWorld() const { return entity_->GetWorld(); }
+Transform& Component::GetTransform() const {
+  return entity_->GetTransform();
+}
+World& Component::GetWorld() const {
+  return entity_->GetWorld();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && entity_ && !entity_->IsTemplate() && entity_->IsActiveInHierarchy();
@@ -29,19 +33,29 @@ void Component::ScheduleCall(Operation op, float delay, float period) {
   world.Timers().Schedule(*this, op, world.Time().NowPrecise() + delay, period);
 }
 
-void Component::CancelScheduled(Operation op) { GetWorld().Timers().Cancel(*this, op); }
+void Component::CancelScheduled(Operation op) {
+  GetWorld().Timers().Cancel(*this, op);
+}
 
-bool Component::IsScheduled(Operation op) const { return GetWorld().Timers().IsPending(*this, op); }
+bool Component::IsScheduled(Operation op) const {
+  return GetWorld().Timers().IsPending(*this, op);
+}
 
-void Component::CancelAllCalls() { GetWorld().Timers().CancelAll(*this); }
+void Component::CancelAllCalls() {
+  GetWorld().Timers().CancelAll(*this);
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
   return GetWorld().Sequences().Start(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceHandle handle) { GetWorld().Sequences().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+  GetWorld().Sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { GetWorld().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+  GetWorld().Sequences().StopAll(*this);
+}
 
 bool Component::IsSequenceRunning(SequenceHandle handle) const {
   return GetWorld().Sequences().IsRunning(handle);

@@ -98,9 +98,9 @@ class Component : public Object {
 
   Entity* entity_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;      // creation hook ran
+  bool created_ = false;       // creation hook ran
   bool activeHooked_ = false;  // activation hook ran without a matching deactivation
-  bool started_ = false;      // first-run hook ran
+  bool started_ = false;       // first-run hook ran
   bool inStartQueue_ = false;
   std::uint64_t sequenceEpoch_ = 0;
 };

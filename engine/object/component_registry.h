@@ -37,15 +37,16 @@ struct ComponentRegistration {
 
 /// Put inside the class body of every component class (it leaves the access public).
 /// Gives the class its type name, a factory for cloning and a registry entry.
-#define SCRAPLINE_COMPONENT(Class)                                                   \
- public:                                                                             \
-  std::string_view TypeName() const override { return #Class; }                      \
-  std::unique_ptr<::engine::Component> CreateSameType() const override {             \
-    return std::make_unique<Class>();                                                \
-  }                                                                                  \
-                                                                                     \
- private:                                                                            \
-  static inline const ::engine::ComponentRegistration<Class> componentRegistration_{ \
-      #Class};                                                                       \
-                                                                                     \
+#define SCRAPLINE_COMPONENT(Class)                                                           \
+ public:                                                                                     \
+  std::string_view TypeName() const override {                                               \
+    return #Class;                                                                           \
+  }                                                                                          \
+  std::unique_ptr<::engine::Component> CreateSameType() const override {                     \
+    return std::make_unique<Class>();                                                        \
+  }                                                                                          \
+                                                                                             \
+ private:                                                                                    \
+  static inline const ::engine::ComponentRegistration<Class> componentRegistration_{#Class}; \
+                                                                                             \
  public:

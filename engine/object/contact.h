@@ -9,7 +9,7 @@ class Component;
 
 /// One side's view of two colliders starting to touch. Valid only during the callback.
 struct Contact {
-  Entity* other = nullptr;            ///< The entity of the other collider.
+  Entity* other = nullptr;             ///< The entity of the other collider.
   Component* otherCollider = nullptr;  ///< The other collider component.
   Component* ownCollider = nullptr;    ///< The collider of the receiving entity that touched.
   glm::vec3 point{0.0f};               ///< A world point of the contact.

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Curve::Curve(std::vector<Key> keys) { SetKeys(std::move(keys)); }
+Curve::Curve(std::vector<Key> keys) {
+  SetKeys(std::move(keys));
+}
 
 void Curve::SetKeys(std::vector<Key> keys) {
   keys_ = std::move(keys);

@@ -31,7 +31,9 @@ void Entity::SetActive(bool active) {
   world_->RefreshHierarchy(*this);
 }
 
-void Entity::OnParentChanged() { world_->RefreshHierarchy(*this); }
+void Entity::OnParentChanged() {
+  world_->RefreshHierarchy(*this);
+}
 
 Component* Entity::AttachComponent(std::unique_ptr<Component> component) {
   assert(component);

@@ -66,7 +66,9 @@ const FieldType& LayerMaskType() {
 const FieldType& EntityRefType() {
   static const FieldType t = [] {
     FieldType type{FieldKind::EntityRef, "object"};
-    type.getRef = [](const void* v) -> Object* { return static_cast<const Ref<Entity>*>(v)->Get(); };
+    type.getRef = [](const void* v) -> Object* {
+      return static_cast<const Ref<Entity>*>(v)->Get();
+    };
     type.setRef = [](void* v, Object* target) {
       if (!target) {
         static_cast<Ref<Entity>*>(v)->Reset();
@@ -82,8 +84,12 @@ const FieldType& EntityRefType() {
   return t;
 }
 
-Object* AsObject(Component* component) { return component; }
-Component* AsComponent(Object* object) { return dynamic_cast<Component*>(object); }
+Object* AsObject(Component* component) {
+  return component;
+}
+Component* AsComponent(Object* object) {
+  return dynamic_cast<Component*>(object);
+}
 std::string ComponentTypeName(const std::type_info& type) {
   return ComponentRegistry::NameOf(type);
 }

@@ -24,8 +24,22 @@ class Component;
 
 /// The kinds of value an editor-set field may hold.
 enum class FieldKind {
-  Int, Float, Bool, Text, Enum, Vec2, Vec3, Vec4, Quat, Color, Curve,
-  EntityRef, ComponentRef, TemplateRef, LayerMask, List
+  Int,
+  Float,
+  Bool,
+  Text,
+  Enum,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Color,
+  Curve,
+  EntityRef,
+  ComponentRef,
+  TemplateRef,
+  LayerMask,
+  List
 };
 
 /// Type-erased operations on one C++ field type. One static instance per type.
@@ -81,15 +95,15 @@ class FieldList {
 
 /// Declares the names of an enum's values (0, 1, 2, ...) for scene data. Use at namespace
 /// scope beside the enum; for an enum nested in a class use SCRAPLINE_NESTED_ENUM inside it.
-#define SCRAPLINE_ENUM(E, ...)                                                  \
-  inline std::span<const std::string_view> EnumNames(E) {                       \
-    static constexpr std::string_view names[] = {__VA_ARGS__};                  \
-    return names;                                                                \
+#define SCRAPLINE_ENUM(E, ...)                                 \
+  inline std::span<const std::string_view> EnumNames(E) {      \
+    static constexpr std::string_view names[] = {__VA_ARGS__}; \
+    return names;                                              \
   }
-#define SCRAPLINE_NESTED_ENUM(E, ...)                                           \
-  friend std::span<const std::string_view> EnumNames(E) {                       \
-    static constexpr std::string_view names[] = {__VA_ARGS__};                  \
-    return names;                                                                \
+#define SCRAPLINE_NESTED_ENUM(E, ...)                          \
+  friend std::span<const std::string_view> EnumNames(E) {      \
+    static constexpr std::string_view names[] = {__VA_ARGS__}; \
+    return names;                                              \
   }
 
 namespace detail {
@@ -192,26 +206,42 @@ const FieldType& ListType() {
 
 template <class T>
 const FieldType& FieldTypeOf() {
-  if constexpr (std::is_same_v<T, std::int32_t>) return detail::IntType();
-  else if constexpr (std::is_same_v<T, float>) return detail::FloatType();
-  else if constexpr (std::is_same_v<T, bool>) return detail::BoolType();
-  else if constexpr (std::is_same_v<T, std::string>) return detail::TextType();
-  else if constexpr (std::is_same_v<T, glm::vec2>) return detail::Vec2Type();
-  else if constexpr (std::is_same_v<T, glm::vec3>) return detail::Vec3Type();
-  else if constexpr (std::is_same_v<T, glm::vec4>) return detail::Vec4Type();
-  else if constexpr (std::is_same_v<T, glm::quat>) return detail::QuatType();
-  else if constexpr (std::is_same_v<T, Color>) return detail::ColorType();
-  else if constexpr (std::is_same_v<T, Curve>) return detail::CurveType();
-  else if constexpr (std::is_same_v<T, TemplateRef>) return detail::TemplateRefType();
-  else if constexpr (std::is_same_v<T, LayerMask>) return detail::LayerMaskType();
-  else if constexpr (std::is_same_v<T, Ref<Entity>>) return detail::EntityRefType();
-  else if constexpr (std::is_enum_v<T>) return detail::EnumType<T>();
-  else if constexpr (detail::IsRef<T>::value) return detail::ComponentRefType<typename detail::IsRef<T>::Target>();
+  if constexpr (std::is_same_v<T, std::int32_t>)
+    return detail::IntType();
+  else if constexpr (std::is_same_v<T, float>)
+    return detail::FloatType();
+  else if constexpr (std::is_same_v<T, bool>)
+    return detail::BoolType();
+  else if constexpr (std::is_same_v<T, std::string>)
+    return detail::TextType();
+  else if constexpr (std::is_same_v<T, glm::vec2>)
+    return detail::Vec2Type();
+  else if constexpr (std::is_same_v<T, glm::vec3>)
+    return detail::Vec3Type();
+  else if constexpr (std::is_same_v<T, glm::vec4>)
+    return detail::Vec4Type();
+  else if constexpr (std::is_same_v<T, glm::quat>)
+    return detail::QuatType();
+  else if constexpr (std::is_same_v<T, Color>)
+    return detail::ColorType();
+  else if constexpr (std::is_same_v<T, Curve>)
+    return detail::CurveType();
+  else if constexpr (std::is_same_v<T, TemplateRef>)
+    return detail::TemplateRefType();
+  else if constexpr (std::is_same_v<T, LayerMask>)
+    return detail::LayerMaskType();
+  else if constexpr (std::is_same_v<T, Ref<Entity>>)
+    return detail::EntityRefType();
+  else if constexpr (std::is_enum_v<T>)
+    return detail::EnumType<T>();
+  else if constexpr (detail::IsRef<T>::value)
+    return detail::ComponentRefType<typename detail::IsRef<T>::Target>();
   else if constexpr (detail::IsVector<T>::value) {
     static_assert(!std::is_same_v<typename detail::IsVector<T>::Element, bool>,
                   "use std::vector<std::int32_t> instead of std::vector<bool>");
     return detail::ListType<typename detail::IsVector<T>::Element>();
-  } else static_assert(detail::alwaysFalse<T>, "this type cannot be an editor-set field");
+  } else
+    static_assert(detail::alwaysFalse<T>, "this type cannot be an editor-set field");
 }
 
 }  // namespace engine

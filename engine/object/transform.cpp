@@ -41,7 +41,9 @@ const glm::mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+  return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
   return parent_ ? parent_->GetTransform().Rotation() * localRotation_ : localRotation_;

@@ -315,7 +315,8 @@ void World::DestroyEntityHooks(Entity& root) {
     for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
   }
   for (Entity* e : order) {
-    for (std::size_t i = 0; i < e->components_.size(); ++i) DestroyComponentHooks(*e->components_[i]);
+    for (std::size_t i = 0; i < e->components_.size(); ++i)
+      DestroyComponentHooks(*e->components_[i]);
   }
 }
 
@@ -353,7 +354,8 @@ void World::FlushDestroyed() {
   for (Component* c : components) {
     Entity& owner = c->GetEntity();
     if (owner.IsDestroyed()) continue;
-    std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    std::erase_if(owner.components_,
+                  [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->IsDestroyed(); });
 }

@@ -133,7 +133,8 @@ class World {
   void RunFirstRuns();
   void DestroyEntityHooks(Entity& e);
   void DestroyComponentHooks(Component& c);
-  Entity* CloneTree(const Entity& src, Entity* parent, std::vector<std::pair<const Object*, Object*>>& map,
+  Entity* CloneTree(const Entity& src, Entity* parent,
+                    std::vector<std::pair<const Object*, Object*>>& map,
                     std::vector<std::pair<const Component*, Component*>>& pairs);
 
   FrameClock clock_;

@@ -13,9 +13,9 @@ Rect FitAspect(glm::vec2 screenSize, float aspect);
 
 /// How a screen canvas maps onto its area of the screen.
 struct CanvasScale {
-  Rect area;              ///< screen pixels covered by the canvas
-  float scale = 1.0f;     ///< screen pixels per canvas unit
-  glm::vec2 canvasSize;   ///< the canvas in its own units (at least the reference size)
+  Rect area;             ///< screen pixels covered by the canvas
+  float scale = 1.0f;    ///< screen pixels per canvas unit
+  glm::vec2 canvasSize;  ///< the canvas in its own units (at least the reference size)
 
   glm::vec2 ToScreen(glm::vec2 canvasPoint) const { return area.Min() + canvasPoint * scale; }
   glm::vec2 ToCanvas(glm::vec2 screenPoint) const { return (screenPoint - area.Min()) / scale; }

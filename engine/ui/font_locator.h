@@ -16,9 +16,9 @@ struct FontCandidate {
 const std::vector<FontCandidate>& DefaultUiFonts();
 
 struct FontLookup {
-  std::string path;   ///< font file; empty when nothing was found
-  std::string family; ///< the family that matched
-  std::string error;  ///< why nothing was found, naming every family tried
+  std::string path;    ///< font file; empty when nothing was found
+  std::string family;  ///< the family that matched
+  std::string error;   ///< why nothing was found, naming every family tried
   bool Found() const { return !path.empty(); }
 };
 

@@ -21,7 +21,7 @@ class Image : public Graphic {
   ImageShape shape = ImageShape::Rectangle;
   float cornerRadius = 16.0f;  ///< canvas units, RoundedRectangle
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1.0f;     ///< 0..1
+  float fillAmount = 1.0f;  ///< 0..1
   /// Horizontal: fill from the right; Vertical: from the top; Radial: anticlockwise.
   bool fillReversed = false;
 

@@ -15,8 +15,12 @@ struct Rect {
   glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   /// Inclusive of the lower and left edges, exclusive of the upper and right ones, so two
   /// rectangles that touch never both contain a point.
-  bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
-  static Rect FromMinMax(glm::vec2 min, glm::vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+  }
+  static Rect FromMinMax(glm::vec2 min, glm::vec2 max) {
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -18,7 +18,9 @@ RectLayout RectLayout::Stretch(float inset) {
 
 // With these definitions, for any parent: rect.min = anchorMinPoint + OffsetMin() and
 // rect.max = anchorMaxPoint + OffsetMax().
-glm::vec2 RectLayout::OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+glm::vec2 RectLayout::OffsetMin() const {
+  return anchoredPosition - sizeDelta * pivot;
+}
 glm::vec2 RectLayout::OffsetMax() const {
   return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot);
 }

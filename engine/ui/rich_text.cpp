@@ -52,7 +52,9 @@ std::optional<Tag> ReadTag(const std::u32string& text, std::size_t i) {
 
 }  // namespace
 
-std::optional<Color> ParseHexColor(std::string_view text) { return ParseHex(text); }
+std::optional<Color> ParseHexColor(std::string_view text) {
+  return ParseHex(text);
+}
 
 std::vector<TextRun> ParseRichText(std::string_view utf8, const Color& base) {
   const std::u32string text = DecodeUtf8(utf8);

@@ -56,7 +56,9 @@ void Slider::OnPress(const PointerEventData& event) {
   SetFromPointer(event.position);
 }
 
-void Slider::OnDragWhilePressed(const PointerEventData& event) { SetFromPointer(event.position); }
+void Slider::OnDragWhilePressed(const PointerEventData& event) {
+  SetFromPointer(event.position);
+}
 
 void Slider::OnActivate() {
   Selectable::OnActivate();

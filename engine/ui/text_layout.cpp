@@ -20,7 +20,9 @@ struct Line {
   float width;             // without trailing spaces
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 float WidthOf(const std::vector<Char>& chars, std::size_t begin, std::size_t end) {
   while (end > begin && IsSpace(chars[end - 1].cp)) --end;
@@ -73,8 +75,9 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
   if (chars.empty()) lines.clear();
 
   const FontMetrics m = atlas.Metrics(size);
-  const float lineHeight = std::round(static_cast<float>(m.lineSkip) *
-                                      (std::isfinite(style.lineSpacing) ? style.lineSpacing : 1.0f));
+  const float lineHeight =
+      std::round(static_cast<float>(m.lineSkip) *
+                 (std::isfinite(style.lineSpacing) ? style.lineSpacing : 1.0f));
   const float fontHeight = static_cast<float>(m.ascent + m.descent);
   layout.lineCount = static_cast<int>(lines.size());
   const float blockHeight =
@@ -92,15 +95,17 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
     if (style.horizontal == HorizontalAlign::Center) pen += (box.width - line.width) * 0.5f;
     if (style.horizontal == HorizontalAlign::Right) pen += box.width - line.width;
     pen = std::round(pen);
-    const float baseline = blockTop - static_cast<float>(m.ascent) - lineHeight * static_cast<float>(l);
+    const float baseline =
+        blockTop - static_cast<float>(m.ascent) - lineHeight * static_cast<float>(l);
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Glyph& g = chars[i].glyph;
       if (g.width > 0) {
         const float top = baseline + static_cast<float>(g.offsetTop);
-        layout.quads.push_back({{pen + static_cast<float>(g.offsetX), top - static_cast<float>(g.height),
-                                 static_cast<float>(g.width), static_cast<float>(g.height)},
-                                g,
-                                chars[i].color});
+        layout.quads.push_back(
+            {{pen + static_cast<float>(g.offsetX), top - static_cast<float>(g.height),
+              static_cast<float>(g.width), static_cast<float>(g.height)},
+             g,
+             chars[i].color});
       }
       pen += g.advance;
     }
@@ -113,9 +118,9 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
 
 TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const Rect& box,
                       GlyphAtlas& atlas) {
-  const std::vector<TextRun> runs =
-      style.richText ? ParseRichText(utf8, style.color)
-                     : std::vector<TextRun>{{DecodeUtf8(utf8), style.color}};
+  const std::vector<TextRun> runs = style.richText
+                                        ? ParseRichText(utf8, style.color)
+                                        : std::vector<TextRun>{{DecodeUtf8(utf8), style.color}};
   TextLayout layout = LayoutOnce(runs, style, box, atlas);
   // The atlas was cleared part-way: the early glyphs moved, so lay out once more.
   if (layout.atlasGeneration != atlas.Generation()) layout = LayoutOnce(runs, style, box, atlas);

@@ -49,7 +49,8 @@ class TtfGlyphSource : public GlyphSource {
     }
     out.advance = static_cast<float>(advance);
     if (codepoint == U' ' || codepoint == U'\t' || maxx <= minx || maxy <= miny) return true;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (!surface) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);

@@ -39,7 +39,9 @@ RectTransform* RectTransform::ParentRect() const {
   return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetEntity().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+  return GetEntity().GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::CanvasRect() const {
   if (Canvas* own = GetEntity().GetComponent<Canvas>()) return own->CanvasRect();
@@ -98,7 +100,9 @@ void Graphic::DeclareFields(FieldList& f) {
   f.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::Rect() const { return GetEntity().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+  return GetEntity().GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const {
   return {color.r * controlTint.r, color.g * controlTint.g, color.b * controlTint.b,
@@ -176,7 +180,9 @@ float VerticalLayoutGroup::ContentHeight() const {
   return VerticalLayoutHeight(Settings(), sizes);
 }
 
-void ScrollView::DeclareFields(FieldList& f) { f.Field("content", content); }
+void ScrollView::DeclareFields(FieldList& f) {
+  f.Field("content", content);
+}
 
 float ScrollView::ScrollOffset() const {
   const RectTransform* c = content.Get();
@@ -198,7 +204,9 @@ void ScrollView::SetScrollOffset(float offset) {
   c->anchoredPosition.y = std::clamp(offset, 0.0f, MaxScrollOffset());
 }
 
-void ScrollView::ScrollBy(float canvasUnits) { SetScrollOffset(ScrollOffset() + canvasUnits); }
+void ScrollView::ScrollBy(float canvasUnits) {
+  SetScrollOffset(ScrollOffset() + canvasUnits);
+}
 
 float ScrollView::VerticalNormalizedPosition() const {
   const float max = MaxScrollOffset();

@@ -9,8 +9,12 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color Shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+glm::vec4 Vec(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+Color Shade(const Color& c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // A point on the outline of the rectangle (or of its inscribed ellipse) in the direction
 // `angle`, measured clockwise from straight up.
@@ -29,7 +33,8 @@ void Fan(UiDrawList& l, const Rect& r, float from, float to, bool ellipse, const
   const float lo = std::min(from, to), hi = std::max(from, to);
   const int n = std::max(1, static_cast<int>(std::ceil(segments * (hi - lo) / (2 * PI))));
   std::vector<float> angles;
-  for (int i = 0; i <= n; ++i) angles.push_back(lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n));
+  for (int i = 0; i <= n; ++i)
+    angles.push_back(lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n));
   if (!ellipse) {  // a rectangle's outline bends at its corners: include them exactly
     const glm::vec2 half = r.Size() * 0.5f;
     for (glm::vec2 corner : {glm::vec2(half.x, half.y), glm::vec2(half.x, -half.y),
@@ -80,7 +85,8 @@ void Polygon(UiDrawList& l, const Rect& r, std::initializer_list<glm::vec2> unit
   auto at = [&](glm::vec2 p) { return r.Min() + p * r.Size(); };
   const glm::vec2* pts = unitPoints.begin();
   const std::size_t n = unitPoints.size();
-  for (std::size_t i = 0; i < n; ++i) l.Triangle(at(centroid), at(pts[i]), at(pts[(i + 1) % n]), color);
+  for (std::size_t i = 0; i < n; ++i)
+    l.Triangle(at(centroid), at(pts[i]), at(pts[(i + 1) % n]), color);
 }
 
 Rect Inset(const Rect& r, float fraction) {
@@ -97,8 +103,10 @@ void Icon(UiDrawList& l, const Rect& r, ImageShape shape, const Color& color) {
              Shade(color, 1.15f));
       break;
     case ImageShape::Gem:
-      Polygon(l, r, {{0.5f, 0.02f}, {0.02f, 0.62f}, {0.25f, 0.92f}, {0.75f, 0.92f}, {0.98f, 0.62f}}, color);
-      Polygon(l, r, {{0.5f, 0.02f}, {0.3f, 0.62f}, {0.5f, 0.92f}, {0.7f, 0.62f}}, Shade(color, 1.2f));
+      Polygon(l, r, {{0.5f, 0.02f}, {0.02f, 0.62f}, {0.25f, 0.92f}, {0.75f, 0.92f}, {0.98f, 0.62f}},
+              color);
+      Polygon(l, r, {{0.5f, 0.02f}, {0.3f, 0.62f}, {0.5f, 0.92f}, {0.7f, 0.62f}},
+              Shade(color, 1.2f));
       break;
     case ImageShape::Metal: {  // a hex nut
       Fan(l, r, PI / 6, PI / 6 + 2 * PI, true, color, 6);
@@ -123,7 +131,8 @@ void Icon(UiDrawList& l, const Rect& r, ImageShape shape, const Color& color) {
       const glm::vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.58f};
       const float outer = r.width * 0.3f, inner = r.width * 0.18f;
       for (int i = 0; i < 16; ++i) {  // the shackle: half a ring
-        const float a0 = -PI / 2 + PI * static_cast<float>(i) / 16, a1 = -PI / 2 + PI * static_cast<float>(i + 1) / 16;
+        const float a0 = -PI / 2 + PI * static_cast<float>(i) / 16,
+                    a1 = -PI / 2 + PI * static_cast<float>(i + 1) / 16;
         const glm::vec2 d0{std::sin(a0), std::cos(a0)}, d1{std::sin(a1), std::cos(a1)};
         const glm::vec2 k{1.0f, r.height * 0.36f / outer};
         l.Triangle(c + d0 * outer * k, c + d1 * outer * k, c + d1 * inner * k, color);

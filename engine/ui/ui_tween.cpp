@@ -20,7 +20,8 @@ void UiTween::DeclareFields(FieldList& f) {
 
 void UiTween::OnActivate() {
   elapsed_ = 0.0f;
-  if (auto* rect = GetEntity().GetComponent<RectTransform>()) startPosition_ = rect->anchoredPosition;
+  if (auto* rect = GetEntity().GetComponent<RectTransform>())
+    startPosition_ = rect->anchoredPosition;
   if (auto* graphic = GetEntity().GetComponent<Graphic>()) baseAlpha_ = graphic->color.a;
   if (auto* text = GetEntity().GetComponent<Text>()) baseFontSize_ = text->fontSize;
   Apply(0.0f);
@@ -32,7 +33,8 @@ void UiTween::OnFrame() {
 }
 
 void UiTween::OnDeactivate() {
-  if (auto* rect = GetEntity().GetComponent<RectTransform>()) rect->anchoredPosition = startPosition_;
+  if (auto* rect = GetEntity().GetComponent<RectTransform>())
+    rect->anchoredPosition = startPosition_;
   if (auto* graphic = GetEntity().GetComponent<Graphic>()) graphic->color.a = baseAlpha_;
   if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
     text->fontSize = baseFontSize_;
@@ -51,7 +53,8 @@ void UiTween::Apply(float t) {
   }
   if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
     const float fadeStart = 1.0f - std::clamp(fadePortion, 0.0f, 1.0f);
-    const float fade = t <= fadeStart || fadeStart >= 1.0f ? 1.0f : 1.0f - (t - fadeStart) / (1.0f - fadeStart);
+    const float fade =
+        t <= fadeStart || fadeStart >= 1.0f ? 1.0f : 1.0f - (t - fadeStart) / (1.0f - fadeStart);
     graphic->color.a = baseAlpha_ * std::clamp(fade, 0.0f, 1.0f);
   }
 }

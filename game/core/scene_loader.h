@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/object/component.h"
+#include "engine/ui/ui_event.h"
 
 namespace engine {
 class World;
@@ -12,7 +13,7 @@ class World;
 namespace game {
 
 /// Switches between the two screens; bound to their buttons in scene data.
-class SceneLoader : public engine::Component {
+class SceneLoader : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(SceneLoader)
 
  public:
@@ -26,6 +27,9 @@ class SceneLoader : public engine::Component {
   void LoadMainScene();
   /// Replaces the active scene by "MetalCreateScene" at the end of this frame.
   void LoadMetalCreateScene();
+
+  /// Scene data binds buttons to "LoadMainScene" and "LoadMetalCreateScene".
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
 
   /// The world whose scene `CurretScene` names. The surviving game manager sets it when it
   /// is created and clears it when it is destroyed.

@@ -141,7 +141,7 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
 
 bool MainUIManager::OnUiAction(std::string_view action, const engine::UiActionValue& value) {
   using Op = void (MainUIManager::*)();
-  static constexpr std::array<std::pair<std::string_view, Op>, 29> ACTIONS{{
+  static constexpr std::array<std::pair<std::string_view, Op>, 30> ACTIONS{{
       {"OpenSkillMenu", &MainUIManager::OpenSkillMenu},
       {"OpenAttributeMenu", &MainUIManager::OpenAttributeMenu},
       {"OpenRelicMenu", &MainUIManager::OpenRelicMenu},
@@ -170,6 +170,7 @@ bool MainUIManager::OnUiAction(std::string_view action, const engine::UiActionVa
       {"HideRelicGetPopup", &MainUIManager::HideRelicGetPopup},
       {"HideLevelUpPopup", &MainUIManager::HideLevelUpPopup},
       {"ShowBattleEndPanel", &MainUIManager::ShowBattleEndPanel},
+      {"HideBattleEndPanel", &MainUIManager::HideBattleEndPanel},
       {"ShowTutorial", &MainUIManager::ShowTutorial},
   }};
   for (const auto& [name, op] : ACTIONS) {
@@ -494,6 +495,9 @@ void MainUIManager::ShowWarning(Warning warning) {
 
 void MainUIManager::ShowBattleEndPanel() {
   SetShown(battleEndPanel, true);
+}
+void MainUIManager::HideBattleEndPanel() {
+  SetShown(battleEndPanel, false);
 }
 
 void MainUIManager::ShowBossResultSucceedPopup(int32_t gem, int32_t coin) {

@@ -170,6 +170,7 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
 
   // Popups.
   void ShowBattleEndPanel();
+  void HideBattleEndPanel();
   /// `gem` and `coin`: the rewards won.
   void ShowBossResultSucceedPopup(int32_t gem, int32_t coin);
   void ShowBossResultFailPopup();

@@ -33,5 +33,4 @@ class WorldFixture : public ::testing::Test {
   engine::World world;
 };
 
-
 }  // namespace testing_support

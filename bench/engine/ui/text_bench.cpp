@@ -22,8 +22,9 @@ void BM_LayoutChangingNumber(benchmark::State& state) {
   style.fontSize = 40;
   int value = 0;
   for (auto _ : state) {
-    auto layout = engine::LayoutText("<color=#FFD700>" + std::to_string(123456 + value++) + "</color> 골드",
-                                     style, {0, 0, 600, 100}, atlas);
+    auto layout =
+        engine::LayoutText("<color=#FFD700>" + std::to_string(123456 + value++) + "</color> 골드",
+                           style, {0, 0, 600, 100}, atlas);
     benchmark::DoNotOptimize(layout);
   }
   state.counters["rasterised"] = static_cast<double>(atlas.RasterizedCount());

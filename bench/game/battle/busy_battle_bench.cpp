@@ -34,7 +34,8 @@ struct Battle {
     for (int i = 0; i < turrets; ++i) {
       const std::string n = std::to_string(i);
       store->SetInt(std::string(game::Constant::LegendTurretNumberData) + n, 1);  // two guns
-      store->SetFloat(std::string(game::Constant::LegendTurretPosXData) + n, -4.0f + 2.0f * (i % 5));
+      store->SetFloat(std::string(game::Constant::LegendTurretPosXData) + n,
+                      -4.0f + 2.0f * (i % 5));
       store->SetFloat(std::string(game::Constant::LegendTurretPosZData) + n, i < 5 ? -1.5f : 1.5f);
       store->SetInt(std::string(game::Constant::LegendTurretHealthData) + n, 1000000);
     }
@@ -62,8 +63,8 @@ void BM_BusyBattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)));
   for (auto _ : state) battle.world->Step(FRAME);
   state.counters["enemies"] = static_cast<double>(battle.world->FindWithTag("Enemy").size());
-  state.counters["stage"] = static_cast<double>(
-      engine::Store::Current().GetInt(game::Constant::NormalStageData));
+  state.counters["stage"] =
+      static_cast<double>(engine::Store::Current().GetInt(game::Constant::NormalStageData));
   state.counters["entities"] = static_cast<double>(battle.world->EntityCount());
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -5,8 +5,8 @@
 namespace {
 
 TEST(CommonOptions, AreTakenOutAndTheRestKeepsItsOrder) {
-  std::vector<std::string> args{"--headless", "--save", "/tmp/a.db", "--seed", "42",
-                                "--frames", "5", "--data", "d", "--log", "l.txt"};
+  std::vector<std::string> args{"--headless", "--save", "/tmp/a.db", "--seed", "42",   "--frames",
+                                "5",          "--data", "d",         "--log",  "l.txt"};
   app::CommonOptions options;
   std::string error;
   ASSERT_TRUE(app::TakeCommonOptions(args, options, error)) << error;

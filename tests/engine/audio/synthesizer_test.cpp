@@ -26,8 +26,8 @@ TEST(Synthesizer, LengthFollowsDurationAndNotes) {
 }
 
 TEST(Synthesizer, EveryWaveformSoundsAndEndsAtZero) {
-  for (Waveform w : {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw,
-                     Waveform::Noise}) {
+  for (Waveform w :
+       {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw, Waveform::Noise}) {
     ClipDefinition d;
     d.waveform = w;
     d.frequency = 300.0f;

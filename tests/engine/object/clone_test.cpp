@@ -15,11 +15,11 @@ class Gun : public engine::Component {
   Kind kind = Kind::Plain;
   std::string label;
   std::vector<float> recoil;
-  engine::Ref<engine::Entity> muzzle;             // inside the tree
-  engine::Ref<engine::Entity> target;             // outside the tree
-  std::vector<engine::Ref<Gun>> partners;         // components inside the tree
+  engine::Ref<engine::Entity> muzzle;      // inside the tree
+  engine::Ref<engine::Entity> target;      // outside the tree
+  std::vector<engine::Ref<Gun>> partners;  // components inside the tree
   engine::TemplateRef bullet;
-  int runtimeShots = 0;                           // not declared: not copied
+  int runtimeShots = 0;  // not declared: not copied
 
   void DeclareFields(engine::FieldList& f) override {
     f.Field("damage", damage);

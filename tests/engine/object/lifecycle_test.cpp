@@ -35,8 +35,7 @@ TEST_F(Lifecycle, ObjectMadeDuringAFrameStartsNextFrame) {
                                                  "a+.create", "a+.activate"}));
   log.Clear();
   world.Step(FRAME);
-  EXPECT_EQ(log.lines,
-            (std::vector<std::string>{"a.fixed", "a+.firstRun", "a.frame", "a+.frame"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"a.fixed", "a+.firstRun", "a.frame", "a+.frame"}));
 }
 
 TEST_F(Lifecycle, InactiveAtCreationIsCreatedOnFirstActivation) {
@@ -47,7 +46,8 @@ TEST_F(Lifecycle, InactiveAtCreationIsCreatedOnFirstActivation) {
   EXPECT_TRUE(log.lines.empty());
   e->SetActive(true);
   world.Step(FRAME);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"x.create", "x.activate", "x.firstRun", "x.frame"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"x.create", "x.activate", "x.firstRun", "x.frame"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStartedUntilEnabled) {

@@ -23,10 +23,13 @@ struct Case {
 // One bad field at a time: each must stop the load with exactly this message.
 const Case FIELD_CASES[] = {
     {R"("attackFrequency": "fast")", "attackFrequency: expected a float, got a text"},
-    {R"("attackFrequency": 1e39)", "attackFrequency: expected a float, got a number too large for a float"},
+    {R"("attackFrequency": 1e39)",
+     "attackFrequency: expected a float, got a number too large for a float"},
     {R"("count": 1.5)", "count: expected an int, got a float"},
-    {R"("count": 3000000000)", "count: expected an int, got a number outside -2147483648..2147483647"},
-    {R"("count": -3000000000)", "count: expected an int, got a number outside -2147483648..2147483647"},
+    {R"("count": 3000000000)",
+     "count: expected an int, got a number outside -2147483648..2147483647"},
+    {R"("count": -3000000000)",
+     "count: expected an int, got a number outside -2147483648..2147483647"},
     {R"("armed": 1)", "armed: expected a bool, got an int"},
     {R"("label": null)", "label: expected a text, got null"},
     {R"("mode": "Swim")", "mode: expected one of Walk, Run, Fly, got 'Swim'"},
@@ -36,13 +39,23 @@ const Case FIELD_CASES[] = {
     {R"("size": {"x": 1})", "size: expected a vector2 [x, y], got an object"},
     {R"("weights": [1, 2, 3])", "weights: expected a vector4 [x, y, z, w], got a list"},
     {R"("aim": [0, 0, 0, 1])", "aim: expected a rotation [x, y, z] in degrees, got a list"},
-    {R"("tint": "#12345")", "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a text"},
-    {R"("tint": "#GG0000")", "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a text"},
-    {R"("tint": [255, 0, 0])", "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a list"},
+    {R"("tint": "#12345")",
+     "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a "
+     "text"},
+    {R"("tint": "#GG0000")",
+     "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a "
+     "text"},
+    {R"("tint": [255, 0, 0])",
+     "tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] with channels 0..1, got a "
+     "list"},
     {R"("falloff": 3)", "falloff: expected a curve {\"keys\": [[time, value], ...]}, got an int"},
-    {R"("falloff": {"keys": [[0, 1], [0, 2]]})", "falloff[1]: key times must increase: 0.000000 follows 0.000000"},
-    {R"("falloff": [[0, 1, 2]])", "falloff[0]: expected a key [time, value] or [time, value, inTangent, outTangent], got a list"},
-    {R"("falloff": {"points": []})", "falloff: expected a curve {\"keys\": [[time, value], ...]}, got an object"},
+    {R"("falloff": {"keys": [[0, 1], [0, 2]]})",
+     "falloff[1]: key times must increase: 0.000000 follows 0.000000"},
+    {R"("falloff": [[0, 1, 2]])",
+     "falloff[0]: expected a key [time, value] or [time, value, inTangent, outTangent], got a "
+     "list"},
+    {R"("falloff": {"points": []})",
+     "falloff: expected a curve {\"keys\": [[time, value], ...]}, got an object"},
     {R"("bullet": "Bulet")", "bullet: no template named 'Bulet'"},
     {R"("bullet": 7)", "bullet: expected a template name, got an int"},
     {R"("spares": ["Bullet", "Nope"])", "spares[1]: no template named 'Nope'"},
@@ -50,15 +63,21 @@ const Case FIELD_CASES[] = {
     {R"("targets": "Enemy")", "targets: expected a list of layer names, got a text"},
     {R"("steps": [1, true])", "steps[1]: expected a float, got a bool"},
     {R"("steps": 1)", "steps: expected a list of float, got an int"},
-    {R"("muzzle": "/Missing")", "muzzle: no object at '/Missing' (nothing named 'Missing' at the top of the file)"},
-    {R"("muzzle": "./Missing")", "muzzle: no object at './Missing' (nothing named 'Missing' under '/Gunner')"},
-    {R"("muzzle": "Spare")", "muzzle: expected a path starting with '/', './' or '../', got 'Spare'"},
+    {R"("muzzle": "/Missing")",
+     "muzzle: no object at '/Missing' (nothing named 'Missing' at the top of the file)"},
+    {R"("muzzle": "./Missing")",
+     "muzzle: no object at './Missing' (nothing named 'Missing' under '/Gunner')"},
+    {R"("muzzle": "Spare")",
+     "muzzle: expected a path starting with '/', './' or '../', got 'Spare'"},
     {R"("muzzle": "../..")", "muzzle: the path '../..' goes above the top objects of the file"},
     {R"("muzzle": "/Spare//x")", "muzzle: the path '/Spare//x' has an empty name in it"},
-    {R"("muzzle": "/Twin")", "muzzle: the path '/Twin' is ambiguous: 2 objects are named 'Twin' at the top of the file"},
-    {R"("muzzle": 5)", "muzzle: expected a path to an object such as \"/Root/Child\" or \"./Child\", got an int"},
+    {R"("muzzle": "/Twin")",
+     "muzzle: the path '/Twin' is ambiguous: 2 objects are named 'Twin' at the top of the file"},
+    {R"("muzzle": 5)",
+     "muzzle: expected a path to an object such as \"/Root/Child\" or \"./Child\", got an int"},
     {R"("partner": "/Spare")", "partner: '/Spare' has no Gun component"},
-    {R"("points": [".", "/Nope"])", "points[1]: no object at '/Nope' (nothing named 'Nope' at the top of the file)"},
+    {R"("points": [".", "/Nope"])",
+     "points[1]: no object at '/Nope' (nothing named 'Nope' at the top of the file)"},
     {R"("atackFrequency": 1)", "atackFrequency: Gun has no field 'atackFrequency'"},
     {R"("enabled": "yes")", "enabled: expected a bool, got a text"},
 };
@@ -66,8 +85,8 @@ const Case FIELD_CASES[] = {
 TEST_F(SceneErrors, EachBadFieldStopsTheLoadWithItsPlace) {
   for (const Case& c : FIELD_CASES) {
     const std::string text = std::string(R"({"objects": [{"name": "Spare"}, {"name": "Twin"},
-        {"name": "Gunner", "components": [{"type": "Gun", )") + c.component +
-                             R"(}]}, {"name": "Twin"}]})";
+        {"name": "Gunner", "components": [{"type": "Gun", )") +
+                             c.component + R"(}]}, {"name": "Twin"}]})";
     const engine::DataReport report = Build(text);
     const std::string expected =
         std::string("data/scenes/MainScene.json: objects[2].components[0].") + c.message;
@@ -81,32 +100,49 @@ TEST_F(SceneErrors, EachBadFieldStopsTheLoadWithItsPlace) {
 const std::pair<const char*, const char*> OBJECT_CASES[] = {
     {R"({"objects": [{"name": "A", "tag": "Boss"}]})", "objects[0].tag: unknown tag 'Boss'"},
     {R"({"objects": [{"name": "A", "layer": "Sky"}]})", "objects[0].layer: unknown layer 'Sky'"},
-    {R"({"objects": [{"name": "A", "layer": 3}]})", "objects[0].layer: expected a layer name, got an int"},
-    {R"({"objects": [{"name": "A", "active": "no"}]})", "objects[0].active: expected a bool, got a text"},
+    {R"({"objects": [{"name": "A", "layer": 3}]})",
+     "objects[0].layer: expected a layer name, got an int"},
+    {R"({"objects": [{"name": "A", "active": "no"}]})",
+     "objects[0].active: expected a bool, got a text"},
     {R"({"objects": [{"tag": "Player"}]})", "objects[0].name: missing"},
     {R"({"objects": [{"name": ""}]})", "objects[0].name: expected a non-empty text, got a text"},
-    {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0].colour: unknown key (expected name, tag, layer, active, transform, components, children)"},
-    {R"({"objects": [{"name": "A", "transform": {"position": [0, 0]}}]})", "objects[0].transform.position: expected a position [x, y, z], got a list"},
-    {R"({"objects": [{"name": "A", "transform": {"scale": "big"}}]})", "objects[0].transform.scale: expected a scale [x, y, z] or one number, got a text"},
-    {R"({"objects": [{"name": "A", "transform": {"spin": 1}}]})", "objects[0].transform.spin: unknown key (expected position, rotation, scale)"},
-    {R"({"objects": [{"name": "A", "components": [{"type": "Laser"}]}]})", "objects[0].components[0].type: unknown component 'Laser'"},
-    {R"({"objects": [{"name": "A", "components": [{"hp": 1}]}]})", "objects[0].components[0].type: missing"},
-    {R"({"objects": [{"name": "A", "components": {"type": "Gun"}}]})", "objects[0].components: expected a list of components, got an object"},
-    {R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [3]}]}]})", "objects[0].children[0].children[0]: expected an object {\"name\": ...}, got an int"},
+    {R"({"objects": [{"name": "A", "colour": 1}]})",
+     "objects[0].colour: unknown key (expected name, tag, layer, active, transform, components, "
+     "children)"},
+    {R"({"objects": [{"name": "A", "transform": {"position": [0, 0]}}]})",
+     "objects[0].transform.position: expected a position [x, y, z], got a list"},
+    {R"({"objects": [{"name": "A", "transform": {"scale": "big"}}]})",
+     "objects[0].transform.scale: expected a scale [x, y, z] or one number, got a text"},
+    {R"({"objects": [{"name": "A", "transform": {"spin": 1}}]})",
+     "objects[0].transform.spin: unknown key (expected position, rotation, scale)"},
+    {R"({"objects": [{"name": "A", "components": [{"type": "Laser"}]}]})",
+     "objects[0].components[0].type: unknown component 'Laser'"},
+    {R"({"objects": [{"name": "A", "components": [{"hp": 1}]}]})",
+     "objects[0].components[0].type: missing"},
+    {R"({"objects": [{"name": "A", "components": {"type": "Gun"}}]})",
+     "objects[0].components: expected a list of components, got an object"},
+    {R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [3]}]}]})",
+     "objects[0].children[0].children[0]: expected an object {\"name\": ...}, got an int"},
     {R"({"objects": [{"name": "A"}], "lights": []})", "lights: unknown key (expected objects)"},
-    {R"({"things": []})", "things: unknown key (expected objects)\ndata/scenes/MainScene.json: objects: missing"},
+    {R"({"things": []})",
+     "things: unknown key (expected objects)\ndata/scenes/MainScene.json: objects: missing"},
     {R"({"objects": {}})", "objects: expected a list of objects, got an object"},
     {R"([])", "expected an object {\"objects\": [...]}, got a list"},
-    {"{\"objects\": [}", "not valid JSON: line 1, column 14: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
-    {R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})", "objects[1].name: written twice; give each key once"},
-    {R"({"objects": [{"name": "A", "components": [{"type": "Gun", "steps": [[1], {"x": 1, "x": 2}]}]}]})", "objects[0].components[0].steps[1].x: written twice; give each key once"},
-    {"", "not valid JSON: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+    {"{\"objects\": [}",
+     "not valid JSON: line 1, column 14: syntax error while parsing value - unexpected '}'; "
+     "expected '[', '{', or a literal"},
+    {R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})",
+     "objects[1].name: written twice; give each key once"},
+    {R"({"objects": [{"name": "A", "components": [{"type": "Gun", "steps": [[1], {"x": 1, "x": 2}]}]}]})",
+     "objects[0].components[0].steps[1].x: written twice; give each key once"},
+    {"",
+     "not valid JSON: line 1, column 1: syntax error while parsing value - unexpected end of "
+     "input; expected '[', '{', or a literal"},
 };
 
 TEST_F(SceneErrors, BadObjectsAndFiles) {
   for (const auto& [text, message] : OBJECT_CASES) {
-    EXPECT_EQ(Build(text).Message(), std::string("data/scenes/MainScene.json: ") + message)
-        << text;
+    EXPECT_EQ(Build(text).Message(), std::string("data/scenes/MainScene.json: ") + message) << text;
     EXPECT_EQ(world.EntityCount(), 0u) << text;
   }
 }

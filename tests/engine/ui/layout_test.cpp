@@ -51,15 +51,15 @@ class CanvasOnScreens : public ::testing::TestWithParam<ScreenCase> {};
 TEST_P(CanvasOnScreens, ReferenceFitsTheGameAreaAndAnchorsReachItsEdges) {
   const ScreenCase& c = GetParam();
   const Rect area = FitAspect(c.screen, 9.0f / 16.0f);
-  ExpectRect(area, c.expectedArea.x, c.expectedArea.y, c.expectedArea.width,
-             c.expectedArea.height);
+  ExpectRect(area, c.expectedArea.x, c.expectedArea.y, c.expectedArea.width, c.expectedArea.height);
   const CanvasScale canvas = ScaleCanvas(area);
   EXPECT_NEAR(canvas.canvasSize.x, 1080, 0.01f);
   EXPECT_NEAR(canvas.canvasSize.y, 1920, 0.01f);
 
   // A 100-unit bottom bar spans the game area's width and sits on its lower edge.
   const RectLayout bottomBar = RectLayout::FromOffsets({0, 0}, {1, 0}, {0, 0}, {0, 100});
-  const Rect onScreen = canvas.ToScreen(bottomBar.Resolve({0, 0, canvas.canvasSize.x, canvas.canvasSize.y}));
+  const Rect onScreen =
+      canvas.ToScreen(bottomBar.Resolve({0, 0, canvas.canvasSize.x, canvas.canvasSize.y}));
   ExpectRect(onScreen, area.x, area.y, area.width, 100 * canvas.scale);
   EXPECT_NEAR(canvas.ToCanvas(area.Max()).x, 1080, 0.01f);
 }

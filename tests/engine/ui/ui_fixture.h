@@ -33,7 +33,9 @@ class UiFixture : public ::testing::Test {
   }
 
   /// One frame of the pointer pressing and/or releasing at a point.
-  void Pointer(glm::vec2 at, bool down, bool held, bool up) { ui->ProcessPointer(world, {at, down, held, up}); }
+  void Pointer(glm::vec2 at, bool down, bool held, bool up) {
+    ui->ProcessPointer(world, {at, down, held, up});
+  }
   void Tap(glm::vec2 at) { Pointer(at, true, false, true); }
 
   World world;

@@ -119,7 +119,8 @@ class TurretFixture : public ::testing::Test {
     attributes->turretCountLevel = MakeLevel(0.0f);
     attributes->goldIncrementLevel = MakeLevel(0.0f);
     relics = world.CreateEntity("Relics")->AddComponent<RelicManager>();
-    for (int i = 0; i < static_cast<int>(Relic::Count); ++i) relics->relicLevels.emplace_back(MakeLevel(0.0f));
+    for (int i = 0; i < static_cast<int>(Relic::Count); ++i)
+      relics->relicLevels.emplace_back(MakeLevel(0.0f));
   }
   void SetValue(LevelHandler* level, float value) {
     level->minValue = value;
@@ -202,7 +203,8 @@ class TurretFixture : public ::testing::Test {
   }
 
   /// A bullet template: a small sphere with a body without gravity and a trail.
-  engine::Entity* MakeBulletTemplate(float mass = 2.0f, Bullet::Effect effect = Bullet::Effect::None,
+  engine::Entity* MakeBulletTemplate(float mass = 2.0f,
+                                     Bullet::Effect effect = Bullet::Effect::None,
                                      float liveTime = 1.0f) {
     engine::Entity* t = world.CreateTemplate("Bullet" + std::to_string(++templateCount));
     t->SetLayer(BULLET_LAYER);

@@ -69,7 +69,7 @@ TEST_F(TurretStatsTest, HealthUpgradesRaiseTheMaximum) {
 
   turret->TakeDamage(150);
   EXPECT_FLOAT_EQ(turret->hpSlider->Value(), 0.5f);  // 150 of 300
-  turret->SetHealth(1000);                              // a heal caps at the raised maximum
+  turret->SetHealth(1000);                           // a heal caps at the raised maximum
   EXPECT_EQ(turret->CurrentHealth(), 300);
 
   // Broken and repaired: back at the raised maximum.

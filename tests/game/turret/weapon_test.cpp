@@ -42,7 +42,8 @@ TEST_F(WeaponTest, AttackStartsOneScheduleWithAJitteredFirstShot) {
     ASSERT_FALSE(shots.empty());
     EXPECT_GE(shots[0] - start, 1.0f - 1e-4f);
     EXPECT_LE(shots[0] - start, 1.2f + FRAME + 1e-4f);
-    for (size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
+    for (size_t i = 1; i < shots.size(); ++i)
+      EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
     EXPECT_LE(shots.size(), 4u);
     weapon->StopAttack();
     EXPECT_FALSE(weapon->IsFiring());
@@ -60,7 +61,8 @@ TEST_F(WeaponTest, PowerChangesDuringBattleRestartWithAnImmediateShot) {
   std::vector<float> shots = ShotsDuring(2.0f);
   ASSERT_GE(shots.size(), 4u);
   EXPECT_LE(shots[0] - powered, FRAME + 1e-4f);  // at once
-  for (size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 0.5f, FRAME + 1e-4f);
+  for (size_t i = 1; i < shots.size(); ++i)
+    EXPECT_NEAR(shots[i] - shots[i - 1], 0.5f, FRAME + 1e-4f);
 
   weapon->Powerup();  // a second power-up still halves the base period
   EXPECT_FLOAT_EQ(weapon->attackFrequency, 0.5f);
@@ -72,7 +74,8 @@ TEST_F(WeaponTest, PowerChangesDuringBattleRestartWithAnImmediateShot) {
   shots = ShotsDuring(3.5f);
   ASSERT_GE(shots.size(), 3u);
   EXPECT_LE(shots[0] - down, FRAME + 1e-4f);
-  for (size_t i = 1; i < shots.size(); ++i) EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
+  for (size_t i = 1; i < shots.size(); ++i)
+    EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
   EXPECT_TRUE(LogHas("DOWN: 1"));
 }
 
