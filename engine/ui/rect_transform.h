@@ -33,6 +33,11 @@ class RectTransform : public Component {
   Canvas* GetCanvas() const;
   /// The RectTransform of the parent entity, or nullptr at a root.
   RectTransform* ParentRect() const;
+
+ private:
+  /// The laid-out rectangle moved by the entity's local position (canvas units) and scaled
+  /// about the pivot by its local scale, so animation clips can move UI elements.
+  Rect ApplyTransformOffset(const Rect& rect) const;
 };
 
 }  // namespace engine

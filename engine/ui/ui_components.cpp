@@ -50,14 +50,30 @@ Rect RectTransform::CanvasRect() const {
   const Rect parentRect = parent->CanvasRect();
   const Entity& parentEntity = parent->GetEntity();
   if (auto* group = parentEntity.GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) {
-    return group->ChildRect(*this, parentRect);
+    return ApplyTransformOffset(group->ChildRect(*this, parentRect));
   }
   RectLayout layout = Layout();
   if (auto* group = GetEntity().GetComponent<VerticalLayoutGroup>();
       group && group->IsEnabled() && group->fitContentHeight) {
     layout.sizeDelta.y = group->ContentHeight() - parentRect.height * (anchorMax.y - anchorMin.y);
   }
-  return layout.Resolve(parentRect);
+  return ApplyTransformOffset(layout.Resolve(parentRect));
+}
+
+Rect RectTransform::ApplyTransformOffset(const Rect& rect) const {
+  // Layout places the element; its transform may still move and scale it about its pivot,
+  // which is how animation clips pop or nudge an element without touching its layout.
+  const Transform& t = GetEntity().GetTransform();
+  const glm::vec3& offset = t.LocalPosition();
+  const glm::vec3& scale = t.LocalScale();
+  if (offset.x == 0 && offset.y == 0 && scale.x == 1 && scale.y == 1) return rect;
+  const glm::vec2 anchor{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
+  Rect out;
+  out.width = rect.width * scale.x;
+  out.height = rect.height * scale.y;
+  out.x = anchor.x - out.width * pivot.x + offset.x;
+  out.y = anchor.y - out.height * pivot.y + offset.y;
+  return out;
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/gl_program.h"
 #include "engine/ui/ui_painter.h"
 
 namespace engine {
@@ -38,22 +39,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("UI shader: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -74,25 +59,8 @@ UiRenderer::~UiRenderer() = default;
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
-  const GLuint vs = Compile(GL_VERTEX_SHADER, VERTEX_SHADER, error);
-  if (!vs) return nullptr;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return nullptr;
-  }
-  impl->program = glCreateProgram();
-  glAttachShader(impl->program, vs);
-  glAttachShader(impl->program, fs);
-  glLinkProgram(impl->program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(impl->program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "UI shader program did not link";
-    return nullptr;
-  }
+  impl->program = LinkGlProgram("UI shader", VERTEX_SHADER, FRAGMENT_SHADER, error);
+  if (!impl->program) return nullptr;
   impl->screenSizeLocation = glGetUniformLocation(impl->program, "screenSize");
   glGenVertexArrays(1, &impl->vao);
   glGenBuffers(1, &impl->vbo);

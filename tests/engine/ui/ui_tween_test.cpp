@@ -39,3 +39,24 @@ TEST_F(UiTweenTest, RisesPopsFadesAndStartsFreshOnEachActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTweenTest, ElementsFollowTheirTransformAboutThePivot) {
+  engine::Entity* root = world.CreateEntity("Root");
+  root->AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  engine::Entity* child = world.CreateEntity("Child", root);
+  auto* rect = child->AddComponent<engine::RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  rect->sizeDelta = {0, 0};
+  const engine::Rect rest = rect->CanvasRect();
+  child->GetTransform().SetLocalScale({2, 2, 1});
+  child->GetTransform().SetLocalPosition({10, 0, 0});
+  const engine::Rect moved = rect->CanvasRect();
+  EXPECT_FLOAT_EQ(moved.width, rest.width * 2);
+  EXPECT_FLOAT_EQ(moved.Center().x, rest.Center().x + 10);
+  EXPECT_FLOAT_EQ(moved.Center().y, rest.Center().y);
+}
+
+}  // namespace
