@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A normal battle in the real window: three turrets seeded in the store, the battle started
+# from the battle menu, waves fought, screenshots taken, the battle quit; afterwards the stage
+# has advanced and coins were earned. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+set -euo pipefail
+scrapline="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+shots="${SCRAPLINE_SHOTS:-$dir}"
+mkdir -p "$shots"
+export XDG_DATA_HOME="$dir/xdg"
+db="$dir/battle.db"
+
+set_pref() { "$scrapline" prefs set "$@" --save "$db" > /dev/null; }
+set_pref TutorialFinished int 1
+set_pref TurretCountData int 3
+set_pref PlayerMaxTurretCountData int 3
+for i in 0 1 2; do
+  set_pref "TurretNumberData$i" int "$i"
+  set_pref "TurretPosXData$i" float "$(( (i - 1) * 2 ))"
+  set_pref "TurretPosZData$i" float "$(( i % 2 ))"
+done
+
+cat > "$dir/battle.txt" <<SCRIPT
+frames 20
+screenshot $shots/main.png
+click StartBattleButton
+frames 3
+click NormalBattleButton
+wait 9
+screenshot $shots/battle1.png
+wait 6
+screenshot $shots/battle2.png
+wait 12
+screenshot $shots/battle3.png
+click QuitBattleButton
+frames 10
+screenshot $shots/end.png
+expect NormalStageData >= 2
+expect PlayerCoinData > 0
+quit
+SCRIPT
+
+run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/battle.txt")
+if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+SDL_AUDIODRIVER=dummy "${run[@]}"
+
+for png in main battle1 battle2 battle3 end; do
+  size=$(stat -c %s "$shots/$png.png")
+  # A flat picture compresses to almost nothing; a drawn scene does not.
+  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
+done
+if cmp -s "$shots/battle1.png" "$shots/battle2.png"; then echo "the battle did not move"; exit 1; fi
+echo "normal battle in the window: ok"
