@@ -8,6 +8,7 @@
 #include "app/store_tick_system.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_files.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
 #include "engine/physics/physics_system.h"
@@ -68,12 +69,14 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     auto* physics = world.AddSystem<engine::PhysicsSystem>();
     // The UI event system, the render system and the UI pass drawn after the 3D cameras.
     engine::AddUi(world);
-    world.AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({run.headless}));
+    auto* audio = world.AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({run.headless}));
     world.AddSystem<StoreTickSystem>(*store);
 
     engine::SceneFiles files;
     const engine::DataReport report = files.Open(world, data.path);
     if (!report.Ok()) return Fail("the game data cannot be loaded:\n" + report.Message(), 1);
+    const engine::DataReport clips = engine::LoadClips(*audio, data.path);
+    if (!clips.Ok()) return Fail("the game data cannot be loaded:\n" + clips.Message(), 1);
     files.Project().ApplyCollisions(*physics);
 
     if (!world.Scenes().LoadSceneNow(FIRST_SCENE, &error)) {

@@ -17,7 +17,7 @@ constexpr const char* HELP =
     "       scrapline prefs dump           print every stored key as JSON\n"
     "       scrapline prefs set KEY int|float|text VALUE\n"
     "                                      write one stored value\n"
-    "       scrapline check-data [DIR]     check every scene and template file\n"
+    "       scrapline check-data [DIR]     check every scene, template and sound file\n"
     "\n"
     "options:\n"
     "  --help              show this help and exit\n"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/clip_files.h"
 #include "engine/scene/data_check.h"
 
 namespace app {
@@ -9,7 +10,11 @@ namespace app {
 CommandResult CheckData(const std::string& dataDir) {
   CommandResult result;
   int files = 0;
-  const engine::DataReport report = engine::CheckDataDir(dataDir, &files);
+  engine::DataReport report = engine::CheckDataDir(dataDir, &files);
+  std::vector<engine::NamedClip> clips;
+  int clipFiles = 0;
+  report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
+  files += clipFiles;
   if (report.Ok()) {
     result.output =
         "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";

@@ -1,0 +1,325 @@
+#include "engine/audio/clip_files.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
+#include "engine/audio/audio_system.h"
+#include "engine/scene/data_json.h"
+#include "engine/scene/scene_files.h"
+
+namespace engine {
+
+using data::Describe;
+using data::Index;
+using data::Join;
+using data::Json;
+
+namespace {
+
+constexpr std::array<const char*, 5> WAVEFORM_NAMES = {"Sine", "Square", "Triangle", "Saw",
+                                                       "Noise"};
+constexpr const char* CLIP_KEYS =
+    "waveform, frequency, endFrequency, duration, volume, attack, decay, sustain, release, "
+    "dutyCycle, noiseSeed, notes";
+
+// Short numbers for messages: 0.5, not 0.500000.
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+class ClipReader {
+ public:
+  ClipReader(const std::string& file, DataReport& report) : file(file), report(report) {}
+
+  void Error(const std::string& place, const std::string& text) {
+    data::Report(report, file, place, text);
+  }
+
+  // A finite number in [low, high] (or (low, high] when lowOpen); integers serve as floats.
+  bool Float(const Json& json, const std::string& place, float low, float high, bool lowOpen,
+             const std::string& what, float& out) {
+    const std::string expected = "expected " + what + " " + (lowOpen ? "above " : "") +
+                                 Number(low) + (lowOpen ? ", at most " : "..") + Number(high);
+    if (!json.is_number()) {
+      Error(place, expected + ", got " + Describe(json));
+      return false;
+    }
+    const double d = json.get<double>();
+    if (!std::isfinite(d) || d < low || d > high || (lowOpen && d == low)) {
+      Error(place, expected + ", got " + Number(d));
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  bool Seed(const Json& json, const std::string& place, std::uint32_t& out) {
+    const std::string expected = "expected an int 0..4294967295";
+    if (!json.is_number_integer()) {
+      Error(place, expected + ", got " + Describe(json));
+      return false;
+    }
+    if (json.is_number_unsigned() ? json.get<std::uint64_t>() > UINT32_MAX
+                                  : json.get<std::int64_t>() < 0) {
+      Error(place, expected + ", got " + json.dump());
+      return false;
+    }
+    out = static_cast<std::uint32_t>(json.get<std::uint64_t>());
+    return true;
+  }
+
+  bool Wave(const Json& json, const std::string& place, Waveform& out) {
+    const std::string expected = "expected one of " + data::NameList(WAVEFORM_NAMES);
+    if (!json.is_string()) {
+      Error(place, expected + ", got " + Describe(json));
+      return false;
+    }
+    const std::string& name = json.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < WAVEFORM_NAMES.size(); ++i) {
+      if (name == WAVEFORM_NAMES[i]) {
+        out = static_cast<Waveform>(i);
+        return true;
+      }
+    }
+    Error(place, "unknown waveform '" + name + "' (" + expected + ")");
+    return false;
+  }
+
+  // "A4" is 440 Hz; a letter A..G, an optional '#' or 'b', an octave 0..8.
+  static bool NoteName(const std::string& name, float& hz) {
+    static constexpr int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return false;
+    int semitone = SEMITONES[name[0] - 'A'];
+    std::size_t at = 1;
+    if (name.size() == 3) {
+      if (name[1] == '#') {
+        ++semitone;
+      } else if (name[1] == 'b') {
+        --semitone;
+      } else {
+        return false;
+      }
+      at = 2;
+    }
+    if (name[at] < '0' || name[at] > '8') return false;
+    const int midi = 12 * (name[at] - '0' + 1) + semitone;
+    hz = 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
+    return true;
+  }
+
+  bool Pitch(const Json& json, const std::string& place, float& out) {
+    const std::string expected =
+        "expected a note name such as \"C4\", \"F#3\" or \"Bb4\", \"rest\", or a frequency "
+        "in Hz 0.." +
+        Number(MAX_CLIP_FREQUENCY);
+    if (json.is_string()) {
+      const std::string& name = json.get_ref<const std::string&>();
+      if (name == "rest") {
+        out = 0.0f;
+        return true;
+      }
+      if (NoteName(name, out)) return true;
+      Error(place, expected + ", got '" + name + "'");
+      return false;
+    }
+    if (json.is_number()) {
+      return Float(json, place, 0.0f, MAX_CLIP_FREQUENCY, false, "a frequency in Hz", out);
+    }
+    Error(place, expected + ", got " + Describe(json));
+    return false;
+  }
+
+  bool Notes(const Json& json, const std::string& place, std::vector<NoteDefinition>& out) {
+    if (!json.is_array() || json.empty()) {
+      Error(place, "expected a list of one or more notes [pitch, seconds], got " +
+                       (json.is_array() ? std::string("an empty list") : Describe(json)));
+      return false;
+    }
+    bool ok = true;
+    double total = 0.0;
+    std::vector<NoteDefinition> notes;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      const Json& n = json[i];
+      const std::string at = Index(place, i);
+      if (!n.is_array() || n.size() != 2) {
+        Error(at, "expected a note [pitch, seconds], got " +
+                      (n.is_array() ? "a list of " + std::to_string(n.size()) : Describe(n)));
+        ok = false;
+        continue;
+      }
+      NoteDefinition note;
+      const bool pitchOk = Pitch(n[0], Index(at, 0), note.frequency);
+      const bool timeOk =
+          Float(n[1], Index(at, 1), 0.0f, MAX_CLIP_SECONDS, true, "seconds", note.duration);
+      if (!pitchOk || !timeOk) {
+        ok = false;
+        continue;
+      }
+      total += note.duration;
+      notes.push_back(note);
+    }
+    if (ok && total > MAX_CLIP_SECONDS) {
+      Error(place, "the notes last " + Number(total) + " s; a clip lasts at most " +
+                       Number(MAX_CLIP_SECONDS) + " s");
+      ok = false;
+    }
+    if (ok) out = std::move(notes);
+    return ok;
+  }
+
+  bool Clip(const Json& json, const std::string& place, ClipDefinition& out) {
+    if (!json.is_object()) {
+      Error(place, "expected a clip object {\"waveform\": ...}, got " + Describe(json));
+      return false;
+    }
+    ClipDefinition d;
+    bool ok = true;
+    for (const auto& [key, value] : json.items()) {
+      const std::string at = Join(place, key);
+      bool fieldOk = true;
+      if (key == "waveform") {
+        fieldOk = Wave(value, at, d.waveform);
+      } else if (key == "frequency") {
+        fieldOk =
+            Float(value, at, 1.0f, MAX_CLIP_FREQUENCY, false, "a frequency in Hz", d.frequency);
+      } else if (key == "endFrequency") {
+        fieldOk =
+            Float(value, at, 0.0f, MAX_CLIP_FREQUENCY, false, "a frequency in Hz", d.endFrequency);
+      } else if (key == "duration") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_SECONDS, true, "seconds", d.duration);
+      } else if (key == "volume") {
+        fieldOk = Float(value, at, 0.0f, 1.0f, false, "a volume", d.volume);
+      } else if (key == "attack") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_SECONDS, false, "seconds", d.attack);
+      } else if (key == "decay") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_SECONDS, false, "seconds", d.decay);
+      } else if (key == "sustain") {
+        fieldOk = Float(value, at, 0.0f, 1.0f, false, "a level", d.sustain);
+      } else if (key == "release") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_SECONDS, false, "seconds", d.release);
+      } else if (key == "dutyCycle") {
+        fieldOk = Float(value, at, 0.01f, 0.99f, false, "a fraction", d.dutyCycle);
+      } else if (key == "noiseSeed") {
+        fieldOk = Seed(value, at, d.noiseSeed);
+      } else if (key == "notes") {
+        fieldOk = Notes(value, at, d.notes);
+      } else {
+        Error(at, std::string("unknown key (expected ") + CLIP_KEYS + ")");
+        fieldOk = false;
+      }
+      ok = ok && fieldOk;
+    }
+    // A melody takes its pitches and lengths from its notes; a tone setting beside them
+    // would be silently ignored, so it is refused.
+    if (json.contains("notes")) {
+      for (const char* key : {"frequency", "endFrequency", "duration"}) {
+        if (json.contains(key)) {
+          Error(Join(place, key),
+                "a clip with notes takes its pitches and lengths from the notes; leave this "
+                "key out");
+          ok = false;
+        }
+      }
+    }
+    if (ok) out = std::move(d);
+    return ok;
+  }
+
+  bool File(const Json& json, std::vector<NamedClip>& out) {
+    if (!json.is_object()) {
+      Error("", "expected an object {\"clips\": {...}}, got " + Describe(json));
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [key, value] : json.items()) {
+      if (key != "clips") {
+        Error(key, "unknown key (expected clips)");
+        ok = false;
+      }
+    }
+    const auto clips = json.find("clips");
+    if (clips == json.end()) {
+      Error("", "expected an object {\"clips\": {...}}; \"clips\" is missing");
+      return false;
+    }
+    if (!clips->is_object()) {
+      Error("clips", "expected an object of clip names and clips, got " + Describe(*clips));
+      return false;
+    }
+    std::vector<NamedClip> read;
+    for (const auto& [name, value] : clips->items()) {
+      const std::string place = Join("clips", name);
+      if (!IsDataName(name)) {
+        Error(place, "a clip name may hold only letters, digits, '_' and '-'");
+        ok = false;
+        continue;
+      }
+      NamedClip clip{name, {}};
+      if (Clip(value, place, clip.definition)) {
+        read.push_back(std::move(clip));
+      } else {
+        ok = false;
+      }
+    }
+    if (ok) out.insert(out.end(), read.begin(), read.end());
+    return ok;
+  }
+
+ private:
+  const std::string& file;
+  DataReport& report;
+};
+
+}  // namespace
+
+DataReport ParseClipFile(std::string_view text, const std::string& file,
+                         std::vector<NamedClip>& out) {
+  DataReport report;
+  const std::optional<Json> json = data::ParseJson(text, file, report);
+  if (!json) return report;
+  ClipReader(file, report).File(*json, out);
+  return report;
+}
+
+DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out,
+                         int* checkedFiles) {
+  DataReport report;
+  std::vector<NamedClip> read;
+  std::map<std::string, std::string> fileOf;  // clip name -> the file defining it
+  int count = 0;
+  for (const std::string& path : ListDataFiles(dataDir + "/sounds")) {
+    ++count;
+    DataFile file;
+    if (!ReadDataFile(path, file, report)) continue;
+    std::vector<NamedClip> clips;
+    const DataReport fileReport = ParseClipFile(file.text, path, clips);
+    report.Append(fileReport);
+    for (NamedClip& clip : clips) {
+      const auto [it, fresh] = fileOf.emplace(clip.name, path);
+      if (!fresh) {
+        data::Report(report, path, Join("clips", clip.name),
+                     "a clip of this name is already defined in " + it->second);
+        continue;
+      }
+      read.push_back(std::move(clip));
+    }
+  }
+  if (checkedFiles) *checkedFiles = count;
+  if (report.Ok()) out.insert(out.end(), read.begin(), read.end());
+  return report;
+}
+
+DataReport LoadClips(AudioSystem& audio, const std::string& dataDir) {
+  std::vector<NamedClip> clips;
+  DataReport report = ReadClipFiles(dataDir, clips);
+  if (!report.Ok()) return report;
+  for (const NamedClip& clip : clips) audio.RegisterClip(clip.name, clip.definition);
+  return report;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/clip_definition.h"
+#include "engine/scene/data_report.h"
+
+namespace engine {
+
+class AudioSystem;
+
+/// A clip definition read from data, with the name scene data plays it by.
+struct NamedClip {
+  std::string name;
+  ClipDefinition definition;
+};
+
+/// Longest clip the data may define, in seconds (the synthesiser's own ceiling).
+inline constexpr float MAX_CLIP_SECONDS = 60.0f;
+/// Highest pitch the data may name, in Hz.
+inline constexpr float MAX_CLIP_FREQUENCY = 20000.0f;
+
+/// Reads the text of one clip file (`{"clips": {"Name": {...}, ...}}`); `file` names it in
+/// messages. Every problem is reported; on any problem nothing is added to `out`.
+DataReport ParseClipFile(std::string_view text, const std::string& file,
+                         std::vector<NamedClip>& out);
+
+/// Reads every ".json" file directly in `<dataDir>/sounds`, in name order. A clip name may
+/// be defined once across all of them. A data folder without a sounds folder has no clips.
+/// On any problem `out` is left as it was. `checkedFiles`, when given, receives the number
+/// of files read.
+DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out,
+                         int* checkedFiles = nullptr);
+
+/// Reads the clip files of the data folder and registers every clip in `audio` (each is
+/// synthesised once, here). On any problem no clip is registered and the report says why.
+DataReport LoadClips(AudioSystem& audio, const std::string& dataDir);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/commands/check_data_command.h"
+
+namespace {
+
+const char* PROJECT_JSON = R"({"layers": {"Default": 0}, "tags": ["Untagged"],
+                               "collisions": {}})";
+
+class CheckClipsTest : public ::testing::Test {
+ protected:
+  CheckClipsTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "clipcheck-XXXXXX").string();
+    dir = mkdtemp(pattern.data()) ? pattern : std::string();
+    Write("project.json", PROJECT_JSON);
+    Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
+  }
+  ~CheckClipsTest() override {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+  std::string Write(const std::string& relative, const std::string& text) const {
+    const std::filesystem::path full = std::filesystem::path(dir) / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream(full, std::ios::binary) << text;
+    return full.string();
+  }
+
+  std::string dir;
+};
+
+TEST_F(CheckClipsTest, CountsClipFilesAndListsTheirProblems) {
+  Write("sounds/a.json", R"({"clips": {"Shot": {"duration": 0.1}}})");
+  app::CommandResult result = app::CheckData(dir);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, "check-data: " + dir + ": 3 files, no problems\n");
+
+  const std::string broken =
+      Write("sounds/b.json", R"({"clips": {"Hit": {"waveform": "Buzz", "volume": 3}}})");
+  result = app::CheckData(dir);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.error, broken +
+                              ": clips.Hit.waveform: unknown waveform 'Buzz' (expected one of "
+                              "Sine, Square, Triangle, Saw, Noise)\n" +
+                              broken + ": clips.Hit.volume: expected a volume 0..1, got 3\n" +
+                              "check-data: 2 problems\n");
+}
+
+}  // namespace
