@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/png_writer.h"
 
 namespace engine {
@@ -106,48 +107,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (v == 0) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (f == 0) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint program = glCreateProgram();
-  glAttachShader(program, v);
-  glAttachShader(program, f);
-  glLinkProgram(program);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shader program does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -228,11 +187,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->meshProgram = Link(MESH_VS, MESH_FS, error);
+  impl->meshProgram = LinkGlProgram("shader", MESH_VS, MESH_FS, error);
   if (impl->meshProgram == 0) return nullptr;
-  impl->shadowProgram = Link(SHADOW_VS, SHADOW_FS, error);
+  impl->shadowProgram = LinkGlProgram("shader", SHADOW_VS, SHADOW_FS, error);
   if (impl->shadowProgram == 0) return nullptr;
-  impl->effectProgram = Link(EFFECT_VS, EFFECT_FS, error);
+  impl->effectProgram = LinkGlProgram("shader", EFFECT_VS, EFFECT_FS, error);
   if (impl->effectProgram == 0) return nullptr;
   glGenBuffers(1, &impl->instanceVbo);
 
