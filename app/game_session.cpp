@@ -14,6 +14,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "engine/render/render_script_commands.h"
 #include "engine/render/render_system.h"
 #include "engine/render/run_loop.h"
 #include "engine/scene/scene_files.h"
@@ -86,6 +87,7 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     engine::ScriptCommandTable commands;
     RegisterExpectCommand(commands);
     engine::RegisterUiScriptCommands(commands);
+    engine::RegisterRenderScriptCommands(commands);
     run.commands = &commands;
     run.flush = [&store] { store->Flush(); };
     exitCode = engine::Run(world, run);

@@ -111,7 +111,8 @@ void BuildEffectTriangles(const DrawList& list, const CameraView& camera,
 
 /// Counts of what a frame drew.
 struct DrawStats {
-  int drawCalls = 0;
+  int drawCalls = 0;         ///< 3D passes
+  int overlayDrawCalls = 0;  ///< passes over the 3D picture (the UI)
   int instances = 0;
   int triangles = 0;
   int cameras = 0;

@@ -18,6 +18,8 @@ class RenderOverlay {
   /// The renderer is about to change or go away (and with it the GL context): free every GL
   /// object now; DrawOverlay makes them again if it is called later.
   virtual void ReleaseGpu() {}
+  /// Draw calls the last DrawOverlay made, for the frame statistics.
+  virtual int LastDrawCalls() const { return 0; }
 };
 
 }  // namespace engine

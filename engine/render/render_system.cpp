@@ -77,7 +77,10 @@ void RenderSystem::OnDraw(World& world) {
   renderer_->BeginFrame(framebufferSize_);
   for (Camera* camera : CamerasInDrawOrder(world)) renderer_->DrawCamera(camera->View(), list_);
   stats_ = renderer_->Stats();
-  for (RenderOverlay* overlay : overlays_) overlay->DrawOverlay(world, framebufferSize_);
+  for (RenderOverlay* overlay : overlays_) {
+    overlay->DrawOverlay(world, framebufferSize_);
+    stats_.overlayDrawCalls += overlay->LastDrawCalls();
+  }
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ class UiDrawSystem : public System, public RenderOverlay {
   void ReleaseGpu() override;
 
   /// Draw calls of the last UI pass.
-  int LastDrawCalls() const { return drawCalls; }
+  int LastDrawCalls() const override { return drawCalls; }
   /// Whether texts can be drawn (a font was given or found).
   bool HasFont();
 

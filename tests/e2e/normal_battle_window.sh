@@ -31,6 +31,7 @@ wait 9
 screenshot $shots/battle1.png
 wait 6
 screenshot $shots/battle2.png
+stats
 wait 12
 screenshot $shots/battle3.png
 click QuitBattleButton
