@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libstb-dev
   libfontconfig-dev fonts-nanum fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  xvfb xauth xdotool mesa-utils libgl1-mesa-dri
 )
 
 missing=()
