@@ -5,7 +5,9 @@
 namespace engine {
 
 InputSystem& GetInput(World& world) {
-  if (InputSystem* input = world.GetSystem<InputSystem>()) return *input;
+  if (InputSystem* input = world.GetSystem<InputSystem>()) {
+    return *input;
+  }
   return *world.AddSystem<InputSystem>();
 }
 

@@ -11,24 +11,32 @@ void Pointer::BeginFrame() {
     bool owns = !held_ || e.source == owner_;
     switch (e.kind) {
       case PointerEventKind::Down:
-        if (held_) break;
+        if (held_) {
+          break;
+        }
         held_ = true;
         down_ = true;
         owner_ = e.source;
         position_ = e.position;
         break;
       case PointerEventKind::Move:
-        if (owns) position_ = e.position;
+        if (owns) {
+          position_ = e.position;
+        }
         break;
       case PointerEventKind::Up:
-        if (!held_ || e.source != owner_) break;
+        if (!held_ || e.source != owner_) {
+          break;
+        }
         held_ = false;
         up_ = true;
         position_ = e.position;
         break;
       case PointerEventKind::Cancel:
         // Ends whatever press is going on, where the pointer was last seen.
-        if (!held_) break;
+        if (!held_) {
+          break;
+        }
         held_ = false;
         up_ = true;
         break;

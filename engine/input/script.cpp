@@ -13,7 +13,9 @@ class PointerStep : public ScriptStep {
  public:
   explicit PointerStep(std::vector<PointerEvent> events) : events_(std::move(events)) {}
   bool Run(ScriptContext& context) override {
-    for (const PointerEvent& e : events_) context.QueuePointer(e);
+    for (const PointerEvent& e : events_) {
+      context.QueuePointer(e);
+    }
     return true;
   }
   bool EndsFrame() const override { return true; }
@@ -28,7 +30,9 @@ class WaitStep : public ScriptStep {
   bool Run(ScriptContext& context) override {
     // The frame the command starts in counts, so "wait 1" spans 60 frames at 60 per second
     // and the next command runs in the frame after them.
-    if (remaining_ <= EPSILON) return true;
+    if (remaining_ <= EPSILON) {
+      return true;
+    }
     remaining_ -= context.FrameSeconds();
     return remaining_ <= EPSILON;
   }
@@ -43,7 +47,9 @@ class FramesStep : public ScriptStep {
  public:
   explicit FramesStep(int frames) : remaining_(frames) {}
   bool Run(ScriptContext&) override {
-    if (remaining_ <= 0) return true;
+    if (remaining_ <= 0) {
+      return true;
+    }
     --remaining_;
     return remaining_ == 0;
   }
@@ -121,7 +127,7 @@ bool ParsePoint(const std::vector<std::string>& args, std::size_t first, glm::ve
          ParseScriptFloat(args[first + 1], out.y, error);
 }
 
-ScriptCommandFactory PointerCommand(std::string name, PointerEventKind kind) {
+ScriptCommandFactory PointerCommand(const std::string& name, PointerEventKind kind) {
   return [name, kind](const std::vector<std::string>& args,
                       std::string& error) -> std::unique_ptr<ScriptStep> {
     glm::vec2 at;
@@ -129,7 +135,9 @@ ScriptCommandFactory PointerCommand(std::string name, PointerEventKind kind) {
       return nullptr;
     }
     std::vector<PointerEvent> events{{PointerEventKind::Move, at}};
-    if (kind != PointerEventKind::Move) events.push_back({kind, at});
+    if (kind != PointerEventKind::Move) {
+      events.push_back({kind, at});
+    }
     return std::make_unique<PointerStep>(std::move(events));
   };
 }
@@ -138,10 +146,16 @@ std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+      ++i;
+    }
     std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) words.emplace_back(line.substr(start, i - start));
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      ++i;
+    }
+    if (i > start) {
+      words.emplace_back(line.substr(start, i - start));
+    }
   }
   return words;
 }
@@ -170,7 +184,9 @@ bool ParseScriptInt(const std::string& text, int& out, std::string& error) {
 
 bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
                       const std::string& name, const std::string& usage, std::string& error) {
-  if (args.size() == count) return true;
+  if (args.size() == count) {
+    return true;
+  }
   error = name + " needs " + (usage.empty() ? "no arguments" : usage);
   return false;
 }
@@ -235,15 +251,19 @@ ScriptCommandTable::ScriptCommandTable() {
   Register(
       "screenshot",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
-        if (!ExpectScriptArgs(args, 1, "screenshot", "FILE", error)) return nullptr;
-        std::string path = args[0];
+        if (!ExpectScriptArgs(args, 1, "screenshot", "FILE", error)) {
+          return nullptr;
+        }
+        const std::string& path = args[0];
         return std::make_unique<CallStep>(
             [path](ScriptContext& context) { context.RequestScreenshot(path); });
       });
   Register(
       "quit",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
-        if (!ExpectScriptArgs(args, 0, "quit", "", error)) return nullptr;
+        if (!ExpectScriptArgs(args, 0, "quit", "", error)) {
+          return nullptr;
+        }
         return std::make_unique<CallStep>([](ScriptContext& context) { context.RequestQuit(); });
       });
 }
@@ -264,13 +284,19 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
     std::vector<std::string> words = SplitWords(line);
-    if (words.empty() || words[0][0] == '#') continue;
+    if (words.empty() || words[0][0] == '#') {
+      continue;
+    }
     std::string where = file + ":" + std::to_string(lineNumber);
     const ScriptCommandFactory* factory = commands.Find(words[0]);
     if (factory == nullptr) {
@@ -305,9 +331,13 @@ std::optional<Script> Script::Load(const std::string& path, const ScriptCommandT
 void Script::Advance(ScriptContext& context) {
   while (next_ < steps_.size()) {
     ScriptStep& step = *steps_[next_];
-    if (!step.Run(context)) return;
+    if (!step.Run(context)) {
+      return;
+    }
     ++next_;
-    if (step.EndsFrame()) return;
+    if (step.EndsFrame()) {
+      return;
+    }
   }
 }
 

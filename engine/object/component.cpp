@@ -1,6 +1,10 @@
 #include "engine/object/component.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/object/entity.h"
+#include "engine/platform/log.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -17,11 +21,17 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
+  if (enabled_ == enabled) {
+    return;
+  }
   enabled_ = enabled;
-  if (!entity_ || entity_->IsTemplate() || entity_->hooksDeferred_ || IsDestroyed()) return;
+  if (!entity_ || entity_->IsTemplate() || entity_->hooksDeferred_ || IsDestroyed()) {
+    return;
+  }
   if (enabled) {
-    if (created_ && entity_->IsActiveInHierarchy()) GetWorld().ActivateComponent(*this);
+    if (created_ && entity_->IsActiveInHierarchy()) {
+      GetWorld().ActivateComponent(*this);
+    }
   } else if (activeHooked_) {
     activeHooked_ = false;
     OnDeactivate();
@@ -30,6 +40,11 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::ScheduleCall(Operation op, float delay, float period) {
   World& world = GetWorld();
+  if (std::isnan(delay) || std::isnan(period)) {
+    LogWarning(std::string("a timed call on ") + std::string(TypeName()) +
+               " has a delay or period that is not a number; taken as none");
+    delay = std::isnan(delay) ? 0.0f : delay;
+  }
   world.Timers().Schedule(*this, op, world.Time().NowPrecise() + delay, period);
 }
 

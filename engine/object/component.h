@@ -107,7 +107,9 @@ class Component : public Object {
 
 /// Delivers a contact-begin hook; for the physics system, after its step.
 inline void DispatchContactBegin(Component& receiver, const Contact& contact) {
-  if (!receiver.IsDestroyed()) receiver.OnContactBegin(contact);
+  if (!receiver.IsDestroyed()) {
+    receiver.OnContactBegin(contact);
+  }
 }
 
 }  // namespace engine

@@ -43,7 +43,9 @@ std::string ComponentRegistry::NameOf(const std::type_info& type) {
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, factory] : GetTables().byName) names.push_back(name);
+  for (const auto& [name, factory] : GetTables().byName) {
+    names.push_back(name);
+  }
   return names;
 }
 

@@ -26,7 +26,9 @@ bool Entity::SurvivesSceneLoads() const {
 }
 
 void Entity::SetActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (activeSelf_ == active) {
+    return;
+  }
   activeSelf_ = active;
   world_->RefreshHierarchy(*this);
 }
@@ -40,15 +42,21 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->entity_ = this;
   // A component added to an entity on its way out goes with it, without hooks.
-  if (IsDestroyed()) raw->MarkDestroyRequested();
+  if (IsDestroyed()) {
+    raw->MarkDestroyRequested();
+  }
   components_.push_back(std::move(component));
-  if (!isTemplate_) world_->RegisterComponent(*raw);
+  if (!isTemplate_) {
+    world_->RegisterComponent(*raw);
+  }
   return raw;
 }
 
 Component* detail::FindComponentOn(Entity& entity, bool (*accepts)(Component*)) {
   for (const auto& c : entity.Components()) {
-    if (!c->IsDestroyed() && accepts(c.get())) return c.get();
+    if (!c->IsDestroyed() && accepts(c.get())) {
+      return c.get();
+    }
   }
   return nullptr;
 }

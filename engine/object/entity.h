@@ -55,7 +55,9 @@ class Entity : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) return typed;
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) {
+        return typed;
+      }
     }
     return nullptr;
   }
@@ -63,17 +65,25 @@ class Entity : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) {
+        out.push_back(typed);
+      }
     }
     return out;
   }
   /// Searches this entity and its descendants, depth first; inactive ones only on request.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
+    if (!includeInactive && !activeInHierarchy_) {
+      return nullptr;
+    }
+    if (T* own = GetComponent<T>()) {
+      return own;
+    }
     for (Entity* child : transform_.Children()) {
-      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+      if (T* found = child->GetComponentInChildren<T>(includeInactive)) {
+        return found;
+      }
     }
     return nullptr;
   }
@@ -86,7 +96,9 @@ class Entity : public Object {
   template <class T>
   T* GetComponentInParent() const {
     for (const Entity* e = this; e; e = e->transform_.Parent()) {
-      if (T* found = e->GetComponent<T>()) return found;
+      if (T* found = e->GetComponent<T>()) {
+        return found;
+      }
     }
     return nullptr;
   }
@@ -100,9 +112,15 @@ class Entity : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (T* c : GetComponents<T>()) out.push_back(c);
-    for (Entity* child : transform_.Children()) child->CollectInChildren(out, includeInactive);
+    if (!includeInactive && !activeInHierarchy_) {
+      return;
+    }
+    for (T* c : GetComponents<T>()) {
+      out.push_back(c);
+    }
+    for (Entity* child : transform_.Children()) {
+      child->CollectInChildren(out, includeInactive);
+    }
   }
   void OnParentChanged();
 
@@ -115,6 +133,7 @@ class Entity : public Object {
   bool isTemplate_ = false;
   bool survivesLoads_ = false;
   bool hooksDeferred_ = false;
+  bool destroyHooked_ = false;  // its components' destruction hooks have run
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

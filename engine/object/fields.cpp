@@ -8,7 +8,9 @@ namespace engine {
 
 const FieldInfo* FieldList::Find(std::string_view name) const {
   for (const FieldInfo& f : fields_) {
-    if (f.name == name) return &f;
+    if (f.name == name) {
+      return &f;
+    }
   }
   return nullptr;
 }
@@ -75,7 +77,9 @@ const FieldType& EntityRefType() {
         return true;
       }
       auto* entity = dynamic_cast<Entity*>(target);
-      if (!entity) return false;
+      if (!entity) {
+        return false;
+      }
       static_cast<Ref<Entity>*>(v)->Reset(entity);
       return true;
     };

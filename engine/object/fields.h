@@ -176,7 +176,9 @@ const FieldType& ComponentRefType() {
         return true;
       }
       C* typed = dynamic_cast<C*>(AsComponent(target));
-      if (!typed) return false;
+      if (!typed) {
+        return false;
+      }
       static_cast<Ref<C>*>(v)->Reset(typed);
       return true;
     };
@@ -206,42 +208,43 @@ const FieldType& ListType() {
 
 template <class T>
 const FieldType& FieldTypeOf() {
-  if constexpr (std::is_same_v<T, std::int32_t>)
+  if constexpr (std::is_same_v<T, std::int32_t>) {
     return detail::IntType();
-  else if constexpr (std::is_same_v<T, float>)
+  } else if constexpr (std::is_same_v<T, float>) {
     return detail::FloatType();
-  else if constexpr (std::is_same_v<T, bool>)
+  } else if constexpr (std::is_same_v<T, bool>) {
     return detail::BoolType();
-  else if constexpr (std::is_same_v<T, std::string>)
+  } else if constexpr (std::is_same_v<T, std::string>) {
     return detail::TextType();
-  else if constexpr (std::is_same_v<T, glm::vec2>)
+  } else if constexpr (std::is_same_v<T, glm::vec2>) {
     return detail::Vec2Type();
-  else if constexpr (std::is_same_v<T, glm::vec3>)
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
     return detail::Vec3Type();
-  else if constexpr (std::is_same_v<T, glm::vec4>)
+  } else if constexpr (std::is_same_v<T, glm::vec4>) {
     return detail::Vec4Type();
-  else if constexpr (std::is_same_v<T, glm::quat>)
+  } else if constexpr (std::is_same_v<T, glm::quat>) {
     return detail::QuatType();
-  else if constexpr (std::is_same_v<T, Color>)
+  } else if constexpr (std::is_same_v<T, Color>) {
     return detail::ColorType();
-  else if constexpr (std::is_same_v<T, Curve>)
+  } else if constexpr (std::is_same_v<T, Curve>) {
     return detail::CurveType();
-  else if constexpr (std::is_same_v<T, TemplateRef>)
+  } else if constexpr (std::is_same_v<T, TemplateRef>) {
     return detail::TemplateRefType();
-  else if constexpr (std::is_same_v<T, LayerMask>)
+  } else if constexpr (std::is_same_v<T, LayerMask>) {
     return detail::LayerMaskType();
-  else if constexpr (std::is_same_v<T, Ref<Entity>>)
+  } else if constexpr (std::is_same_v<T, Ref<Entity>>) {
     return detail::EntityRefType();
-  else if constexpr (std::is_enum_v<T>)
+  } else if constexpr (std::is_enum_v<T>) {
     return detail::EnumType<T>();
-  else if constexpr (detail::IsRef<T>::value)
+  } else if constexpr (detail::IsRef<T>::value) {
     return detail::ComponentRefType<typename detail::IsRef<T>::Target>();
-  else if constexpr (detail::IsVector<T>::value) {
+  } else if constexpr (detail::IsVector<T>::value) {
     static_assert(!std::is_same_v<typename detail::IsVector<T>::Element, bool>,
                   "use std::vector<std::int32_t> instead of std::vector<bool>");
     return detail::ListType<typename detail::IsVector<T>::Element>();
-  } else
+  } else {
     static_assert(detail::alwaysFalse<T>, "this type cannot be an editor-set field");
+  }
 }
 
 }  // namespace engine

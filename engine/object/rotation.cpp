@@ -32,8 +32,12 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
   }
   auto wrap = [](float deg) {
     float w = std::fmod(deg, 360.0f);
-    if (w < 0) w += 360.0f;
-    if (w >= 360.0f) w -= 360.0f;
+    if (w < 0) {
+      w += 360.0f;
+    }
+    if (w >= 360.0f) {
+      w -= 360.0f;
+    }
     return w;
   };
   return {wrap(x / DEG), wrap(y / DEG), wrap(z / DEG)};
@@ -41,7 +45,9 @@ glm::vec3 ToEulerDegrees(const glm::quat& q) {
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
   const float len = glm::length(forward);
-  if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
+  if (len < 1e-6f) {
+    return glm::quat(1, 0, 0, 0);
+  }
   const glm::vec3 z = forward / len;
   glm::vec3 x = glm::cross(up, z);
   if (glm::length(x) < 1e-6f) {
@@ -60,8 +66,12 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
   const float angle = AngleBetween(from, to);
-  if (angle <= 1e-4f || maxDegrees >= angle) return to;
-  if (maxDegrees <= 0.0f) return from;
+  if (angle <= 1e-4f || maxDegrees >= angle) {
+    return to;
+  }
+  if (maxDegrees <= 0.0f) {
+    return from;
+  }
   return glm::slerp(from, to, maxDegrees / angle);
 }
 

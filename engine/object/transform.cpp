@@ -15,7 +15,9 @@ std::uint64_t nextWorldVersion = 2;
 void Transform::MarkWorldDirty() {
   worldDirty_ = true;
   worldVersion_ = nextWorldVersion++;
-  for (Entity* child : children_) child->GetTransform().MarkWorldDirty();
+  for (Entity* child : children_) {
+    child->GetTransform().MarkWorldDirty();
+  }
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -84,20 +86,28 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 Entity* Transform::Root() const {
   Entity* e = &owner_;
-  while (e->GetTransform().parent_) e = e->GetTransform().parent_;
+  while (e->GetTransform().parent_) {
+    e = e->GetTransform().parent_;
+  }
   return e;
 }
 
 bool Transform::IsChildOf(const Entity& ancestor) const {
   for (Entity* p = parent_; p; p = p->GetTransform().parent_) {
-    if (p == &ancestor) return true;
+    if (p == &ancestor) {
+      return true;
+    }
   }
   return false;
 }
 
 bool Transform::SetParent(Entity* parent, bool worldPositionStays) {
-  if (parent == parent_) return true;
-  if (parent == &owner_ || (parent && parent->GetTransform().IsChildOf(owner_))) return false;
+  if (parent == parent_) {
+    return true;
+  }
+  if (parent == &owner_ || (parent && parent->GetTransform().IsChildOf(owner_))) {
+    return false;
+  }
   const glm::vec3 worldPos = Position();
   const glm::quat worldRot = Rotation();
   const glm::vec3 worldScale = LossyScale();
@@ -106,7 +116,9 @@ bool Transform::SetParent(Entity* parent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
   }
   parent_ = parent;
-  if (parent_) parent_->GetTransform().children_.push_back(&owner_);
+  if (parent_) {
+    parent_->GetTransform().children_.push_back(&owner_);
+  }
   if (worldPositionStays) {
     const glm::vec3 parentScale = parent_ ? parent_->GetTransform().LossyScale() : glm::vec3(1.0f);
     localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,

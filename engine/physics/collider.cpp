@@ -31,24 +31,34 @@ void Collider::SetCenter(const glm::vec3& value) {
 RigidBody* Collider::AttachedRigidBody() const {
   for (const auto& c : GetEntity().Components()) {
     auto* body = dynamic_cast<RigidBody*>(c.get());
-    if (body && body->IsInSimulation()) return body;
+    if (body && body->IsInSimulation()) {
+      return body;
+    }
   }
   return nullptr;
 }
 
 void Collider::OnActivate() {
   inSimulation_ = true;
-  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) physics->Refresh(GetEntity());
+  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) {
+    physics->Refresh(GetEntity());
+  }
 }
 
 void Collider::OnDeactivate() {
   inSimulation_ = false;
-  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) physics->Refresh(GetEntity());
+  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) {
+    physics->Refresh(GetEntity());
+  }
 }
 
 void Collider::ShapeChanged() {
-  if (!inSimulation_) return;
-  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) physics->Refresh(GetEntity());
+  if (!inSimulation_) {
+    return;
+  }
+  if (auto* physics = GetWorld().GetSystem<PhysicsSystem>()) {
+    physics->Refresh(GetEntity());
+  }
 }
 
 void BoxCollider::DeclareFields(FieldList& f) {

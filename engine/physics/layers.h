@@ -14,7 +14,9 @@ class CollisionMatrix {
 
   /// Out-of-range layers are ignored.
   void Set(int a, int b, bool collide) {
-    if (LayerBit(a) == 0 || LayerBit(b) == 0) return;
+    if (LayerBit(a) == 0 || LayerBit(b) == 0) {
+      return;
+    }
     if (collide) {
       rows_[a] |= LayerBit(b);
       rows_[b] |= LayerBit(a);

@@ -18,10 +18,14 @@ void DispatchTo(Entity& entity, const Contact& contact) {
   // Hooks may add components; walk a snapshot and skip what was destroyed meanwhile.
   std::vector<Ref<Component>> receivers;
   receivers.reserve(entity.Components().size());
-  for (const auto& c : entity.Components()) receivers.emplace_back(c.get());
+  for (const auto& c : entity.Components()) {
+    receivers.emplace_back(c.get());
+  }
   for (const Ref<Component>& ref : receivers) {
     Component* c = ref.Get();
-    if (c) DispatchContactBegin(*c, contact);
+    if (c) {
+      DispatchContactBegin(*c, contact);
+    }
   }
 }
 
@@ -39,7 +43,9 @@ void WarnIfUnderRigidBody(const Entity& entity) {
 }
 
 BodyMotion MotionOf(const RigidBody* body) {
-  if (!body) return BodyMotion::Static;
+  if (!body) {
+    return BodyMotion::Static;
+  }
   return body->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
 }
 
@@ -77,7 +83,9 @@ const PhysicsSystem::Record* PhysicsSystem::FindRecord(std::uint64_t key) const 
 std::vector<ShapeDesc> PhysicsSystem::ShapesOf(const Record& record) const {
   std::vector<ShapeDesc> shapes;
   shapes.reserve(record.colliders.size());
-  for (const Collider* c : record.colliders) shapes.push_back(c->Shape(record.scale));
+  for (const Collider* c : record.colliders) {
+    shapes.push_back(c->Shape(record.scale));
+  }
   return shapes;
 }
 
@@ -86,9 +94,13 @@ void PhysicsSystem::Refresh(Entity& entity) {
   RigidBody* rigidBody = nullptr;
   for (const auto& c : entity.Components()) {
     if (auto* collider = dynamic_cast<Collider*>(c.get())) {
-      if (collider->IsInSimulation()) colliders.push_back(collider);
+      if (collider->IsInSimulation()) {
+        colliders.push_back(collider);
+      }
     } else if (auto* body = dynamic_cast<RigidBody*>(c.get())) {
-      if (body->IsInSimulation() && !rigidBody) rigidBody = body;
+      if (body->IsInSimulation() && !rigidBody) {
+        rigidBody = body;
+      }
     }
   }
 
@@ -97,7 +109,9 @@ void PhysicsSystem::Refresh(Entity& entity) {
   const bool found = it != records_.end() && it->key == key;
   if (colliders.empty() && !rigidBody) {
     if (found) {
-      if (it->rigidBody) it->rigidBody->body_ = BodyId{};
+      if (it->rigidBody) {
+        it->rigidBody->body_ = BodyId{};
+      }
       bodies_.DestroyBody(it->body);
       records_.erase(it);
     }
@@ -105,7 +119,9 @@ void PhysicsSystem::Refresh(Entity& entity) {
   }
 
   const bool isNew = !found;
-  if (isNew && !rigidBody) WarnIfUnderRigidBody(entity);
+  if (isNew && !rigidBody) {
+    WarnIfUnderRigidBody(entity);
+  }
   if (isNew) {
     it = records_.insert(it, Record{});
     it->key = key;
@@ -165,7 +181,9 @@ void PhysicsSystem::ApplySettings(Record& r, bool force) {
     r.motion = motion;
     bodies_.SetMotion(r.body, motion);
   }
-  if (!rb) return;
+  if (!rb) {
+    return;
+  }
   if (force || rb->mass != r.mass) {
     r.mass = rb->mass;
     bodies_.SetMass(r.body, rb->mass);
@@ -183,12 +201,16 @@ void PhysicsSystem::ApplySettings(Record& r, bool force) {
 void PhysicsSystem::SyncMoved(bool settings) {
   for (Record& r : records_) {
     const Transform& t = r.entity->GetTransform();
-    if (settings) ApplySettings(r, false);
+    if (settings) {
+      ApplySettings(r, false);
+    }
     if (r.entity->Layer() != r.layer) {
       r.layer = r.entity->Layer();
       bodies_.SetLayer(r.body, r.layer);
     }
-    if (t.WorldVersion() == r.transformVersion) continue;
+    if (t.WorldVersion() == r.transformVersion) {
+      continue;
+    }
     r.transformVersion = t.WorldVersion();
     const glm::vec3 scale = t.LossyScale();
     if (scale != r.scale) {
@@ -202,7 +224,9 @@ void PhysicsSystem::SyncMoved(bool settings) {
 
 void PhysicsSystem::WriteBack() {
   for (Record& r : records_) {
-    if (!r.rigidBody || r.rigidBody->isKinematic || bodies_.IsSleeping(r.body)) continue;
+    if (!r.rigidBody || r.rigidBody->isKinematic || bodies_.IsSleeping(r.body)) {
+      continue;
+    }
     Transform& t = r.entity->GetTransform();
     t.SetPositionAndRotation(bodies_.Position(r.body), bodies_.Rotation(r.body));
     r.transformVersion = t.WorldVersion();
@@ -212,9 +236,13 @@ void PhysicsSystem::WriteBack() {
 void PhysicsSystem::OnPhysicsStep(World&, float dt) {
   SyncMoved(true);
   for (Record& r : records_) {
-    if (!r.rigidBody) continue;
+    if (!r.rigidBody) {
+      continue;
+    }
     glm::vec3& force = r.rigidBody->pendingForce_;
-    if (force != glm::vec3(0.0f)) bodies_.AddForce(r.body, force);
+    if (force != glm::vec3(0.0f)) {
+      bodies_.AddForce(r.body, force);
+    }
     force = glm::vec3(0.0f);
   }
   bodies_.Step(dt);
@@ -244,7 +272,9 @@ RaycastHit PhysicsSystem::ToHit(const QueryHit& hit) const {
   RaycastHit out;
   out.collider = static_cast<Collider*>(hit.shape);
   out.entity = static_cast<Entity*>(hit.body);
-  if (const Record* r = FindRecord(out.entity->InstanceId())) out.rigidBody = r->rigidBody;
+  if (const Record* r = FindRecord(out.entity->InstanceId())) {
+    out.rigidBody = r->rigidBody;
+  }
   out.point = hit.point;
   out.normal = hit.normal;
   out.distance = hit.distance;
@@ -257,7 +287,9 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
   bodies_.OverlapSphere(center, radius, mask, scratch_);
   std::vector<Collider*> out;
   out.reserve(scratch_.size());
-  for (const QueryHit& h : scratch_) out.push_back(static_cast<Collider*>(h.shape));
+  for (const QueryHit& h : scratch_) {
+    out.push_back(static_cast<Collider*>(h.shape));
+  }
   return out;
 }
 
@@ -265,7 +297,9 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
                                                  LayerMask mask) {
   SyncMoved(false);
   std::optional<QueryHit> hit = bodies_.Raycast(ray.origin, ray.direction, maxDistance, mask);
-  if (!hit) return std::nullopt;
+  if (!hit) {
+    return std::nullopt;
+  }
   return ToHit(*hit);
 }
 
@@ -275,7 +309,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDista
   bodies_.RaycastAll(ray.origin, ray.direction, maxDistance, mask, scratch_);
   std::vector<RaycastHit> out;
   out.reserve(scratch_.size());
-  for (const QueryHit& h : scratch_) out.push_back(ToHit(h));
+  for (const QueryHit& h : scratch_) {
+    out.push_back(ToHit(h));
+  }
   return out;
 }
 

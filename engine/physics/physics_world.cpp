@@ -99,12 +99,16 @@ struct PhysicsWorld::Impl {
 
   ~Impl() {
     for (Body& b : bodies) {
-      if (b.alive) world.removeRigidBody(b.rigid.get());
+      if (b.alive) {
+        world.removeRigidBody(b.rigid.get());
+      }
     }
   }
 
   Body* Find(BodyId id) {
-    if (id.index >= bodies.size()) return nullptr;
+    if (id.index >= bodies.size()) {
+      return nullptr;
+    }
     Body& b = bodies[id.index];
     return (b.alive && b.generation == id.generation) ? &b : nullptr;
   }
@@ -167,7 +171,9 @@ struct PhysicsWorld::Impl {
     }
     r.setAngularFactor(b.desc.freezeRotation ? 0.0f : 1.0f);
     int rigidFlags = r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!b.desc.useGravity) rigidFlags |= BT_DISABLE_WORLD_GRAVITY;
+    if (!b.desc.useGravity) {
+      rigidFlags |= BT_DISABLE_WORLD_GRAVITY;
+    }
     r.setFlags(rigidFlags);
     r.setGravity(b.desc.useGravity ? world.getGravity() : btVector3(0, 0, 0));
     // Small fast bodies are swept along their path so that they do not skip thin colliders.
@@ -193,7 +199,9 @@ struct PhysicsWorld::Impl {
     world.removeRigidBody(b.rigid.get());
     const glm::vec3 position = EntityPosition(b);
     const glm::quat rotation = ToGlm(b.rigid->getWorldTransform().getRotation());
-    if (rebuildShape) BuildShape(b);
+    if (rebuildShape) {
+      BuildShape(b);
+    }
     const btTransform t = EntityToBody(b, position, rotation);
     b.rigid->setWorldTransform(t);
     b.rigid->setInterpolationWorldTransform(t);
@@ -212,15 +220,23 @@ struct PhysicsWorld::Impl {
 
   Body* FromObject(const btCollisionObject* o) {
     const int index = o->getUserIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= bodies.size()) return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= bodies.size()) {
+      return nullptr;
+    }
     Body& b = bodies[index];
     return b.alive ? &b : nullptr;
   }
 
   const ShapeDesc* ShapeOf(const Body& b, int child) const {
-    if (b.desc.shapes.empty()) return nullptr;
-    if (b.desc.shapes.size() == 1) return &b.desc.shapes[0];
-    if (child < 0 || static_cast<std::size_t>(child) >= b.desc.shapes.size()) return nullptr;
+    if (b.desc.shapes.empty()) {
+      return nullptr;
+    }
+    if (b.desc.shapes.size() == 1) {
+      return &b.desc.shapes[0];
+    }
+    if (child < 0 || static_cast<std::size_t>(child) >= b.desc.shapes.size()) {
+      return nullptr;
+    }
     return &b.desc.shapes[child];
   }
 
@@ -272,7 +288,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   for (auto& b : impl_->bodies) {
-    if (b.alive && b.desc.useGravity) b.rigid->setGravity(ToBt(gravity));
+    if (b.alive && b.desc.useGravity) {
+      b.rigid->setGravity(ToBt(gravity));
+    }
   }
 }
 
@@ -281,7 +299,9 @@ glm::vec3 PhysicsWorld::Gravity() const {
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
-  if (matrix_.Collide(a, b) == collide) return;
+  if (matrix_.Collide(a, b) == collide) {
+    return;
+  }
   matrix_.Set(a, b, collide);
   impl_->matrixDirty = true;
 }
@@ -313,7 +333,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   b.rigid->setUserIndex(static_cast<int>(index));
   b.rigid->setSleepingThresholds(0.05f, 0.05f);
   m.Configure(b);
-  if (desc.motion == BodyMotion::Dynamic) b.rigid->setLinearVelocity(ToBt(desc.linearVelocity));
+  if (desc.motion == BodyMotion::Dynamic) {
+    b.rigid->setLinearVelocity(ToBt(desc.linearVelocity));
+  }
   m.Insert(b);
   ++m.liveCount;
   return {index, b.generation};
@@ -321,7 +343,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
 
 void PhysicsWorld::DestroyBody(BodyId id) {
   Impl::Body* b = impl_->Find(id);
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   impl_->world.removeRigidBody(b->rigid.get());
   b->rigid.reset();
   b->shape.reset();
@@ -350,14 +374,18 @@ void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.layer == layer) return;
+  if (!b || b->desc.layer == layer) {
+    return;
+  }
   b->desc.layer = layer;
   impl_->Rebuild(*b, false);
 }
 
 void PhysicsWorld::SetMotion(BodyId id, BodyMotion motion) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion == motion) return;
+  if (!b || b->desc.motion == motion) {
+    return;
+  }
   b->desc.motion = motion;
   if (motion != BodyMotion::Dynamic) {
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
@@ -369,37 +397,55 @@ void PhysicsWorld::SetMotion(BodyId id, BodyMotion motion) {
 
 void PhysicsWorld::SetMass(BodyId id, float mass) {
   Impl::Body* b = impl_->Find(id);
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   b->desc.mass = mass;
-  if (b->desc.motion == BodyMotion::Dynamic) impl_->Configure(*b);
+  if (b->desc.motion == BodyMotion::Dynamic) {
+    impl_->Configure(*b);
+  }
 }
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.useGravity == useGravity) return;
+  if (!b || b->desc.useGravity == useGravity) {
+    return;
+  }
   b->desc.useGravity = useGravity;
   impl_->Configure(*b);
-  if (useGravity) b->rigid->activate(true);
+  if (useGravity) {
+    b->rigid->activate(true);
+  }
 }
 
 void PhysicsWorld::SetFreezeRotation(BodyId id, bool freeze) {
   Impl::Body* b = impl_->Find(id);
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   b->desc.freezeRotation = freeze;
   b->rigid->setAngularFactor(freeze ? 0.0f : 1.0f);
-  if (freeze) b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+  if (freeze) {
+    b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+  }
 }
 
 void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
   Impl::Body* b = impl_->Find(id);
-  if (!b) return;
+  if (!b) {
+    return;
+  }
   btRigidBody& r = *b->rigid;
   const btTransform t = impl_->EntityToBody(*b, position, rotation);
   r.setWorldTransform(t);
   // A kinematic body keeps its previous pose as the start of its motion, so that Bullet can
   // work out the velocity with which it pushes; the others jump.
-  if (b->desc.motion != BodyMotion::Kinematic) r.setInterpolationWorldTransform(t);
-  if (b->desc.motion == BodyMotion::Dynamic) r.activate(true);
+  if (b->desc.motion != BodyMotion::Kinematic) {
+    r.setInterpolationWorldTransform(t);
+  }
+  if (b->desc.motion == BodyMotion::Dynamic) {
+    r.activate(true);
+  }
   impl_->world.updateSingleAabb(&r);
 }
 
@@ -420,9 +466,13 @@ glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
 
 void PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& velocity) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+    return;
+  }
   b->rigid->setLinearVelocity(ToBt(velocity));
-  if (glm::dot(velocity, velocity) > 0.0f) b->rigid->activate(true);
+  if (glm::dot(velocity, velocity) > 0.0f) {
+    b->rigid->activate(true);
+  }
 }
 
 glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
@@ -432,28 +482,38 @@ glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& velocity) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+    return;
+  }
   b->rigid->setAngularVelocity(ToBt(velocity));
-  if (glm::dot(velocity, velocity) > 0.0f) b->rigid->activate(true);
+  if (glm::dot(velocity, velocity) > 0.0f) {
+    b->rigid->activate(true);
+  }
 }
 
 void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+    return;
+  }
   b->rigid->activate(true);
   b->rigid->applyCentralForce(ToBt(force));
 }
 
 void PhysicsWorld::AddImpulse(BodyId id, const glm::vec3& impulse) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+    return;
+  }
   b->rigid->activate(true);
   b->rigid->applyCentralImpulse(ToBt(impulse));
 }
 
 void PhysicsWorld::Sleep(BodyId id) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) return;
+  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+    return;
+  }
   b->rigid->setLinearVelocity(btVector3(0, 0, 0));
   b->rigid->setAngularVelocity(btVector3(0, 0, 0));
   b->rigid->clearForces();
@@ -462,7 +522,9 @@ void PhysicsWorld::Sleep(BodyId id) {
 
 void PhysicsWorld::WakeUp(BodyId id) {
   Impl::Body* b = impl_->Find(id);
-  if (b && b->desc.motion == BodyMotion::Dynamic) b->rigid->activate(true);
+  if (b && b->desc.motion == BodyMotion::Dynamic) {
+    b->rigid->activate(true);
+  }
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
@@ -476,7 +538,9 @@ void PhysicsWorld::Step(float dt) {
   if (m.matrixDirty) {
     m.matrixDirty = false;
     for (auto& b : m.bodies) {
-      if (b.alive) m.Rebuild(b, false);
+      if (b.alive) {
+        m.Rebuild(b, false);
+      }
     }
   }
   // No sub-steps: one call is one step of exactly dt.
@@ -495,15 +559,21 @@ void PhysicsWorld::Step(float dt) {
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
     const int points = manifold->getNumContacts();
-    if (points == 0) continue;
+    if (points == 0) {
+      continue;
+    }
     Impl::Body* body0 = m.FromObject(manifold->getBody0());
     Impl::Body* body1 = m.FromObject(manifold->getBody1());
-    if (!body0 || !body1) continue;
+    if (!body0 || !body1) {
+      continue;
+    }
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = manifold->getContactPoint(p);
       const ShapeDesc* s0 = m.ShapeOf(*body0, pt.m_index0);
       const ShapeDesc* s1 = m.ShapeOf(*body1, pt.m_index1);
-      if (!s0 || !s1) continue;
+      if (!s0 || !s1) {
+        continue;
+      }
       const bool swap = s1->order < s0->order;
       PairState state;
       state.a = swap ? s1->order : s0->order;
@@ -537,8 +607,12 @@ void PhysicsWorld::Step(float dt) {
     }
     const std::pair key(pairs[i].a, pairs[i].b);
     const bool wasTouching = std::binary_search(m.touching.begin(), m.touching.end(), key);
-    if (touching || wasTouching) nowTouching.push_back(key);
-    if (touching && !wasTouching) contactBegins_.push_back(pairs[i].event);
+    if (touching || wasTouching) {
+      nowTouching.push_back(key);
+    }
+    if (touching && !wasTouching) {
+      contactBegins_.push_back(pairs[i].event);
+    }
     i = j;
   }
   m.touching = std::move(nowTouching);
@@ -547,22 +621,30 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                  std::vector<QueryHit>& out) const {
   out.clear();
-  if (!(radius >= 0.0f)) return;
+  if (!(radius >= 0.0f)) {
+    return;
+  }
   Impl& m = *impl_;
   AabbCollector collector;
   const btVector3 r(radius, radius, radius);
   m.broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, collector);
   for (const btCollisionObject* o : collector.objects) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) continue;
+    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
+      continue;
+    }
     const Impl::Body* b = m.FromObject(o);
-    if (!b) continue;
+    if (!b) {
+      continue;
+    }
     const btTransform& t = o->getWorldTransform();
     const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
     const bool single = b->desc.shapes.size() == 1;
     for (const ShapeDesc& s : b->desc.shapes) {
       const glm::vec3 local = single ? inBody : inBody - s.center;
-      if (SphereOverlapsShape(s, local, radius)) out.push_back({s.user, b->desc.user, s.order});
+      if (SphereOverlapsShape(s, local, radius)) {
+        out.push_back({s.user, b->desc.user, s.order});
+      }
     }
   }
   std::sort(out.begin(), out.end(),
@@ -573,7 +655,9 @@ std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm
                                               float maxDistance, LayerMask mask) const {
   std::vector<QueryHit> hits;
   RaycastAll(origin, direction, maxDistance, mask, hits);
-  if (hits.empty()) return std::nullopt;
+  if (hits.empty()) {
+    return std::nullopt;
+  }
   return hits.front();
 }
 
@@ -582,7 +666,9 @@ void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
   out.clear();
   Impl& m = *impl_;
   const float dirLength = glm::length(direction);
-  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || m.liveCount == 0) return;
+  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || m.liveCount == 0) {
+    return;
+  }
   const glm::vec3 dir = direction / dirLength;
   const float length = m.RayLength(origin, maxDistance);
   const btVector3 from = ToBt(origin);
@@ -593,16 +679,22 @@ void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& directio
   // distances are exact.
   for (const btCollisionObject* o : collector.objects) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) continue;
+    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
+      continue;
+    }
     const Impl::Body* b = m.FromObject(o);
-    if (!b) continue;
+    if (!b) {
+      continue;
+    }
     const btTransform& t = o->getWorldTransform();
     const glm::vec3 localOrigin = ToGlm(t.invXform(from));
     const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
     const bool single = b->desc.shapes.size() == 1;
     for (const ShapeDesc& s : b->desc.shapes) {
       const auto h = RayHitsShape(s, single ? localOrigin : localOrigin - s.center, localDir);
-      if (!h || h->distance > length) continue;
+      if (!h || h->distance > length) {
+        continue;
+      }
       QueryHit hit{s.user, b->desc.user, s.order};
       hit.distance = h->distance;
       hit.point = origin + dir * h->distance;

@@ -20,7 +20,9 @@ PhysicsSystem* RigidBody::Simulation() const {
 }
 
 bool RigidBody::HasBody() const {
-  if (!inSimulation_) return false;
+  if (!inSimulation_) {
+    return false;
+  }
   PhysicsSystem* physics = Simulation();
   return physics && physics->Bodies().IsValid(body_);
 }
@@ -30,7 +32,9 @@ glm::vec3 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
-  if (isKinematic) return;
+  if (isKinematic) {
+    return;
+  }
   if (HasBody()) {
     Simulation()->Bodies().SetLinearVelocity(body_, velocity);
   } else {
@@ -43,7 +47,9 @@ glm::vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
-  if (isKinematic) return;
+  if (isKinematic) {
+    return;
+  }
   if (HasBody()) {
     Simulation()->Bodies().SetAngularVelocity(body_, velocity);
   } else {
@@ -53,33 +59,49 @@ void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
 
 void RigidBody::SetMass(float value) {
   mass = value;
-  if (HasBody()) Simulation()->Bodies().SetMass(body_, value);
+  if (HasBody()) {
+    Simulation()->Bodies().SetMass(body_, value);
+  }
 }
 
 void RigidBody::SetUseGravity(bool value) {
   useGravity = value;
-  if (HasBody()) Simulation()->Bodies().SetUseGravity(body_, value);
+  if (HasBody()) {
+    Simulation()->Bodies().SetUseGravity(body_, value);
+  }
 }
 
 void RigidBody::SetKinematic(bool value) {
-  if (isKinematic == value) return;
+  if (isKinematic == value) {
+    return;
+  }
   isKinematic = value;
-  if (value) pendingForce_ = glm::vec3(0.0f);
-  if (HasBody()) Simulation()->Refresh(GetEntity());
+  if (value) {
+    pendingForce_ = glm::vec3(0.0f);
+  }
+  if (HasBody()) {
+    Simulation()->Refresh(GetEntity());
+  }
 }
 
 void RigidBody::SetFreezeRotation(bool value) {
   freezeRotation = value;
-  if (HasBody()) Simulation()->Bodies().SetFreezeRotation(body_, value);
+  if (HasBody()) {
+    Simulation()->Bodies().SetFreezeRotation(body_, value);
+  }
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (isKinematic || !GetEntity().IsActiveInHierarchy()) return;
+  if (isKinematic || !GetEntity().IsActiveInHierarchy()) {
+    return;
+  }
   if (mode == ForceMode::Force) {
     // Handed to the simulation at the next step, so a force added before this body's own
     // activation hook ran still counts.
     pendingForce_ += force;
-    if (HasBody()) Simulation()->Bodies().WakeUp(body_);
+    if (HasBody()) {
+      Simulation()->Bodies().WakeUp(body_);
+    }
   } else if (HasBody()) {
     Simulation()->Bodies().AddImpulse(body_, force);
   } else {
@@ -97,7 +119,9 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
-  if (HasBody()) Simulation()->Bodies().WakeUp(body_);
+  if (HasBody()) {
+    Simulation()->Bodies().WakeUp(body_);
+  }
 }
 
 bool RigidBody::IsSleeping() const {
@@ -106,7 +130,9 @@ bool RigidBody::IsSleeping() const {
 
 void RigidBody::OnActivate() {
   inSimulation_ = true;
-  if (auto* physics = Simulation()) physics->Refresh(GetEntity());
+  if (auto* physics = Simulation()) {
+    physics->Refresh(GetEntity());
+  }
 }
 
 void RigidBody::OnDeactivate() {
@@ -114,7 +140,9 @@ void RigidBody::OnDeactivate() {
   velocity_ = glm::vec3(0.0f);
   angularVelocity_ = glm::vec3(0.0f);
   pendingForce_ = glm::vec3(0.0f);
-  if (auto* physics = Simulation()) physics->Refresh(GetEntity());
+  if (auto* physics = Simulation()) {
+    physics->Refresh(GetEntity());
+  }
 }
 
 }  // namespace engine

@@ -26,10 +26,16 @@ std::optional<ShapeRayHit> RaySphere(const glm::vec3& o, const glm::vec3& d, con
   const glm::vec3 m = o - c;
   const float b = glm::dot(m, d);
   const float q = glm::dot(m, m) - r * r;
-  if (q <= 0.0f) return std::nullopt;  // starts inside
-  if (b > 0.0f) return std::nullopt;   // points away
+  if (q <= 0.0f) {
+    return std::nullopt;  // starts inside
+  }
+  if (b > 0.0f) {
+    return std::nullopt;  // points away
+  }
   const float disc = b * b - q;
-  if (disc < 0.0f) return std::nullopt;
+  if (disc < 0.0f) {
+    return std::nullopt;
+  }
   const float t = -b - std::sqrt(disc);
   return ShapeRayHit{t, glm::normalize(m + d * t)};
 }
@@ -40,20 +46,28 @@ std::optional<ShapeRayHit> RayBox(const glm::vec3& o, const glm::vec3& d, const 
   int axis = -1;
   for (int i = 0; i < 3; ++i) {
     if (std::abs(d[i]) < 1e-12f) {
-      if (std::abs(o[i]) > h[i]) return std::nullopt;
+      if (std::abs(o[i]) > h[i]) {
+        return std::nullopt;
+      }
       continue;
     }
     float t1 = (-h[i] - o[i]) / d[i];
     float t2 = (h[i] - o[i]) / d[i];
-    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > t2) {
+      std::swap(t1, t2);
+    }
     if (t1 > enter) {
       enter = t1;
       axis = i;
     }
     leave = std::min(leave, t2);
-    if (enter > leave) return std::nullopt;
+    if (enter > leave) {
+      return std::nullopt;
+    }
   }
-  if (axis < 0 || enter < 0.0f) return std::nullopt;  // inside, or the box is behind
+  if (axis < 0 || enter < 0.0f) {
+    return std::nullopt;  // inside, or the box is behind
+  }
   glm::vec3 n(0.0f);
   n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
   return ShapeRayHit{enter, n};
@@ -62,10 +76,14 @@ std::optional<ShapeRayHit> RayBox(const glm::vec3& o, const glm::vec3& d, const 
 std::optional<ShapeRayHit> RayCapsule(const glm::vec3& o, const glm::vec3& d, float r, float hs) {
   // Inside: closer to the axis segment than the radius.
   const glm::vec3 nearest(0.0f, std::clamp(o.y, -hs, hs), 0.0f);
-  if (glm::dot(o - nearest, o - nearest) <= r * r) return std::nullopt;
+  if (glm::dot(o - nearest, o - nearest) <= r * r) {
+    return std::nullopt;
+  }
   std::optional<ShapeRayHit> best;
   auto keep = [&](const std::optional<ShapeRayHit>& h) {
-    if (h && (!best || h->distance < best->distance)) best = h;
+    if (h && (!best || h->distance < best->distance)) {
+      best = h;
+    }
   };
   // The side: x² + z² = r² with |y| <= hs.
   const float a = d.x * d.x + d.z * d.z;

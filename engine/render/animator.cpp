@@ -23,7 +23,9 @@ void AnimationClip::DeclareFields(FieldList& f) {
 
 float AnimationClip::Weight(float t) const {
   float u = duration > 0.0f ? std::clamp(t / duration, 0.0f, 1.0f) : 1.0f;
-  if (!curve.Empty()) return curve.Evaluate(u);
+  if (!curve.Empty()) {
+    return curve.Evaluate(u);
+  }
   switch (wave) {
     case ClipWave::Bump:
       return std::sin(PI * u);
@@ -33,7 +35,9 @@ float AnimationClip::Weight(float t) const {
       return std::sin(2.0f * PI * u);
     case ClipWave::Punch: {
       float rise = 0.2f;
-      if (u < rise) return u / rise;
+      if (u < rise) {
+        return u / rise;
+      }
       float back = (u - rise) / (1.0f - rise);
       return (1.0f - back) * (1.0f - back);
     }
@@ -48,21 +52,31 @@ void Animator::DeclareFields(FieldList& f) {
 std::vector<AnimationClip*> Animator::Clips() const {
   std::vector<AnimationClip*> out;
   for (const Ref<AnimationClip>& c : clips) {
-    if (c) out.push_back(c.Get());
+    if (c) {
+      out.push_back(c.Get());
+    }
   }
-  if (clips.empty()) out = GetEntity().GetComponents<AnimationClip>();
+  if (clips.empty()) {
+    out = GetEntity().GetComponents<AnimationClip>();
+  }
   return out;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
   bool was = GetBool(name);
   bools_[name] = value;
-  if (!value || was) return;
+  if (!value || was) {
+    return;
+  }
   for (AnimationClip* c : Clips()) {
-    if (!c->loop || c->parameter != name) continue;
+    if (!c->loop || c->parameter != name) {
+      continue;
+    }
     bool already = std::any_of(playing_.begin(), playing_.end(),
                                [&](const Playing& p) { return p.clip == c; });
-    if (!already) playing_.push_back({c, 0.0f});
+    if (!already) {
+      playing_.push_back({c, 0.0f});
+    }
   }
 }
 
@@ -73,7 +87,9 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::SetTrigger(const std::string& name) {
   for (AnimationClip* c : Clips()) {
-    if (c->loop || c->parameter != name) continue;
+    if (c->loop || c->parameter != name) {
+      continue;
+    }
     auto it = std::find_if(playing_.begin(), playing_.end(),
                            [&](const Playing& p) { return p.clip == c; });
     if (it != playing_.end()) {
@@ -138,8 +154,12 @@ void Animator::Apply(glm::vec3 offset, glm::vec3 scale) {
   const glm::quat& r = t.LocalRotation();
   // Take back what the last frame added, so moves made by other code in between are kept.
   glm::vec3 delta = r * offset;
-  if (delta != appliedDelta_) t.SetLocalPosition(t.LocalPosition() - appliedDelta_ + delta);
-  if (scale != appliedScale_) t.SetLocalScale(t.LocalScale() / appliedScale_ * scale);
+  if (delta != appliedDelta_) {
+    t.SetLocalPosition(t.LocalPosition() - appliedDelta_ + delta);
+  }
+  if (scale != appliedScale_) {
+    t.SetLocalScale(t.LocalScale() / appliedScale_ * scale);
+  }
   appliedDelta_ = delta;
   appliedScale_ = scale;
 }

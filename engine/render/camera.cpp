@@ -56,9 +56,15 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
 Camera* Camera::Main(World& world) {
   Camera* first = nullptr;
   for (Camera* c : world.FindComponents<Camera>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (c->GetEntity().CompareTag("MainCamera")) return c;
-    if (first == nullptr) first = c;
+    if (!c->IsActiveAndEnabled()) {
+      continue;
+    }
+    if (c->GetEntity().CompareTag("MainCamera")) {
+      return c;
+    }
+    if (first == nullptr) {
+      first = c;
+    }
   }
   return first;
 }

@@ -36,9 +36,13 @@ std::vector<DrawBatch> BuildBatches(const std::vector<MeshInstance>& meshes,
   std::vector<DrawBatch> batches;
   std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
   for (const MeshInstance& m : meshes) {
-    if ((m.layerBit & cullingMask) == 0) continue;
+    if ((m.layerBit & cullingMask) == 0) {
+      continue;
+    }
     auto [it, added] = index.try_emplace(BatchKey{m.mesh, m.look}, batches.size());
-    if (added) batches.push_back({m.mesh, m.look, {}});
+    if (added) {
+      batches.push_back({m.mesh, m.look, {}});
+    }
     batches[it->second].models.push_back(m.model);
   }
   return batches;
@@ -47,9 +51,13 @@ std::vector<DrawBatch> BuildBatches(const std::vector<MeshInstance>& meshes,
 std::vector<BlobShadow> BuildBlobShadows(const std::vector<MeshInstance>& meshes,
                                          std::uint32_t cullingMask, const Lighting& lighting) {
   std::vector<BlobShadow> shadows;
-  if (lighting.shadowStrength <= 0.0f) return shadows;
+  if (lighting.shadowStrength <= 0.0f) {
+    return shadows;
+  }
   for (const MeshInstance& m : meshes) {
-    if (!m.castShadow || (m.layerBit & cullingMask) == 0) continue;
+    if (!m.castShadow || (m.layerBit & cullingMask) == 0) {
+      continue;
+    }
     glm::vec3 centre(m.model[3]);
     // Half the footprint of the scaled mesh on the ground.
     glm::vec3 sx = glm::vec3(m.model[0]) * m.mesh.size.x;
@@ -59,10 +67,14 @@ std::vector<BlobShadow> BuildBlobShadows(const std::vector<MeshInstance>& meshes
         std::max(glm::length(glm::vec2(sx.x, sx.z)) + glm::length(glm::vec2(sz.x, sz.z)), 1e-3f) *
         0.6f;
     float height = centre.y - lighting.groundHeight;
-    if (height < -0.01f) continue;
+    if (height < -0.01f) {
+      continue;
+    }
     // Fades as the object rises, so a jumping coin's shadow thins out.
     float fade = std::clamp(1.0f - height / (3.0f + 4.0f * radius), 0.0f, 1.0f);
-    if (fade <= 0.0f) continue;
+    if (fade <= 0.0f) {
+      continue;
+    }
     shadows.push_back({{centre.x, lighting.groundHeight, centre.z},
                        radius * (1.0f + 0.1f * height),
                        lighting.shadowStrength * fade});
@@ -77,7 +89,9 @@ void BuildEffectTriangles(const DrawList& list, const CameraView& camera,
   const glm::vec3 camUp = camera.pose.rotation * glm::vec3(0, 1, 0);
   const glm::vec3 camForward = camera.pose.rotation * glm::vec3(0, 0, 1);
   for (const Ribbon& r : list.ribbons) {
-    if ((r.layerBit & camera.cullingMask) == 0 || r.points.size() < 2) continue;
+    if ((r.layerBit & camera.cullingMask) == 0 || r.points.size() < 2) {
+      continue;
+    }
     std::size_t n = r.points.size();
     // Each point gets a sideways offset across both its neighbouring segments, turned so the
     // ribbon shows its face to the camera.
@@ -105,7 +119,9 @@ void BuildEffectTriangles(const DrawList& list, const CameraView& camera,
     }
   }
   for (const Billboard& p : list.billboards) {
-    if ((p.layerBit & camera.cullingMask) == 0) continue;
+    if ((p.layerBit & camera.cullingMask) == 0) {
+      continue;
+    }
     glm::vec3 rx = camRight * (0.5f * p.size);
     glm::vec3 uy = camUp * (0.5f * p.size);
     glm::vec4 c = ToVec4(p.color);

@@ -26,7 +26,9 @@ GLuint Compile(const char* label, GLenum kind, const char* source, std::string& 
 unsigned int LinkGlProgram(const char* label, const char* vertexSource, const char* fragmentSource,
                            std::string& error) {
   GLuint v = Compile(label, GL_VERTEX_SHADER, vertexSource, error);
-  if (v == 0) return 0;
+  if (v == 0) {
+    return 0;
+  }
   GLuint f = Compile(label, GL_FRAGMENT_SHADER, fragmentSource, error);
   if (f == 0) {
     glDeleteShader(v);

@@ -144,7 +144,9 @@ struct GlRenderer::Impl {
 
   GpuMesh& MeshFor(const MeshDesc& desc) {
     auto it = meshes.find(desc);
-    if (it != meshes.end()) return it->second;
+    if (it != meshes.end()) {
+      return it->second;
+    }
     MeshData data = BuildMesh(desc);
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -188,11 +190,17 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   }
   auto impl = std::make_unique<Impl>();
   impl->meshProgram = LinkGlProgram("shader", MESH_VS, MESH_FS, error);
-  if (impl->meshProgram == 0) return nullptr;
+  if (impl->meshProgram == 0) {
+    return nullptr;
+  }
   impl->shadowProgram = LinkGlProgram("shader", SHADOW_VS, SHADOW_FS, error);
-  if (impl->shadowProgram == 0) return nullptr;
+  if (impl->shadowProgram == 0) {
+    return nullptr;
+  }
   impl->effectProgram = LinkGlProgram("shader", EFFECT_VS, EFFECT_FS, error);
-  if (impl->effectProgram == 0) return nullptr;
+  if (impl->effectProgram == 0) {
+    return nullptr;
+  }
   glGenBuffers(1, &impl->instanceVbo);
 
   glGenVertexArrays(1, &impl->shadowVao);
@@ -246,7 +254,9 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
   glm::vec4 rect = camera.projection.viewport.PixelRect(screen);
   GLint x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
   GLsizei w = static_cast<GLsizei>(rect.z), h = static_cast<GLsizei>(rect.w);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) {
+    return;
+  }
   ++stats_.cameras;
   glViewport(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
@@ -259,7 +269,9 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
     clear |= GL_COLOR_BUFFER_BIT;
   }
   glClear(clear);
-  if (camera.cullingMask == 0) return;
+  if (camera.cullingMask == 0) {
+    return;
+  }
 
   glm::mat4 viewProj =
       ProjectionMatrix(camera.projection, ViewportAspect(camera.projection, screen)) *
@@ -307,7 +319,9 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
     glBindVertexArray(mesh.vao);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.models.size()));
-    if (transparent) glDisable(GL_BLEND);
+    if (transparent) {
+      glDisable(GL_BLEND);
+    }
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(batch.models.size());
     stats_.triangles += mesh.indexCount / 3 * static_cast<int>(batch.models.size());

@@ -25,7 +25,9 @@ void LineRenderer::SetPosition(int index, const glm::vec3& p) {
 
 Ribbon LineRenderer::BuildRibbon() const {
   Ribbon r;
-  if (positions.size() < 2) return r;
+  if (positions.size() < 2) {
+    return r;
+  }
   r.layerBit = 1u << GetEntity().Layer();
   const glm::mat4& m = GetTransform().LocalToWorld();
   for (const glm::vec3& p : positions) {

@@ -28,8 +28,12 @@ class Builder {
     const auto& vb = out_.vertices[b];
     const auto& vc = out_.vertices[c];
     glm::vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
-    if (glm::dot(face, face) < 1e-14f) return;
-    if (glm::dot(face, va.normal + vb.normal + vc.normal) < 0.0f) std::swap(b, c);
+    if (glm::dot(face, face) < 1e-14f) {
+      return;
+    }
+    if (glm::dot(face, va.normal + vb.normal + vc.normal) < 0.0f) {
+      std::swap(b, c);
+    }
     out_.indices.insert(out_.indices.end(), {a, b, c});
   }
 
@@ -87,7 +91,9 @@ void BuildRings(Builder& b, const std::vector<Ring>& rings, int sectors, glm::ve
       row.push_back(b.Vertex(p, u / radius));
     }
     if (!prev.empty()) {
-      for (int s = 0; s < sectors; ++s) b.Quad(prev[s], prev[s + 1], row[s], row[s + 1]);
+      for (int s = 0; s < sectors; ++s) {
+        b.Quad(prev[s], prev[s + 1], row[s], row[s + 1]);
+      }
     }
     prev = std::move(row);
   }
@@ -128,7 +134,9 @@ void BuildCap(Builder& b, float y, float nY, glm::vec3 h, int sectors) {
     float phi = 2.0f * PI * static_cast<float>(s) / static_cast<float>(sectors);
     ring.push_back(b.Vertex({h.x * std::cos(phi), y, h.z * std::sin(phi)}, n));
   }
-  for (int s = 0; s < sectors; ++s) b.Triangle(centre, ring[s], ring[s + 1]);
+  for (int s = 0; s < sectors; ++s) {
+    b.Triangle(centre, ring[s], ring[s + 1]);
+  }
 }
 
 void BuildCylinder(Builder& b, glm::vec3 h, int sectors) {
@@ -140,7 +148,9 @@ void BuildCylinder(Builder& b, glm::vec3 h, int sectors) {
     bottom.push_back(b.Vertex({u.x * h.x, -h.y, u.z * h.z}, n));
     top.push_back(b.Vertex({u.x * h.x, h.y, u.z * h.z}, n));
   }
-  for (int s = 0; s < sectors; ++s) b.Quad(bottom[s], bottom[s + 1], top[s], top[s + 1]);
+  for (int s = 0; s < sectors; ++s) {
+    b.Quad(bottom[s], bottom[s + 1], top[s], top[s + 1]);
+  }
   BuildCap(b, h.y, 1.0f, h, sectors);
   BuildCap(b, -h.y, -1.0f, h, sectors);
 }
@@ -191,7 +201,9 @@ void Unweld(MeshData& mesh) {
 std::optional<MeshShape> ParseMeshShape(std::string_view name) {
   for (MeshShape s : {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Capsule,
                       MeshShape::Cone, MeshShape::Plane}) {
-    if (name == MeshShapeName(s)) return s;
+    if (name == MeshShapeName(s)) {
+      return s;
+    }
   }
   return std::nullopt;
 }
@@ -251,7 +263,9 @@ MeshData BuildMesh(const MeshDesc& desc) {
   }
   // Boxes and planes are already flat; unwelding them would only add vertices.
   bool faceted = desc.shape == MeshShape::Box || desc.shape == MeshShape::Plane;
-  if (!desc.smooth && !faceted) Unweld(mesh);
+  if (!desc.smooth && !faceted) {
+    Unweld(mesh);
+  }
   if (!mesh.vertices.empty()) {
     mesh.boundsMin = mesh.boundsMax = mesh.vertices[0].position;
     for (const MeshVertex& v : mesh.vertices) {

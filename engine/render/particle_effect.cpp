@@ -30,7 +30,9 @@ void ParticleEffect::OnCreate() {
 }
 
 void ParticleEffect::OnActivate() {
-  if (playOnActivate) Play();
+  if (playOnActivate) {
+    Play();
+  }
 }
 
 void ParticleEffect::OnDeactivate() {
@@ -39,7 +41,9 @@ void ParticleEffect::OnDeactivate() {
 
 void ParticleEffect::Play() {
   // An effect on an inactive entity is not simulated, so it would never stop playing.
-  if (!GetEntity().IsActiveInHierarchy() || !IsEnabled()) return;
+  if (!GetEntity().IsActiveInHierarchy() || !IsEnabled()) {
+    return;
+  }
   emitting_ = true;
   cycleTime_ = 0.0f;
   rateDebt_ = 0.0f;
@@ -48,11 +52,15 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop(bool clear) {
   emitting_ = false;
-  if (clear) particles_.clear();
+  if (clear) {
+    particles_.clear();
+  }
 }
 
 void ParticleEffect::Emit(int count) {
-  if (count <= 0) return;
+  if (count <= 0) {
+    return;
+  }
   const Transform& t = GetTransform();
   glm::vec3 origin = t.Position();
   glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(t.Rotation() * direction)
@@ -63,7 +71,9 @@ void ParticleEffect::Emit(int count) {
       v = {random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
     } while (glm::dot(v, v) > 1.0f || glm::dot(v, v) < 1e-4f);
     v = glm::normalize(v);
-    if (glm::dot(v, axis) < 0.0f) v = -v;
+    if (glm::dot(v, axis) < 0.0f) {
+      v = -v;
+    }
     glm::vec3 dir =
         glm::normalize(glm::mix(axis, v, std::clamp(spread, 0.0f, 1.0f)) + 1e-6f * axis);
     float s = speed * random_.Range(0.6f, 1.0f);
@@ -79,7 +89,9 @@ void ParticleEffect::OnFrame() {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
-  if (!emitting_) return;
+  if (!emitting_) {
+    return;
+  }
   cycleTime_ += dt;
   if (rate > 0.0f) {
     rateDebt_ += rate * std::min(dt, std::max(0.0f, duration - (cycleTime_ - dt)));

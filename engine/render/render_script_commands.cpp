@@ -37,7 +37,9 @@ void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
   commands.Register(
       "stats",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
-        if (!ExpectScriptArgs(args, 0, "stats", "stats", error)) return nullptr;
+        if (!ExpectScriptArgs(args, 0, "stats", "stats", error)) {
+          return nullptr;
+        }
         return std::make_unique<StatsStep>();
       });
 }

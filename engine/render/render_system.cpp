@@ -23,29 +23,43 @@ void RenderSystem::Gather(World& world, DrawList& list) {
     }
   }
   for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
-    if (!r->IsEnabled()) continue;
+    if (!r->IsEnabled()) {
+      continue;
+    }
     list.meshes.push_back({r->Mesh(), r->Look(), r->GetTransform().LocalToWorld(),
                            1u << r->GetEntity().Layer(), r->castShadows});
   }
   for (LineRenderer* l : world.FindComponents<LineRenderer>()) {
-    if (!l->IsEnabled()) continue;
+    if (!l->IsEnabled()) {
+      continue;
+    }
     Ribbon ribbon = l->BuildRibbon();
-    if (!ribbon.points.empty()) list.ribbons.push_back(std::move(ribbon));
+    if (!ribbon.points.empty()) {
+      list.ribbons.push_back(std::move(ribbon));
+    }
   }
   for (TrailRenderer* t : world.FindComponents<TrailRenderer>()) {
-    if (!t->IsEnabled()) continue;
+    if (!t->IsEnabled()) {
+      continue;
+    }
     Ribbon ribbon = t->BuildRibbon();
-    if (!ribbon.points.empty()) list.ribbons.push_back(std::move(ribbon));
+    if (!ribbon.points.empty()) {
+      list.ribbons.push_back(std::move(ribbon));
+    }
   }
   for (ParticleEffect* p : world.FindComponents<ParticleEffect>()) {
-    if (p->IsEnabled()) p->AppendBillboards(list.billboards);
+    if (p->IsEnabled()) {
+      p->AppendBillboards(list.billboards);
+    }
   }
 }
 
 std::vector<Camera*> RenderSystem::CamerasInDrawOrder(World& world) {
   std::vector<Camera*> cameras;
   for (Camera* c : world.FindComponents<Camera>()) {
-    if (c->IsEnabled()) cameras.push_back(c);
+    if (c->IsEnabled()) {
+      cameras.push_back(c);
+    }
   }
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -53,10 +67,14 @@ std::vector<Camera*> RenderSystem::CamerasInDrawOrder(World& world) {
 }
 
 void RenderSystem::SetRenderer(GlRenderer* renderer) {
-  if (renderer == renderer_) return;
+  if (renderer == renderer_) {
+    return;
+  }
   // Overlay GL objects belong to the old context; free them while it still exists.
   if (renderer_ != nullptr) {
-    for (RenderOverlay* overlay : overlays_) overlay->ReleaseGpu();
+    for (RenderOverlay* overlay : overlays_) {
+      overlay->ReleaseGpu();
+    }
   }
   renderer_ = renderer;
 }
@@ -72,10 +90,14 @@ void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
 }
 
 void RenderSystem::OnDraw(World& world) {
-  if (renderer_ == nullptr) return;
+  if (renderer_ == nullptr) {
+    return;
+  }
   Gather(world, list_);
   renderer_->BeginFrame(framebufferSize_);
-  for (Camera* camera : CamerasInDrawOrder(world)) renderer_->DrawCamera(camera->View(), list_);
+  for (Camera* camera : CamerasInDrawOrder(world)) {
+    renderer_->DrawCamera(camera->View(), list_);
+  }
   stats_ = renderer_->Stats();
   for (RenderOverlay* overlay : overlays_) {
     overlay->DrawOverlay(world, framebufferSize_);

@@ -42,7 +42,9 @@ class LoopContext : public ScriptContext {
 };
 
 bool LoadScript(const RunOptions& options, std::optional<Script>& script) {
-  if (options.scriptPath.empty()) return true;
+  if (options.scriptPath.empty()) {
+    return true;
+  }
   ScriptCommandTable builtIn;
   const ScriptCommandTable& table = options.commands ? *options.commands : builtIn;
   std::string error;
@@ -55,7 +57,9 @@ bool LoadScript(const RunOptions& options, std::optional<Script>& script) {
 }
 
 void Flush(const RunOptions& options) {
-  if (options.flush) options.flush();
+  if (options.flush) {
+    options.flush();
+  }
 }
 
 bool ParseFloatArg(const std::string& text, float& out) {
@@ -88,7 +92,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
     if (a == "--headless") {
       options.headless = true;
     } else if (a == "--window") {
-      if (!value(v)) return false;
+      if (!value(v)) {
+        return false;
+      }
       std::size_t x = v.find('x');
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseIntArg(v.substr(0, x), w) ||
@@ -99,7 +105,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       options.windowSize = {w, h};
     } else if (a == "--time-scale") {
       float s = 0;
-      if (!value(v)) return false;
+      if (!value(v)) {
+        return false;
+      }
       if (!ParseFloatArg(v, s) || s <= 0.0f || s > 100.0f) {
         error = "--time-scale needs a number above 0 and at most 100, got '" + v + "'";
         return false;
@@ -107,7 +115,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       options.timeScale = s;
     } else if (a == "--frames") {
       int n = 0;
-      if (!value(v)) return false;
+      if (!value(v)) {
+        return false;
+      }
       if (!ParseIntArg(v, n) || n < 0) {
         error = "--frames needs a whole number of zero or more, got '" + v + "'";
         return false;
@@ -115,14 +125,18 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       options.frames = n;
     } else if (a == "--seconds") {
       float s = 0;
-      if (!value(v)) return false;
+      if (!value(v)) {
+        return false;
+      }
       if (!ParseFloatArg(v, s) || s < 0.0f) {
         error = "--seconds needs a number of zero or more, got '" + v + "'";
         return false;
       }
       options.seconds = s;
     } else if (a == "--script") {
-      if (!value(v)) return false;
+      if (!value(v)) {
+        return false;
+      }
       options.scriptPath = v;
     } else {
       rest.push_back(a);
@@ -137,9 +151,13 @@ int Run(World& world, const RunOptions& options) {
 
 int RunHeadless(World& world, const RunOptions& options) {
   std::optional<Script> script;
-  if (!LoadScript(options, script)) return 2;
+  if (!LoadScript(options, script)) {
+    return 2;
+  }
   GetInput(world);
-  if (options.beforeFirstFrame) options.beforeFirstFrame(world);
+  if (options.beforeFirstFrame) {
+    options.beforeFirstFrame(world);
+  }
   if (!options.frames && !options.seconds && !script) {
     LogWarning("headless run without --frames, --seconds or a script runs until stopped");
   }
@@ -148,15 +166,23 @@ int RunHeadless(World& world, const RunOptions& options) {
   world.Time().SetTimeScale(options.timeScale);
   const double start = world.Time().NowPrecise();
   for (long frame = 0;; ++frame) {
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) break;
-    if (script) script->Advance(context);
+    if (options.frames && frame >= *options.frames) {
+      break;
+    }
+    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) {
+      break;
+    }
+    if (script) {
+      script->Advance(context);
+    }
     for (const std::string& path : context.screenshots) {
       LogWarning("screenshot " + path + ": a headless run has no window to capture");
     }
     context.screenshots.clear();
     world.Step(HEADLESS_FRAME);
-    if (context.quit) break;
+    if (context.quit) {
+      break;
+    }
   }
   Flush(options);
   return context.failed ? SCRIPT_CHECK_FAILED : 0;
@@ -164,7 +190,9 @@ int RunHeadless(World& world, const RunOptions& options) {
 
 int RunWindowed(World& world, const RunOptions& options) {
   std::optional<Script> script;
-  if (!LoadScript(options, script)) return 2;
+  if (!LoadScript(options, script)) {
+    return 2;
+  }
   std::string error;
   WindowOptions wo;
   wo.title = options.title;
@@ -181,11 +209,15 @@ int RunWindowed(World& world, const RunOptions& options) {
   }
   InputSystem& input = GetInput(world);
   RenderSystem* render = world.GetSystem<RenderSystem>();
-  if (render == nullptr) render = world.AddSystem<RenderSystem>();
+  if (render == nullptr) {
+    render = world.AddSystem<RenderSystem>();
+  }
   render->SetRenderer(renderer.get());
   input.SetScreenSize(window->Size());
   render->SetFramebufferSize(window->Size());
-  if (options.beforeFirstFrame) options.beforeFirstFrame(world);
+  if (options.beforeFirstFrame) {
+    options.beforeFirstFrame(world);
+  }
 
   LoopContext context(world, HEADLESS_FRAME);
   std::vector<WindowEvent> events;
@@ -223,7 +255,9 @@ int RunWindowed(World& world, const RunOptions& options) {
           break;
       }
     }
-    if (!running) break;
+    if (!running) {
+      break;
+    }
     if (paused) {
       // A minimised game is a phone app in the background: nothing moves, nothing is drawn.
       SDL_Delay(50);
@@ -233,13 +267,19 @@ int RunWindowed(World& world, const RunOptions& options) {
     float real =
         static_cast<float>(static_cast<double>(frameStart - last) / static_cast<double>(frequency));
     last = frameStart;
-    if (frame == 0 || real <= 0.0f) real = HEADLESS_FRAME;
+    if (frame == 0 || real <= 0.0f) {
+      real = HEADLESS_FRAME;
+    }
     context.SetFrameSeconds(real);
-    if (script) script->Advance(context);
+    if (script) {
+      script->Advance(context);
+    }
     world.Step(real);
     ++frame;
     for (const std::string& path : context.screenshots) {
-      if (render->Renderer() == nullptr) continue;
+      if (render->Renderer() == nullptr) {
+        continue;
+      }
       if (renderer->SaveScreenshot(path, error)) {
         LogInfo("screenshot saved to " + path);
       } else {
@@ -248,15 +288,23 @@ int RunWindowed(World& world, const RunOptions& options) {
     }
     context.screenshots.clear();
     window->Present();
-    if (context.quit) break;
-    if (options.frames && frame >= *options.frames) break;
-    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) break;
+    if (context.quit) {
+      break;
+    }
+    if (options.frames && frame >= *options.frames) {
+      break;
+    }
+    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) {
+      break;
+    }
     int fps = world.Time().TargetFrameRate();
     if (fps > 0) {
       double target = 1.0 / fps;
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                      static_cast<double>(frequency);
-      if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      if (spent < target) {
+        SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+      }
     }
   }
   Flush(options);

@@ -19,13 +19,19 @@ void TrailRenderer::DeclareFields(FieldList& f) {
 void TrailRenderer::OnActivate() {
   Clear();
   now_ = GetWorld().Time().Now();
-  if (emitting) points_.push_back({GetTransform().Position(), now_});
+  if (emitting) {
+    points_.push_back({GetTransform().Position(), now_});
+  }
 }
 
 void TrailRenderer::OnFrame() {
   now_ = GetWorld().Time().Now();
-  while (!points_.empty() && now_ - points_.front().born > time) points_.pop_front();
-  if (!emitting) return;
+  while (!points_.empty() && now_ - points_.front().born > time) {
+    points_.pop_front();
+  }
+  if (!emitting) {
+    return;
+  }
   glm::vec3 p = GetTransform().Position();
   if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) {
     points_.push_back({p, now_});
@@ -37,9 +43,12 @@ Ribbon TrailRenderer::BuildRibbon() const {
   // The head follows the object between samples so the trail never lags behind it.
   std::vector<Point> pts(points_.rbegin(), points_.rend());
   glm::vec3 head = GetTransform().Position();
-  if (emitting && (pts.empty() || pts.front().position != head))
+  if (emitting && (pts.empty() || pts.front().position != head)) {
     pts.insert(pts.begin(), {head, now_});
-  if (pts.size() < 2) return r;
+  }
+  if (pts.size() < 2) {
+    return r;
+  }
   r.layerBit = 1u << GetEntity().Layer();
   for (const Point& p : pts) {
     float age = time > 0.0f ? std::clamp((now_ - p.born) / time, 0.0f, 1.0f) : 1.0f;

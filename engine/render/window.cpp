@@ -14,8 +14,12 @@ struct Window::Impl {
   bool mouseHeld = false;
 
   ~Impl() {
-    if (context != nullptr) SDL_GL_DeleteContext(context);
-    if (window != nullptr) SDL_DestroyWindow(window);
+    if (context != nullptr) {
+      SDL_GL_DeleteContext(context);
+    }
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -56,7 +60,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.resizable) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
   impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
   if (impl->window == nullptr) {
@@ -101,7 +107,9 @@ void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press whose release goes to another window would otherwise stay held.
-            if (pointer.IsHeld() || impl_->mouseHeld) pointer.CancelHeld();
+            if (pointer.IsHeld() || impl_->mouseHeld) {
+              pointer.CancelHeld();
+            }
             impl_->mouseHeld = false;
             out.push_back({WindowEventKind::FocusLost});
             break;
@@ -113,17 +121,23 @@ void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+          break;
+        }
         impl_->mouseHeld = true;
         pointer.Queue({PointerEventKind::Down, impl_->FromWindow(e.button.x, e.button.y)});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+          break;
+        }
         impl_->mouseHeld = false;
         pointer.Queue({PointerEventKind::Up, impl_->FromWindow(e.button.x, e.button.y)});
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) {
+          break;
+        }
         pointer.Queue({PointerEventKind::Move, impl_->FromWindow(e.motion.x, e.motion.y)});
         break;
       case SDL_FINGERDOWN:

@@ -21,7 +21,9 @@ std::string StemOf(const std::string& path) {
 DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
   DataReport report;
   int count = 0;
-  if (checkedFiles) *checkedFiles = 0;
+  if (checkedFiles) {
+    *checkedFiles = 0;
+  }
   std::error_code ec;
   if (!std::filesystem::is_directory(dataDir, ec)) {
     report.Add(dataDir + ": the data folder does not exist");
@@ -32,7 +34,9 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
   ++count;
   // Without layers and tags every other file would only repeat the same problem.
   if (!report.Ok()) {
-    if (checkedFiles) *checkedFiles = count;
+    if (checkedFiles) {
+      *checkedFiles = count;
+    }
     return report;
   }
 
@@ -45,7 +49,9 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
     // Scenes are checked as if every template file were fine, so that a broken template is
     // reported once, not again at every use.
     templateNames.push_back(StemOf(path));
-    if (ReadDataFile(path, file, report)) templates.push_back(std::move(file));
+    if (ReadDataFile(path, file, report)) {
+      templates.push_back(std::move(file));
+    }
   }
   report.Append(LoadTemplates(world, project, templates));
 
@@ -56,9 +62,13 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
       report.Add(path + ": a scene file name may hold only letters, digits, '_' and '-'");
       continue;
     }
-    if (ReadDataFile(path, file, report)) report.Append(CheckScene(templateNames, project, file));
+    if (ReadDataFile(path, file, report)) {
+      report.Append(CheckScene(templateNames, project, file));
+    }
   }
-  if (checkedFiles) *checkedFiles = count;
+  if (checkedFiles) {
+    *checkedFiles = count;
+  }
   return report;
 }
 

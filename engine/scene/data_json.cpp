@@ -22,7 +22,9 @@ class DuplicateKeys {
         break;
       case E::object_end:
       case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
+        if (!frames_.empty()) {
+          frames_.pop_back();
+        }
         break;
       case E::key:
         if (!frames_.empty() && parsed.is_string()) {
@@ -34,7 +36,9 @@ class DuplicateKeys {
         }
         break;
       case E::value:
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().next;
+        if (!frames_.empty() && !frames_.back().object) {
+          ++frames_.back().next;
+        }
         break;
     }
     return true;
@@ -49,7 +53,9 @@ class DuplicateKeys {
     std::size_t next;
   };
   std::string ChildPlace() {
-    if (frames_.empty()) return "";
+    if (frames_.empty()) {
+      return "";
+    }
     Frame& f = frames_.back();
     return f.object ? Join(f.place, f.key) : Index(f.place, f.next++);
   }
@@ -76,7 +82,9 @@ std::optional<Json> ParseJson(std::string_view text, const std::string& file, Da
     std::string what = e.what();
     // Drop the library's "[json.exception.parse_error.101] parse error at " prefix.
     const auto at = what.find("parse error at ");
-    if (at != std::string::npos) what = what.substr(at + 15);
+    if (at != std::string::npos) {
+      what = what.substr(at + 15);
+    }
     Report(report, file, "", "not valid JSON: " + what);
   } catch (const Json::exception& e) {
     Report(report, file, "", std::string("not valid JSON: ") + e.what());
@@ -107,7 +115,9 @@ std::string Describe(const Json& value) {
 }
 
 std::string Join(const std::string& base, std::string_view key) {
-  if (base.empty()) return std::string(key);
+  if (base.empty()) {
+    return std::string(key);
+  }
   std::string out = base;
   out += '.';
   out += key;

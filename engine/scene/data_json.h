@@ -35,7 +35,9 @@ template <class Names>
 std::string NameList(const Names& names) {
   std::string out;
   for (const auto& n : names) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty()) {
+      out += ", ";
+    }
     out += std::string_view(n);
   }
   return out;

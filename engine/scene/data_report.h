@@ -19,7 +19,9 @@ struct DataReport {
   std::string Message() const {
     std::string out;
     for (const std::string& e : errors) {
-      if (!out.empty()) out += '\n';
+      if (!out.empty()) {
+        out += '\n';
+      }
       out += e;
     }
     return out;

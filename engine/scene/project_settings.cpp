@@ -22,9 +22,13 @@ struct Parsed {
 
 std::optional<int> Lookup(const std::array<std::string, LAYER_COUNT>& names,
                           std::string_view name) {
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) {
+    return std::nullopt;
+  }
   for (int i = 0; i < LAYER_COUNT; ++i) {
-    if (names[i] == name) return i;
+    if (names[i] == name) {
+      return i;
+    }
   }
   return std::nullopt;
 }
@@ -138,7 +142,9 @@ DataReport ProjectSettings::LoadFile(const std::string& path) {
 DataReport ProjectSettings::LoadText(std::string_view text, const std::string& file) {
   DataReport report;
   const std::optional<Json> json = data::ParseJson(text, file, report);
-  if (!json) return report;
+  if (!json) {
+    return report;
+  }
   if (!json->is_object()) {
     Report(
         report, file, "",
@@ -147,19 +153,27 @@ DataReport ProjectSettings::LoadText(std::string_view text, const std::string& f
   }
   Parsed parsed;
   for (const char* key : {"layers", "tags", "collisions"}) {
-    if (!json->contains(key)) Report(report, file, key, "missing");
+    if (!json->contains(key)) {
+      Report(report, file, key, "missing");
+    }
   }
   for (const auto& [key, value] : json->items()) {
     if (key != "layers" && key != "tags" && key != "collisions") {
       Report(report, file, key, "unknown key (expected layers, tags, collisions)");
     }
   }
-  if (auto it = json->find("layers"); it != json->end()) ReadLayers(*it, file, parsed, report);
-  if (auto it = json->find("tags"); it != json->end()) ReadTags(*it, file, parsed, report);
+  if (auto it = json->find("layers"); it != json->end()) {
+    ReadLayers(*it, file, parsed, report);
+  }
+  if (auto it = json->find("tags"); it != json->end()) {
+    ReadTags(*it, file, parsed, report);
+  }
   if (auto it = json->find("collisions"); it != json->end()) {
     ReadCollisions(*it, file, parsed, report);
   }
-  if (!report.Ok()) return report;
+  if (!report.Ok()) {
+    return report;
+  }
   layerNames_ = parsed.layerNames;
   tags_ = std::move(parsed.tags);
   collisions_ = parsed.collisions;
@@ -191,7 +205,9 @@ std::vector<std::pair<int, int>> ProjectSettings::CollisionPairs() const {
   std::vector<std::pair<int, int>> pairs;
   for (int a = 0; a < LAYER_COUNT; ++a) {
     for (int b = a; b < LAYER_COUNT; ++b) {
-      if (LayersCollide(a, b)) pairs.emplace_back(a, b);
+      if (LayersCollide(a, b)) {
+        pairs.emplace_back(a, b);
+      }
     }
   }
   return pairs;

@@ -41,7 +41,9 @@ class ProjectSettings {
   template <class Physics>
   void ApplyCollisions(Physics& physics) const {
     for (int a = 0; a < LAYER_COUNT; ++a) {
-      for (int b = a; b < LAYER_COUNT; ++b) physics.SetLayerCollision(a, b, LayersCollide(a, b));
+      for (int b = a; b < LAYER_COUNT; ++b) {
+        physics.SetLayerCollision(a, b, LayersCollide(a, b));
+      }
     }
   }
 

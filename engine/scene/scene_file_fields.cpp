@@ -12,25 +12,39 @@ namespace {
 
 // A finite number that fits a float; integers are accepted as floats.
 bool AsFloat(const Json& json, float& out) {
-  if (!json.is_number()) return false;
+  if (!json.is_number()) {
+    return false;
+  }
   const double d = json.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+    return false;
+  }
   out = static_cast<float>(d);
   return true;
 }
 
 bool FloatArray(const Json& json, std::size_t n, float* out) {
-  if (!json.is_array() || json.size() != n) return false;
+  if (!json.is_array() || json.size() != n) {
+    return false;
+  }
   for (std::size_t i = 0; i < n; ++i) {
-    if (!AsFloat(json[i], out[i])) return false;
+    if (!AsFloat(json[i], out[i])) {
+      return false;
+    }
   }
   return true;
 }
 
 int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
   return -1;
 }
 
@@ -38,16 +52,24 @@ bool ReadColor(const Json& json, Color& out) {
   float c[4] = {1, 1, 1, 1};
   if (json.is_string()) {
     const std::string& s = json.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
+      return false;
+    }
     for (std::size_t i = 1; i < s.size(); i += 2) {
       const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-      if (hi < 0 || lo < 0) return false;
+      if (hi < 0 || lo < 0) {
+        return false;
+      }
       c[(i - 1) / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
   } else if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
-    if (!FloatArray(json, json.size(), c)) return false;
+    if (!FloatArray(json, json.size(), c)) {
+      return false;
+    }
     for (std::size_t i = 0; i < json.size(); ++i) {
-      if (c[i] < 0.0f || c[i] > 1.0f) return false;
+      if (c[i] < 0.0f || c[i] > 1.0f) {
+        return false;
+      }
     }
   } else {
     return false;
@@ -61,10 +83,14 @@ bool ReadColor(const Json& json, Color& out) {
 bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& place) {
   const Json* keys = &json;
   if (json.is_object()) {
-    if (json.size() != 1 || !json.contains("keys")) return false;
+    if (json.size() != 1 || !json.contains("keys")) {
+      return false;
+    }
     keys = &json["keys"];
   }
-  if (!keys->is_array()) return false;
+  if (!keys->is_array()) {
+    return false;
+  }
   std::vector<Curve::Key> parsed;
   std::vector<bool> explicitTangents;
   for (std::size_t i = 0; i < keys->size(); ++i) {
@@ -86,7 +112,9 @@ bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& 
     explicitTangents.push_back(k.size() == 4);
   }
   for (std::size_t i = 0; i < parsed.size(); ++i) {
-    if (explicitTangents[i]) continue;
+    if (explicitTangents[i]) {
+      continue;
+    }
     auto slope = [&](std::size_t a, std::size_t b) {
       return (parsed[b].value - parsed[a].value) / (parsed[b].time - parsed[a].time);
     };
@@ -104,7 +132,9 @@ bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& 
 }
 
 bool ReadLayerMask(Reader& reader, const Json& json, LayerMask& out, const std::string& place) {
-  if (!json.is_array()) return false;
+  if (!json.is_array()) {
+    return false;
+  }
   LayerMask mask = 0;
   bool ok = true;
   for (std::size_t i = 0; i < json.size(); ++i) {
@@ -122,7 +152,9 @@ bool ReadLayerMask(Reader& reader, const Json& json, LayerMask& out, const std::
     }
     mask |= LayerBit(*layer);
   }
-  if (ok) out = mask;
+  if (ok) {
+    out = mask;
+  }
   return ok;
 }
 
@@ -174,7 +206,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
   };
   switch (type.kind) {
     case FieldKind::Int: {
-      if (!json.is_number_integer()) return mismatch();
+      if (!json.is_number_integer()) {
+        return mismatch();
+      }
       const bool fits = json.is_number_unsigned() ? json.get<std::uint64_t>() <= INT32_MAX
                                                   : json.get<std::int64_t>() >= INT32_MIN &&
                                                         json.get<std::int64_t>() <= INT32_MAX;
@@ -188,7 +222,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
     }
     case FieldKind::Float: {
       float v = 0;
-      if (!json.is_number()) return mismatch();
+      if (!json.is_number()) {
+        return mismatch();
+      }
       if (!AsFloat(json, v)) {
         reader.Error(place, "expected a float, got a number too large for a float");
         return false;
@@ -197,18 +233,24 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
       return true;
     }
     case FieldKind::Bool: {
-      if (!json.is_boolean()) return mismatch();
+      if (!json.is_boolean()) {
+        return mismatch();
+      }
       const bool v = json.get<bool>();
       type.copy(&v, value);
       return true;
     }
     case FieldKind::Text: {
-      if (!json.is_string()) return mismatch();
+      if (!json.is_string()) {
+        return mismatch();
+      }
       type.copy(&json.get_ref<const std::string&>(), value);
       return true;
     }
     case FieldKind::Enum: {
-      if (!json.is_string()) return mismatch();
+      if (!json.is_string()) {
+        return mismatch();
+      }
       const std::string& name = json.get_ref<const std::string&>();
       for (std::size_t i = 0; i < type.enumNames.size(); ++i) {
         if (type.enumNames[i] == name) {
@@ -221,32 +263,42 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
     }
     case FieldKind::Vec2: {
       glm::vec2 v;
-      if (!FloatArray(json, 2, &v.x)) return mismatch();
+      if (!FloatArray(json, 2, &v.x)) {
+        return mismatch();
+      }
       type.copy(&v, value);
       return true;
     }
     case FieldKind::Vec3: {
       glm::vec3 v;
-      if (!FloatArray(json, 3, &v.x)) return mismatch();
+      if (!FloatArray(json, 3, &v.x)) {
+        return mismatch();
+      }
       type.copy(&v, value);
       return true;
     }
     case FieldKind::Vec4: {
       glm::vec4 v;
-      if (!FloatArray(json, 4, &v.x)) return mismatch();
+      if (!FloatArray(json, 4, &v.x)) {
+        return mismatch();
+      }
       type.copy(&v, value);
       return true;
     }
     case FieldKind::Quat: {
       glm::vec3 degrees;
-      if (!FloatArray(json, 3, &degrees.x)) return mismatch();
+      if (!FloatArray(json, 3, &degrees.x)) {
+        return mismatch();
+      }
       const glm::quat q = EulerDegrees(degrees);
       type.copy(&q, value);
       return true;
     }
     case FieldKind::Color: {
       Color c;
-      if (!ReadColor(json, c)) return mismatch();
+      if (!ReadColor(json, c)) {
+        return mismatch();
+      }
       type.copy(&c, value);
       return true;
     }
@@ -274,7 +326,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
         *ref = TemplateRef{};
         return true;
       }
-      if (!json.is_string()) return mismatch();
+      if (!json.is_string()) {
+        return mismatch();
+      }
       reader.defs.templates.push_back({ref, json.get<std::string>(), place});
       return true;
     }
@@ -284,12 +338,16 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
         type.setRef(value, nullptr);
         return true;
       }
-      if (!json.is_string()) return mismatch();
+      if (!json.is_string()) {
+        return mismatch();
+      }
       reader.defs.refs.push_back({&type, value, json.get<std::string>(), place, &holder});
       return true;
     }
     case FieldKind::List: {
-      if (!json.is_array()) return mismatch();
+      if (!json.is_array()) {
+        return mismatch();
+      }
       type.resize(value, json.size());
       bool ok = true;
       for (std::size_t i = 0; i < json.size(); ++i) {

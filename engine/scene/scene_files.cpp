@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 bool ReadDataFile(const std::string& path, DataFile& out, DataReport& report) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
-  if (in) text << in.rdbuf();
+  if (in) {
+    text << in.rdbuf();
+  }
   if (!in || in.bad()) {
     report.Add(path + ": cannot be read");
     return false;
@@ -30,14 +32,18 @@ std::vector<std::string> ListDataFiles(const std::string& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.extension() == ".json" && it->is_regular_file(ec)) paths.push_back(p.string());
+    if (p.extension() == ".json" && it->is_regular_file(ec)) {
+      paths.push_back(p.string());
+    }
   }
   std::sort(paths.begin(), paths.end());
   return paths;
 }
 
 bool IsDataName(std::string_view name) {
-  if (name.empty() || name.size() > 128) return false;
+  if (name.empty() || name.size() > 128) {
+    return false;
+  }
   return std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
@@ -53,15 +59,23 @@ DataReport SceneFiles::Open(World& world, const std::string& dataDir) {
   }
   ProjectSettings project;
   report = project.LoadFile(dataDir + "/project.json");
-  if (!report.Ok()) return report;
+  if (!report.Ok()) {
+    return report;
+  }
   std::vector<DataFile> files;
   for (const std::string& path : ListDataFiles(dataDir + "/templates")) {
     DataFile file;
-    if (ReadDataFile(path, file, report)) files.push_back(std::move(file));
+    if (ReadDataFile(path, file, report)) {
+      files.push_back(std::move(file));
+    }
   }
-  if (!report.Ok()) return report;
+  if (!report.Ok()) {
+    return report;
+  }
   report = LoadTemplates(world, project, files);
-  if (!report.Ok()) return report;
+  if (!report.Ok()) {
+    return report;
+  }
   dataDir_ = dataDir;
   project_ = std::move(project);
   world.Scenes().SetSource(this);

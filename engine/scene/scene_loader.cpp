@@ -36,9 +36,13 @@ bool ReadVec3(Reader& reader, const Json& json, glm::vec3& out, const std::strin
   for (std::size_t i = 0; ok && i < 3; ++i) {
     ok = json[i].is_number() && std::isfinite(json[i].get<double>()) &&
          std::fabs(json[i].get<double>()) <= FLT_MAX;
-    if (ok) out[static_cast<int>(i)] = json[i].get<float>();
+    if (ok) {
+      out[static_cast<int>(i)] = json[i].get<float>();
+    }
   }
-  if (!ok) reader.Error(place, std::string("expected ") + what + ", got " + Describe(json));
+  if (!ok) {
+    reader.Error(place, std::string("expected ") + what + ", got " + Describe(json));
+  }
   return ok;
 }
 
@@ -94,7 +98,9 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const st
   component->DeclareFields(fields);
   for (const auto& [key, value] : json.items()) {
     const std::string at = Join(place, key);
-    if (key == "type") continue;
+    if (key == "type") {
+      continue;
+    }
     if (key == "enabled") {
       if (value.is_boolean()) {
         component->SetEnabled(value.get<bool>());
@@ -181,7 +187,9 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
         auto child = ReadObject(reader, value[i], Index(at, i), def.get(), depth + 1);
-        if (child) def->children.push_back(std::move(child));
+        if (child) {
+          def->children.push_back(std::move(child));
+        }
       }
     } else {
       reader.Error(at,
@@ -204,11 +212,15 @@ const ObjectDef* Resolve(const FileDefs& defs, const ObjectDef& holder, const st
   std::vector<std::string_view> parts;
   std::string_view rest = path;
   const bool absolute = !rest.empty() && rest.front() == '/';
-  if (absolute) rest.remove_prefix(1);
+  if (absolute) {
+    rest.remove_prefix(1);
+  }
   while (true) {
     const auto cut = rest.find('/');
     parts.push_back(rest.substr(0, cut));
-    if (cut == std::string_view::npos) break;
+    if (cut == std::string_view::npos) {
+      break;
+    }
     rest.remove_prefix(cut + 1);
   }
   if (!absolute && parts.front() != "." && parts.front() != "..") {
@@ -241,11 +253,15 @@ const ObjectDef* Resolve(const FileDefs& defs, const ObjectDef& holder, const st
     int matches = 0;
     auto consider = [&](const std::unique_ptr<ObjectDef>& candidate) {
       if (candidate->name == part) {
-        if (!found) found = candidate.get();
+        if (!found) {
+          found = candidate.get();
+        }
         ++matches;
       }
     };
-    for (const auto& c : at ? at->children : defs.roots) consider(c);
+    for (const auto& c : at ? at->children : defs.roots) {
+      consider(c);
+    }
     const std::string under = at ? "under '" + PathOf(*at) + "'" : "at the top of the file";
     if (!found) {
       why = "no object at '" + path + "' (nothing named '" + std::string(part) + "' " + under + ")";
@@ -269,7 +285,9 @@ void ResolveRefs(Reader& reader) {
       reader.Error(ref.place, why);
       continue;
     }
-    if (ref.type->kind != FieldKind::ComponentRef) continue;
+    if (ref.type->kind != FieldKind::ComponentRef) {
+      continue;
+    }
     // The components exist already (not yet attached), so the reference is set now.
     bool set = false;
     for (const ComponentDef& c : ref.target->components) {
@@ -289,7 +307,9 @@ using TemplateExists = std::function<bool(const std::string&)>;
 
 void CheckTemplateRefs(Reader& reader, const TemplateExists& exists) {
   for (const data::PendingTemplate& t : reader.defs.templates) {
-    if (!exists(t.name)) reader.Error(t.place, "no template named '" + t.name + "'");
+    if (!exists(t.name)) {
+      reader.Error(t.place, "no template named '" + t.name + "'");
+    }
   }
 }
 
@@ -303,15 +323,25 @@ void BuildTree(World& world, ObjectDef& def, Entity* parent, bool asTemplate) {
   t.SetLocalPosition(def.position);
   t.SetLocalRotation(def.rotation);
   t.SetLocalScale(def.scale);
-  if (!def.active) e->SetActive(false);
-  for (ComponentDef& c : def.components) e->AttachComponent(std::move(c.component));
-  for (auto& child : def.children) BuildTree(world, *child, e, asTemplate);
+  if (!def.active) {
+    e->SetActive(false);
+  }
+  for (ComponentDef& c : def.components) {
+    e->AttachComponent(std::move(c.component));
+  }
+  for (auto& child : def.children) {
+    BuildTree(world, *child, e, asTemplate);
+  }
 }
 
 void Build(World& world, FileDefs& defs, bool asTemplate) {
-  for (auto& root : defs.roots) BuildTree(world, *root, nullptr, asTemplate);
+  for (auto& root : defs.roots) {
+    BuildTree(world, *root, nullptr, asTemplate);
+  }
   for (const PendingRef& ref : defs.refs) {
-    if (ref.type->kind == FieldKind::EntityRef) ref.type->setRef(ref.value, ref.target->built);
+    if (ref.type->kind == FieldKind::EntityRef) {
+      ref.type->setRef(ref.value, ref.target->built);
+    }
   }
 }
 
@@ -338,13 +368,17 @@ void ReadScene(const TemplateExists& templateExists, const ProjectSettings& proj
   defs.file = file.path;
   Reader reader{project, defs, report};
   const std::optional<Json> json = data::ParseJson(file.text, file.path, report);
-  if (!json) return;
+  if (!json) {
+    return;
+  }
   if (!json->is_object()) {
     reader.Error("", "expected an object {\"objects\": [...]}, got " + Describe(*json));
     return;
   }
   for (const auto& [key, value] : json->items()) {
-    if (key != "objects") reader.Error(key, "unknown key (expected objects)");
+    if (key != "objects") {
+      reader.Error(key, "unknown key (expected objects)");
+    }
   }
   const auto objects = json->find("objects");
   if (objects == json->end()) {
@@ -357,7 +391,9 @@ void ReadScene(const TemplateExists& templateExists, const ProjectSettings& proj
   }
   for (std::size_t i = 0; i < objects->size(); ++i) {
     auto root = ReadObject(reader, (*objects)[i], Index("objects", i), nullptr, 0);
-    if (root) defs.roots.push_back(std::move(root));
+    if (root) {
+      defs.roots.push_back(std::move(root));
+    }
   }
   ResolveRefs(reader);
   CheckTemplateRefs(reader, templateExists);
@@ -379,9 +415,13 @@ DataReport LoadTemplates(World& world, const ProjectSettings& project,
     defs.file = files[i].path;
     Reader reader{project, defs, report};
     const std::optional<Json> json = data::ParseJson(files[i].text, files[i].path, report);
-    if (!json) continue;
+    if (!json) {
+      continue;
+    }
     auto root = ReadObject(reader, *json, "", nullptr, 0);
-    if (!root) continue;
+    if (!root) {
+      continue;
+    }
     const std::string stem = FileStem(files[i].path);
     if (!root->name.empty() && root->name != stem) {
       reader.Error("name", "the template is named '" + root->name + "' but its file is named '" +
@@ -400,11 +440,17 @@ DataReport LoadTemplates(World& world, const ProjectSettings& project,
       return names.count(name) != 0 || world.FindTemplate(name) != nullptr;
     });
   }
-  if (!report.Ok()) return report;
-  for (FileDefs& defs : all) Build(world, defs, true);
+  if (!report.Ok()) {
+    return report;
+  }
+  for (FileDefs& defs : all) {
+    Build(world, defs, true);
+  }
   // Every template exists now, so references between them (in any order, even in a cycle)
   // can be linked.
-  for (const FileDefs& defs : all) LinkTemplates(world, defs);
+  for (const FileDefs& defs : all) {
+    LinkTemplates(world, defs);
+  }
   return report;
 }
 
@@ -412,7 +458,9 @@ DataReport BuildScene(World& world, const ProjectSettings& project, const DataFi
   DataReport report;
   FileDefs defs;
   ReadScene(InWorld(world), project, file, defs, report);
-  if (!report.Ok()) return report;
+  if (!report.Ok()) {
+    return report;
+  }
   world.BeginDeferHooks();
   Build(world, defs, false);
   LinkTemplates(world, defs);

@@ -18,14 +18,18 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
   if (!HasScene(name)) {
     const std::string message = "no scene named '" + name + "'";
     LogError(message);
-    if (error) *error = message;
+    if (error) {
+      *error = message;
+    }
     return false;
   }
   std::string message;
   auto it = builders_.find(name);
   if (it == builders_.end() && !source_->CheckScene(world_, name, message)) {
     LogError("scene '" + name + "' cannot be loaded: " + message);
-    if (error) *error = message;
+    if (error) {
+      *error = message;
+    }
     return false;
   }
   world_.ClearScene();
@@ -36,11 +40,15 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
   world_.EndDeferHooks();
   if (!ok) {
     LogError("scene '" + name + "' failed to load: " + message);
-    if (error) *error = message;
+    if (error) {
+      *error = message;
+    }
     return false;
   }
   const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) listener(active_);
+  for (const auto& [id, listener] : listeners) {
+    listener(active_);
+  }
   return true;
 }
 
@@ -54,7 +62,9 @@ void SceneManager::RemoveLoadedListener(int id) {
 }
 
 void SceneManager::RunRequestedLoad() {
-  if (!requested_) return;
+  if (!requested_) {
+    return;
+  }
   const std::string name = *requested_;
   requested_.reset();
   LoadSceneNow(name);

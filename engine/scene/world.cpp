@@ -14,7 +14,9 @@ World::~World() {
   // systems last.
   tearingDown_ = true;
   for (auto& e : entities_) {
-    if (!e->GetTransform().Parent()) Destroy(e.get());
+    if (!e->GetTransform().Parent()) {
+      Destroy(e.get());
+    }
   }
   FlushDestroyed();
   entities_.clear();
@@ -27,6 +29,10 @@ Entity* World::NewEntity(std::string name, Entity* parent, bool isTemplate) {
   auto owned = std::unique_ptr<Entity>(new Entity(*this, std::move(name), isTemplate));
   Entity* e = owned.get();
   (isTemplate ? templates_ : entities_).push_back(std::move(owned));
+  // Made under an entity on its way out: it goes with it, like its components will.
+  if (parent && parent->IsDestroyed()) {
+    e->MarkDestroyRequested();
+  }
   if (!isTemplate && deferDepth_ > 0) {
     e->hooksDeferred_ = true;
     deferred_.push_back(e);
@@ -50,7 +56,9 @@ Entity* World::CreateTemplate(std::string name, Entity* parent) {
 
 const Entity* World::FindTemplate(std::string_view name) const {
   for (const auto& t : templates_) {
-    if (!t->GetTransform().Parent() && t->Name() == name) return t.get();
+    if (!t->GetTransform().Parent() && t->Name() == name) {
+      return t.get();
+    }
   }
   return nullptr;
 }
@@ -58,7 +66,9 @@ const Entity* World::FindTemplate(std::string_view name) const {
 std::vector<std::string> World::TemplateNames() const {
   std::vector<std::string> names;
   for (const auto& t : templates_) {
-    if (!t->GetTransform().Parent()) names.push_back(t->Name());
+    if (!t->GetTransform().Parent()) {
+      names.push_back(t->Name());
+    }
   }
   return names;
 }
@@ -66,21 +76,31 @@ std::vector<std::string> World::TemplateNames() const {
 void World::RegisterComponent(Component& c) {
   components_.push_back(&c);
   Entity& e = c.GetEntity();
-  if (e.hooksDeferred_ || !e.IsActiveInHierarchy() || c.IsDestroyed()) return;
+  if (e.hooksDeferred_ || !e.IsActiveInHierarchy() || c.IsDestroyed()) {
+    return;
+  }
   c.created_ = true;
   c.OnCreate();
-  if (c.enabled_ && e.IsActiveInHierarchy() && !c.IsDestroyed()) ActivateComponent(c);
+  if (c.enabled_ && e.IsActiveInHierarchy() && !c.IsDestroyed()) {
+    ActivateComponent(c);
+  }
 }
 
 void World::ActivateComponent(Component& c) {
-  if (c.activeHooked_) return;
+  if (c.activeHooked_) {
+    return;
+  }
   c.activeHooked_ = true;
-  if (!c.started_) EnqueueFirstRun(c);
+  if (!c.started_) {
+    EnqueueFirstRun(c);
+  }
   c.OnActivate();
 }
 
 void World::EnqueueFirstRun(Component& c) {
-  if (c.inStartQueue_) return;
+  if (c.inStartQueue_) {
+    return;
+  }
   c.inStartQueue_ = true;
   firstRunQueue_.push_back(&c);
 }
@@ -94,7 +114,9 @@ void World::RefreshHierarchy(Entity& root) {
       stack.pop_back();
       Entity* p = e->GetTransform().Parent();
       e->activeInHierarchy_ = e->activeSelf_ && (!p || p->activeInHierarchy_);
-      for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+      for (Entity* child : e->GetTransform().Children()) {
+        stack.push_back(child);
+      }
     }
     return;
   }
@@ -111,7 +133,9 @@ void World::RefreshHierarchy(Entity& root) {
       (now ? activated : deactivated).push_back(e);
     }
     const auto& children = e->GetTransform().Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      stack.push_back(*it);
+    }
   }
   RunDeactivationHooks(deactivated);
   RunActivationHooks(activated);
@@ -119,7 +143,9 @@ void World::RefreshHierarchy(Entity& root) {
 
 void World::RunDeactivationHooks(const std::vector<Entity*>& entities) {
   for (Entity* e : entities) {
-    if (e->hooksDeferred_) continue;
+    if (e->hooksDeferred_) {
+      continue;
+    }
     for (std::size_t i = 0; i < e->components_.size(); ++i) {
       Component* c = e->components_[i].get();
       ++c->sequenceEpoch_;
@@ -135,7 +161,9 @@ void World::RunActivationHooks(const std::vector<Entity*>& entities) {
   // Every creation hook of the tree first, then the activation hooks, so that a component's
   // activation may rely on its neighbours having been created.
   for (Entity* e : entities) {
-    if (e->hooksDeferred_) continue;
+    if (e->hooksDeferred_) {
+      continue;
+    }
     for (std::size_t i = 0; i < e->components_.size(); ++i) {
       Component* c = e->components_[i].get();
       if (!c->created_ && e->IsActiveInHierarchy() && !c->IsDestroyed()) {
@@ -145,7 +173,9 @@ void World::RunActivationHooks(const std::vector<Entity*>& entities) {
     }
   }
   for (Entity* e : entities) {
-    if (e->hooksDeferred_) continue;
+    if (e->hooksDeferred_) {
+      continue;
+    }
     for (std::size_t i = 0; i < e->components_.size(); ++i) {
       Component* c = e->components_[i].get();
       if (c->created_ && c->enabled_ && e->IsActiveInHierarchy() && !c->IsDestroyed()) {
@@ -157,13 +187,19 @@ void World::RunActivationHooks(const std::vector<Entity*>& entities) {
 
 void World::EndDeferHooks() {
   assert(deferDepth_ > 0);
-  if (--deferDepth_ > 0) return;
+  if (--deferDepth_ > 0) {
+    return;
+  }
   std::vector<Entity*> entities;
   entities.swap(deferred_);
-  for (Entity* e : entities) e->hooksDeferred_ = false;
+  for (Entity* e : entities) {
+    e->hooksDeferred_ = false;
+  }
   std::vector<Entity*> active;
   for (Entity* e : entities) {
-    if (e->IsActiveInHierarchy() && !e->IsDestroyed()) active.push_back(e);
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed()) {
+      active.push_back(e);
+    }
   }
   RunActivationHooks(active);
 }
@@ -184,7 +220,9 @@ Entity* World::CloneTree(const Entity& src, Entity* parent,
   RefreshHierarchy(*e);
   map.emplace_back(&src, e);
   for (const auto& c : src.Components()) {
-    if (c->IsDestroyed()) continue;
+    if (c->IsDestroyed()) {
+      continue;
+    }
     std::unique_ptr<Component> copy = c->CreateSameType();
     copy->enabled_ = c->enabled_;
     Component* raw = e->AttachComponent(std::move(copy));
@@ -192,7 +230,9 @@ Entity* World::CloneTree(const Entity& src, Entity* parent,
     pairs.emplace_back(c.get(), raw);
   }
   for (Entity* child : src.GetTransform().Children()) {
-    if (!child->IsDestroyed()) CloneTree(*child, e, map, pairs);
+    if (!child->IsDestroyed()) {
+      CloneTree(*child, e, map, pairs);
+    }
   }
   return e;
 }
@@ -200,9 +240,13 @@ Entity* World::CloneTree(const Entity& src, Entity* parent,
 namespace {
 
 Object* Remap(Object* target, const std::vector<std::pair<const Object*, Object*>>& map) {
-  if (!target) return nullptr;
+  if (!target) {
+    return nullptr;
+  }
   for (const auto& [from, to] : map) {
-    if (from == target) return to;
+    if (from == target) {
+      return to;
+    }
   }
   return target;
 }
@@ -248,7 +292,13 @@ Entity* World::Instantiate(const Entity& original, Entity* parent) {
   std::vector<std::pair<const Object*, Object*>> map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   BeginDeferHooks();
-  Entity* root = CloneTree(original, parent, map, pairs);
+  // A clone placed inside its own original would be walked while it grows: build it apart.
+  const bool intoOriginal =
+      parent && (parent == &original || parent->GetTransform().IsChildOf(original));
+  Entity* root = CloneTree(original, intoOriginal ? nullptr : parent, map, pairs);
+  if (intoOriginal) {
+    root->GetTransform().SetParent(parent, false);
+  }
   CopyFields(pairs, map);
   EndDeferHooks();
   return root;
@@ -267,7 +317,9 @@ Entity* World::Instantiate(const Entity& original, const glm::vec3& position,
 }
 
 void World::Destroy(Entity* entity) {
-  if (!entity || entity->IsDestroyed()) return;
+  if (!entity || entity->IsDestroyed()) {
+    return;
+  }
   if (entity->IsTemplate()) {
     LogWarning("a template cannot be destroyed: " + entity->Name());
     return;
@@ -277,20 +329,28 @@ void World::Destroy(Entity* entity) {
     Entity* e = stack.back();
     stack.pop_back();
     e->MarkDestroyRequested();
-    for (auto& c : e->components_) c->MarkDestroyRequested();
-    for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+    for (auto& c : e->components_) {
+      c->MarkDestroyRequested();
+    }
+    for (Entity* child : e->GetTransform().Children()) {
+      stack.push_back(child);
+    }
   }
   destroyEntities_.push_back(entity);
 }
 
 void World::Destroy(Component* component) {
-  if (!component || component->IsDestroyed() || component->GetEntity().IsTemplate()) return;
+  if (!component || component->IsDestroyed() || component->GetEntity().IsTemplate()) {
+    return;
+  }
   component->MarkDestroyRequested();
   destroyComponents_.push_back(component);
 }
 
 void World::KeepAcrossSceneLoads(Entity* entity) {
-  if (!entity) return;
+  if (!entity) {
+    return;
+  }
   entity->GetTransform().Root()->survivesLoads_ = true;
 }
 
@@ -300,23 +360,52 @@ void World::DestroyComponentHooks(Component& c) {
     c.OnDeactivate();
   }
   ++c.sequenceEpoch_;
-  if (c.created_) c.OnDestroy();
+  if (c.created_) {
+    c.OnDestroy();
+  }
   timers_.CancelAll(c);
   c.created_ = false;
 }
 
 void World::DestroyEntityHooks(Entity& root) {
+  // The tree as it stands now: what was made or moved under it since Destroy goes too.
   std::vector<Entity*> order;
   std::vector<Entity*> stack{&root};
   while (!stack.empty()) {
     Entity* e = stack.back();
     stack.pop_back();
+    e->MarkDestroyRequested();
+    for (auto& c : e->components_) {
+      c->MarkDestroyRequested();
+    }
     order.push_back(e);
-    for (Entity* child : e->GetTransform().Children()) stack.push_back(child);
+    for (Entity* child : e->GetTransform().Children()) {
+      stack.push_back(child);
+    }
   }
   for (Entity* e : order) {
-    for (std::size_t i = 0; i < e->components_.size(); ++i)
+    if (e->destroyHooked_) {
+      continue;
+    }
+    e->destroyHooked_ = true;
+    for (std::size_t i = 0; i < e->components_.size(); ++i) {
       DestroyComponentHooks(*e->components_[i]);
+    }
+  }
+}
+
+void World::CollectStrayDestroyed() {
+  // Moved out of a destroyed tree after Destroy, or made under one by a destruction hook:
+  // each still has to run its hooks and leave its (possibly surviving) parent.
+  for (const auto& owned : entities_) {
+    Entity* e = owned.get();
+    if (e->destroyHooked_) {
+      continue;
+    }
+    Entity* parent = e->GetTransform().Parent();
+    if (e->IsDestroyed() || (parent && parent->IsDestroyed())) {
+      destroyEntities_.push_back(e);
+    }
   }
 }
 
@@ -337,8 +426,13 @@ void World::FlushDestroyed() {
       DestroyEntityHooks(*e);
       entityRoots.push_back(e);
     }
+    if (destroyEntities_.empty() && destroyComponents_.empty() && !entityRoots.empty()) {
+      CollectStrayDestroyed();
+    }
   }
-  if (entityRoots.empty() && components.empty()) return;
+  if (entityRoots.empty() && components.empty()) {
+    return;
+  }
 
   // Detach destroyed roots from surviving parents, then drop everything flagged.
   for (Entity* e : entityRoots) {
@@ -353,7 +447,9 @@ void World::FlushDestroyed() {
   std::erase_if(firstRunQueue_, [](Component* c) { return c->IsDestroyed(); });
   for (Component* c : components) {
     Entity& owner = c->GetEntity();
-    if (owner.IsDestroyed()) continue;
+    if (owner.IsDestroyed()) {
+      continue;
+    }
     std::erase_if(owner.components_,
                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
@@ -362,7 +458,9 @@ void World::FlushDestroyed() {
 
 void World::ClearScene() {
   for (auto& e : entities_) {
-    if (!e->GetTransform().Parent() && !e->survivesLoads_) Destroy(e.get());
+    if (!e->GetTransform().Parent() && !e->survivesLoads_) {
+      Destroy(e.get());
+    }
   }
   FlushDestroyed();
 }
@@ -370,14 +468,18 @@ void World::ClearScene() {
 std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
   std::vector<Entity*> out;
   for (const auto& e : entities_) {
-    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) out.push_back(e.get());
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) {
+      out.push_back(e.get());
+    }
   }
   return out;
 }
 
 Entity* World::FindFirstWithTag(std::string_view tag) const {
   for (const auto& e : entities_) {
-    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) return e.get();
+    if (e->IsActiveInHierarchy() && !e->IsDestroyed() && e->Tag() == tag) {
+      return e.get();
+    }
   }
   return nullptr;
 }
@@ -386,8 +488,12 @@ Entity* World::FindByName(std::string_view name) const {
   const auto slash = name.rfind('/');
   const std::string_view leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
   for (const auto& e : entities_) {
-    if (!e->IsActiveInHierarchy() || e->IsDestroyed() || e->Name() != leaf) continue;
-    if (slash == std::string_view::npos) return e.get();
+    if (!e->IsActiveInHierarchy() || e->IsDestroyed() || e->Name() != leaf) {
+      continue;
+    }
+    if (slash == std::string_view::npos) {
+      return e.get();
+    }
     // Match the path upward: "A/B/C" needs parents named B then A.
     std::string_view rest = name.substr(0, slash);
     const Entity* p = e->GetTransform().Parent();
@@ -402,7 +508,9 @@ Entity* World::FindByName(std::string_view name) const {
       p = p->GetTransform().Parent();
       rest = cut == std::string_view::npos ? std::string_view() : rest.substr(0, cut);
     }
-    if (matches) return e.get();
+    if (matches) {
+      return e.get();
+    }
   }
   return nullptr;
 }
@@ -410,7 +518,9 @@ Entity* World::FindByName(std::string_view name) const {
 std::vector<Entity*> World::FindAllByName(std::string_view name) const {
   std::vector<Entity*> out;
   for (const auto& e : entities_) {
-    if (!e->IsDestroyed() && e->Name() == name) out.push_back(e.get());
+    if (!e->IsDestroyed() && e->Name() == name) {
+      out.push_back(e.get());
+    }
   }
   return out;
 }
@@ -418,7 +528,9 @@ std::vector<Entity*> World::FindAllByName(std::string_view name) const {
 std::vector<Entity*> World::Entities() const {
   std::vector<Entity*> out;
   out.reserve(entities_.size());
-  for (const auto& e : entities_) out.push_back(e.get());
+  for (const auto& e : entities_) {
+    out.push_back(e.get());
+  }
   return out;
 }
 
@@ -427,8 +539,12 @@ void World::RunFirstRuns() {
   queue.swap(firstRunQueue_);
   for (Component* c : queue) {
     c->inStartQueue_ = false;
-    if (c->IsDestroyed() || c->started_) continue;
-    if (!c->IsActiveAndEnabled() || !c->created_) continue;  // re-queued when activated again
+    if (c->IsDestroyed() || c->started_) {
+      continue;
+    }
+    if (!c->IsActiveAndEnabled() || !c->created_) {
+      continue;  // re-queued when activated again
+    }
     c->started_ = true;
     c->OnFirstRun();
   }
@@ -437,17 +553,25 @@ void World::RunFirstRuns() {
 void World::Step(float frameSeconds) {
   const int fixedSteps = clock_.BeginFrame(frameSeconds);
 
-  for (auto& s : systems_) s->OnInput(*this);
+  for (auto& s : systems_) {
+    s->OnInput(*this);
+  }
 
   for (int step = 0; step < fixedSteps; ++step) {
     clock_.SetInFixedStep(true);
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = components_[i];
-      if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) c->OnFixedStep();
+      if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) {
+        c->OnFixedStep();
+      }
     }
-    for (auto& s : systems_) s->OnPhysicsStep(*this, FrameClock::FIXED_STEP);
-    for (auto& s : systems_) s->OnAfterPhysicsStep(*this);
+    for (auto& s : systems_) {
+      s->OnPhysicsStep(*this, FrameClock::FIXED_STEP);
+    }
+    for (auto& s : systems_) {
+      s->OnAfterPhysicsStep(*this);
+    }
     clock_.SetInFixedStep(false);
   }
 
@@ -456,15 +580,21 @@ void World::Step(float frameSeconds) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) c->OnFrame();
+    if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) {
+      c->OnFrame();
+    }
   }
 
   timers_.RunDue(clock_.NowPrecise());
   sequences_.RunDue();
 
-  for (auto& s : systems_) s->OnDraw(*this);
+  for (auto& s : systems_) {
+    s->OnDraw(*this);
+  }
 
-  for (auto& s : systems_) s->OnEndFrame(*this);
+  for (auto& s : systems_) {
+    s->OnEndFrame(*this);
+  }
   FlushDestroyed();
   scenes_.RunRequestedLoad();
 }

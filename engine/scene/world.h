@@ -66,8 +66,12 @@ class World {
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
     for (Component* c : components_) {
-      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) {
+        continue;
+      }
+      if (auto* typed = dynamic_cast<T*>(c)) {
+        return typed;
+      }
     }
     return nullptr;
   }
@@ -75,8 +79,12 @@ class World {
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_) {
-      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) {
+        continue;
+      }
+      if (auto* typed = dynamic_cast<T*>(c)) {
+        out.push_back(typed);
+      }
     }
     return out;
   }
@@ -98,7 +106,9 @@ class World {
   template <class T>
   T* GetSystem() const {
     for (const auto& s : systems_) {
-      if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+      if (auto* typed = dynamic_cast<T*>(s.get())) {
+        return typed;
+      }
     }
     return nullptr;
   }
@@ -132,6 +142,7 @@ class World {
   void EnqueueFirstRun(Component& c);
   void RunFirstRuns();
   void DestroyEntityHooks(Entity& e);
+  void CollectStrayDestroyed();
   void DestroyComponentHooks(Component& c);
   Entity* CloneTree(const Entity& src, Entity* parent,
                     std::vector<std::pair<const Object*, Object*>>& map,

@@ -18,7 +18,9 @@ int FrameClock::BeginFrame(float frameSeconds) {
     accumulator_ -= FIXED_STEP;
     ++steps;
   }
-  if (accumulator_ < 0) accumulator_ = 0;
+  if (accumulator_ < 0) {
+    accumulator_ = 0;
+  }
   return steps;
 }
 

@@ -85,7 +85,9 @@ class Sequence {
  private:
   explicit Sequence(Handle h) : handle_(h) {}
   void Reset() {
-    if (handle_) handle_.destroy();
+    if (handle_) {
+      handle_.destroy();
+    }
     handle_ = {};
   }
   Handle handle_;

@@ -44,12 +44,16 @@ Promise::Awaiter Promise::await_transform(Sequence&& other) {
 }
 
 SequenceScheduler::~SequenceScheduler() {
-  for (auto& [id, entry] : entries_) entry.handle.destroy();
+  for (auto& [id, entry] : entries_) {
+    entry.handle.destroy();
+  }
 }
 
 SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
-  if (!handle) return {};
+  if (!handle) {
+    return {};
+  }
   if (!owner.GetEntity().IsActiveInHierarchy() || owner.IsDestroyed()) {
     // Like a sequence of a deactivated object: it never runs.
     handle.destroy();
@@ -69,10 +73,13 @@ bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
 }
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
-  if (handle.id == 0) return;
-  if (current_ && current_->handle.promise().id == handle.id) {
-    // A sequence stopping itself ends when it next suspends.
-    current_->ownerEpoch = ~0ull;
+  if (handle.id == 0) {
+    return;
+  }
+  auto it = entries_.find(handle.id);
+  if (it != entries_.end() && it->second.running) {
+    // A running sequence (this one, or one that started it) ends when it next suspends.
+    it->second.ownerEpoch = ~0ull;
     return;
   }
   Finish(handle.id);
@@ -81,14 +88,20 @@ void SequenceScheduler::Stop(SequenceHandle handle) {
 void SequenceScheduler::StopAll(const Component& owner) {
   std::vector<std::uint64_t> ids;
   for (auto& [id, entry] : entries_) {
-    if (entry.owner.Get() == &owner) ids.push_back(id);
+    if (entry.owner.Get() == &owner) {
+      ids.push_back(id);
+    }
   }
-  for (std::uint64_t id : ids) Stop(SequenceHandle{id});
+  for (std::uint64_t id : ids) {
+    Stop(SequenceHandle{id});
+  }
 }
 
 void SequenceScheduler::Finish(std::uint64_t id) {
   auto it = entries_.find(id);
-  if (it == entries_.end()) return;
+  if (it == entries_.end()) {
+    return;
+  }
   Sequence::Handle handle = it->second.handle;
   entries_.erase(it);
   handle.destroy();
@@ -102,7 +115,9 @@ bool SequenceScheduler::OwnerStillRuns(const Entry& e) const {
 
 bool SequenceScheduler::WaitIsOver(const Promise& p) const {
   // Every wait lasts at least until the next frame.
-  if (clock_.FrameCount() <= p.suspendedFrame) return false;
+  if (clock_.FrameCount() <= p.suspendedFrame) {
+    return false;
+  }
   switch (p.waitKind) {
     case Sequence::WaitKind::None:
     case Sequence::WaitKind::Frame:
@@ -119,16 +134,24 @@ bool SequenceScheduler::WaitIsOver(const Promise& p) const {
 
 void SequenceScheduler::Resume(std::uint64_t id) {
   auto it = entries_.find(id);
-  if (it == entries_.end()) return;
+  if (it == entries_.end()) {
+    return;
+  }
   Entry* previous = current_;
   current_ = &it->second;
+  it->second.running = true;
   Sequence::Handle handle = it->second.handle;
   handle.resume();
   current_ = previous;
   // The entry may have been stopped from inside; look it up again.
   auto again = entries_.find(id);
-  if (again == entries_.end()) return;
-  if (handle.done() || again->second.ownerEpoch == ~0ull) Finish(id);
+  if (again == entries_.end()) {
+    return;
+  }
+  again->second.running = false;
+  if (handle.done() || again->second.ownerEpoch == ~0ull) {
+    Finish(id);
+  }
 }
 
 void SequenceScheduler::RunDue() {
@@ -136,12 +159,16 @@ void SequenceScheduler::RunDue() {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint64_t id = order_[i];
     auto it = entries_.find(id);
-    if (it == entries_.end()) continue;
+    if (it == entries_.end()) {
+      continue;
+    }
     if (!OwnerStillRuns(it->second)) {
       Finish(id);
       continue;
     }
-    if (WaitIsOver(it->second.handle.promise())) Resume(id);
+    if (WaitIsOver(it->second.handle.promise())) {
+      Resume(id);
+    }
   }
   order_.erase(std::remove_if(order_.begin(), order_.end(),
                               [this](std::uint64_t id) { return entries_.count(id) == 0; }),

@@ -39,6 +39,7 @@ class SequenceScheduler {
     Sequence::Handle handle;
     Ref<Component> owner;
     std::uint64_t ownerEpoch = 0;
+    bool running = false;  // resumed and not yet suspended (possibly under a nested start)
   };
   bool OwnerStillRuns(const Entry& e) const;
   bool WaitIsOver(const Sequence::promise_type& p) const;

@@ -1,13 +1,20 @@
 #include "engine/time/timer_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object/component.h"
 
 namespace engine {
 
 void TimerQueue::Schedule(Component& target, Operation op, double due, double period) {
-  if (period >= 0 && period < MIN_PERIOD) period = MIN_PERIOD;
+  // NaN is no period: run once rather than forever within one frame.
+  if (std::isnan(period)) {
+    period = -1;
+  }
+  if (period >= 0 && period < MIN_PERIOD) {
+    period = MIN_PERIOD;
+  }
   entries_.push_back(Entry{nextOrder_++, due, period, Ref<Component>(&target), &target, op});
 }
 
@@ -31,13 +38,17 @@ void TimerQueue::RunDue(double now) {
     std::erase_if(entries_, [](const Entry& e) { return e.target.Get() == nullptr; });
     auto next = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->due > now) continue;
+      if (it->due > now) {
+        continue;
+      }
       if (next == entries_.end() || it->due < next->due ||
           (it->due == next->due && it->order < next->order)) {
         next = it;
       }
     }
-    if (next == entries_.end()) return;
+    if (next == entries_.end()) {
+      return;
+    }
     Component* target = next->target.Get();
     const Operation op = next->op;
     if (next->period < 0) {

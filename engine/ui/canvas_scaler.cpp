@@ -5,7 +5,9 @@
 namespace engine {
 
 Rect FitAspect(glm::vec2 screenSize, float aspect) {
-  if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f) || !(aspect > 0.0f)) return {};
+  if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f) || !(aspect > 0.0f)) {
+    return {};
+  }
   const float screenAspect = screenSize.x / screenSize.y;
   if (screenAspect > aspect) {
     const float width = screenSize.y * aspect;

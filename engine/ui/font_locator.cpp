@@ -10,7 +10,9 @@ namespace {
 bool SameFamily(FcPattern* font, const std::string& family) {
   FcChar8* value = nullptr;
   for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-    if (family == reinterpret_cast<const char*>(value)) return true;
+    if (family == reinterpret_cast<const char*>(value)) {
+      return true;
+    }
   }
   return false;
 }
@@ -38,7 +40,9 @@ std::string Match(FcConfig* config, const FontCandidate& candidate) {
       }
     }
   }
-  if (font) FcPatternDestroy(font);
+  if (font) {
+    FcPatternDestroy(font);
+  }
   FcPatternDestroy(pattern);
   return path;
 }
@@ -69,7 +73,9 @@ FontLookup FindFont(const std::vector<FontCandidate>& candidates) {
   if (!lookup.Found()) {
     std::string tried;
     for (const FontCandidate& c : candidates) {
-      if (!tried.empty()) tried += ", ";
+      if (!tried.empty()) {
+        tried += ", ";
+      }
       tried += c.family + (c.bold ? " Bold" : "");
     }
     lookup.error = "no font for the UI text was found (tried " + tried +

@@ -20,12 +20,16 @@ GlyphAtlas::GlyphAtlas(GlyphSource& source, int width, int height, int maxHeight
 
 FontMetrics GlyphAtlas::Metrics(int pixelSize) {
   auto found = metrics.find(pixelSize);
-  if (found != metrics.end()) return found->second;
+  if (found != metrics.end()) {
+    return found->second;
+  }
   return metrics.emplace(pixelSize, source.Metrics(pixelSize)).first->second;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-  if (w + PADDING > width) return false;
+  if (w + PADDING > width) {
+    return false;
+  }
   for (Shelf& shelf : shelves) {
     // Only shelves not much taller than the glyph, so small text does not waste big rows.
     if (h <= shelf.height && h * 10 >= shelf.height * 7 && shelf.nextX + w + PADDING <= width) {
@@ -36,7 +40,9 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     }
   }
   while (shelfBottom + h + PADDING > height) {
-    if (height * 2 > maxHeight) return false;
+    if (height * 2 > maxHeight) {
+      return false;
+    }
     height *= 2;  // rows are appended, so every placed glyph keeps its position
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   }
@@ -59,11 +65,15 @@ void GlyphAtlas::Clear() {
 Glyph GlyphAtlas::Get(int pixelSize, char32_t codepoint) {
   const std::uint64_t key = Key(pixelSize, codepoint);
   auto found = glyphs.find(key);
-  if (found != glyphs.end()) return found->second;
+  if (found != glyphs.end()) {
+    return found->second;
+  }
 
   GlyphBitmap bitmap;
   ++rasterized;
-  if (!source.Render(pixelSize, codepoint, bitmap)) bitmap = {};
+  if (!source.Render(pixelSize, codepoint, bitmap)) {
+    bitmap = {};
+  }
   Glyph glyph;
   glyph.advance = bitmap.advance;
   glyph.offsetX = bitmap.offsetX;
@@ -82,9 +92,11 @@ Glyph GlyphAtlas::Get(int pixelSize, char32_t codepoint) {
     glyph.width = bitmap.width;
     glyph.height = bitmap.height;
     for (int row = 0; row < bitmap.height; ++row) {
-      std::memcpy(&pixels[static_cast<std::size_t>((y + row) * width + x)],
-                  &bitmap.alpha[static_cast<std::size_t>(row * bitmap.width)],
-                  static_cast<std::size_t>(bitmap.width));
+      std::memcpy(
+          &pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)],
+          &bitmap.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width)],
+          static_cast<std::size_t>(bitmap.width));
     }
     ++version;
   }

@@ -14,7 +14,9 @@ void Selectable::DeclareFields(FieldList& f) {
 
 void Selectable::SetInteractable(bool value) {
   interactable = value;
-  if (!value) pressed = false;
+  if (!value) {
+    pressed = false;
+  }
   UpdateLook();
 }
 
@@ -35,8 +37,12 @@ void Selectable::OnDeactivate() {
 
 void Selectable::UpdateLook() {
   Graphic* graphic = targetGraphic.Get();
-  if (!graphic) graphic = GetEntity().GetComponent<Graphic>();
-  if (!graphic) return;
+  if (!graphic) {
+    graphic = GetEntity().GetComponent<Graphic>();
+  }
+  if (!graphic) {
+    return;
+  }
   if (!interactable) {
     graphic->SetControlTint(disabledTint);
   } else if (pressed) {
@@ -73,11 +79,15 @@ void Button::DeclareFields(FieldList& f) {
 
 void Button::OnRelease(const PointerEventData& event, bool inside) {
   Selectable::OnRelease(event, inside);
-  if (inside) Click();
+  if (inside) {
+    Click();
+  }
 }
 
 void Button::Click() {
-  if (!IsInteractable()) return;
+  if (!IsInteractable()) {
+    return;
+  }
   InvokeBoundActions(onClickTargets, onClickMethods, std::monostate{}, GetEntity().Name());
   onClick.Invoke();
 }

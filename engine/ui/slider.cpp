@@ -20,7 +20,9 @@ void Slider::DeclareFields(FieldList& f) {
 }
 
 float Slider::Clamp(float v) const {
-  if (!std::isfinite(v)) v = minValue;
+  if (!std::isfinite(v)) {
+    v = minValue;
+  }
   return std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
 }
 
@@ -36,7 +38,9 @@ void Slider::SetValueWithoutNotify(float v) {
 
 void Slider::SetValue(float v) {
   const float clamped = Clamp(v);
-  if (clamped == value) return;
+  if (clamped == value) {
+    return;
+  }
   SetValueWithoutNotify(clamped);
   InvokeBoundActions(onValueChangedTargets, onValueChangedMethods, value, GetEntity().Name());
   onValueChanged.Invoke(value);
@@ -44,9 +48,13 @@ void Slider::SetValue(float v) {
 
 void Slider::SetFromPointer(glm::vec2 screen) {
   const RectTransform* rect = GetEntity().GetComponent<RectTransform>();
-  if (!rect) return;
+  if (!rect) {
+    return;
+  }
   const Rect r = rect->ScreenRect();
-  if (r.width <= 0.0f) return;
+  if (r.width <= 0.0f) {
+    return;
+  }
   const float t = std::clamp((screen.x - r.x) / r.width, 0.0f, 1.0f);
   SetValue(minValue + (maxValue - minValue) * t);
 }
@@ -68,8 +76,12 @@ void Slider::OnActivate() {
 
 void Slider::UpdateVisuals() {
   const float t = NormalizedValue();
-  if (RectTransform* fill = fillRect.Get()) fill->anchorMax.x = t;
-  if (RectTransform* handle = handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
+  if (RectTransform* fill = fillRect.Get()) {
+    fill->anchorMax.x = t;
+  }
+  if (RectTransform* handle = handleRect.Get()) {
+    handle->anchorMin.x = handle->anchorMax.x = t;
+  }
 }
 
 void ProgressBar::DeclareFields(FieldList& f) {
@@ -79,7 +91,9 @@ void ProgressBar::DeclareFields(FieldList& f) {
 
 void ProgressBar::SetValue(float v) {
   value = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-  if (auto* image = dynamic_cast<Image*>(fill.Get())) image->SetFillAmount(value);
+  if (auto* image = dynamic_cast<Image*>(fill.Get())) {
+    image->SetFillAmount(value);
+  }
 }
 
 }  // namespace engine

@@ -25,9 +25,13 @@ bool IsSpace(char32_t c) {
 }
 
 float WidthOf(const std::vector<Char>& chars, std::size_t begin, std::size_t end) {
-  while (end > begin && IsSpace(chars[end - 1].cp)) --end;
+  while (end > begin && IsSpace(chars[end - 1].cp)) {
+    --end;
+  }
   float w = 0;
-  for (std::size_t i = begin; i < end; ++i) w += chars[i].glyph.advance;
+  for (std::size_t i = begin; i < end; ++i) {
+    w += chars[i].glyph.advance;
+  }
   return w;
 }
 
@@ -45,10 +49,14 @@ void WrapParagraph(const std::vector<Char>& chars, std::size_t begin, std::size_
       lineStart = cut;
       lastBreak = cut;
       width = 0;
-      for (std::size_t k = lineStart; k < i; ++k) width += chars[k].glyph.advance;
+      for (std::size_t k = lineStart; k < i; ++k) {
+        width += chars[k].glyph.advance;
+      }
     }
     width += advance;
-    if (IsSpace(chars[i].cp)) lastBreak = i + 1;
+    if (IsSpace(chars[i].cp)) {
+      lastBreak = i + 1;
+    }
   }
   lines.push_back({lineStart, end, WidthOf(chars, lineStart, end)});
 }
@@ -72,7 +80,9 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
       paragraph = i + 1;
     }
   }
-  if (chars.empty()) lines.clear();
+  if (chars.empty()) {
+    lines.clear();
+  }
 
   const FontMetrics m = atlas.Metrics(size);
   const float lineHeight =
@@ -83,8 +93,12 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
   const float blockHeight =
       lines.empty() ? 0.0f : fontHeight + lineHeight * static_cast<float>(lines.size() - 1);
   float blockTop = box.y + box.height;
-  if (style.vertical == VerticalAlign::Middle) blockTop = box.y + (box.height + blockHeight) * 0.5f;
-  if (style.vertical == VerticalAlign::Bottom) blockTop = box.y + blockHeight;
+  if (style.vertical == VerticalAlign::Middle) {
+    blockTop = box.y + (box.height + blockHeight) * 0.5f;
+  }
+  if (style.vertical == VerticalAlign::Bottom) {
+    blockTop = box.y + blockHeight;
+  }
   blockTop = std::round(blockTop);
 
   float widest = 0;
@@ -92,8 +106,12 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
     const Line& line = lines[l];
     widest = std::max(widest, line.width);
     float pen = box.x;
-    if (style.horizontal == HorizontalAlign::Center) pen += (box.width - line.width) * 0.5f;
-    if (style.horizontal == HorizontalAlign::Right) pen += box.width - line.width;
+    if (style.horizontal == HorizontalAlign::Center) {
+      pen += (box.width - line.width) * 0.5f;
+    }
+    if (style.horizontal == HorizontalAlign::Right) {
+      pen += box.width - line.width;
+    }
     pen = std::round(pen);
     const float baseline =
         blockTop - static_cast<float>(m.ascent) - lineHeight * static_cast<float>(l);
@@ -123,7 +141,9 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const Rect&
                                         : std::vector<TextRun>{{DecodeUtf8(utf8), style.color}};
   TextLayout layout = LayoutOnce(runs, style, box, atlas);
   // The atlas was cleared part-way: the early glyphs moved, so lay out once more.
-  if (layout.atlasGeneration != atlas.Generation()) layout = LayoutOnce(runs, style, box, atlas);
+  if (layout.atlasGeneration != atlas.Generation()) {
+    layout = LayoutOnce(runs, style, box, atlas);
+  }
   return layout;
 }
 

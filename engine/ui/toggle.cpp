@@ -18,7 +18,9 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::SetIsOn(bool on) {
-  if (on == isOn) return;
+  if (on == isOn) {
+    return;
+  }
   SetIsOnWithoutNotify(on);
   InvokeBoundActions(onValueChangedTargets, onValueChangedMethods, on, GetEntity().Name());
   onValueChanged.Invoke(on);
@@ -26,7 +28,9 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::OnRelease(const PointerEventData& event, bool inside) {
   Selectable::OnRelease(event, inside);
-  if (inside && IsInteractable()) SetIsOn(!isOn);
+  if (inside && IsInteractable()) {
+    SetIsOn(!isOn);
+  }
 }
 
 void Toggle::OnActivate() {
@@ -35,7 +39,9 @@ void Toggle::OnActivate() {
 }
 
 void Toggle::UpdateCheckmark() {
-  if (Graphic* mark = checkmark.Get()) mark->GetEntity().SetActive(isOn);
+  if (Graphic* mark = checkmark.Get()) {
+    mark->GetEntity().SetActive(isOn);
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 #include "engine/platform/log.h"
@@ -16,8 +17,12 @@ class TtfGlyphSource : public GlyphSource {
  public:
   explicit TtfGlyphSource(std::string path) : path(std::move(path)) {}
   ~TtfGlyphSource() override {
-    for (auto& [size, font] : fonts) TTF_CloseFont(font);
-    if (initialised) TTF_Quit();
+    for (auto& [size, font] : fonts) {
+      TTF_CloseFont(font);
+    }
+    if (initialised) {
+      TTF_Quit();
+    }
   }
 
   bool Open(std::string& error) {
@@ -35,36 +40,49 @@ class TtfGlyphSource : public GlyphSource {
 
   FontMetrics Metrics(int pixelSize) override {
     TTF_Font* font = FontAt(pixelSize);
-    if (!font) return {};
+    if (!font) {
+      return {};
+    }
     return {TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
   }
 
   bool Render(int pixelSize, char32_t codepoint, GlyphBitmap& out) override {
     out = {};
     TTF_Font* font = FontAt(pixelSize);
-    if (!font) return false;
+    if (!font) {
+      return false;
+    }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
       return false;
     }
     out.advance = static_cast<float>(advance);
-    if (codepoint == U' ' || codepoint == U'\t' || maxx <= minx || maxy <= miny) return true;
+    if (codepoint == U' ' || codepoint == U'\t' || maxx <= minx || maxy <= miny) {
+      return true;
+    }
     SDL_Surface* surface =
         TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!surface) return false;
+    if (!surface) {
+      return false;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
-    if (!argb) return false;
+    if (!argb) {
+      return false;
+    }
     // The surface is a whole line cell (top at the ascent line); keep only the inked box.
     int left = argb->w, right = -1, top = argb->h, bottom = -1;
     SDL_LockSurface(argb);
     auto alphaAt = [&](int x, int y) {
-      const auto* row = static_cast<const Uint8*>(argb->pixels) + y * argb->pitch;
+      const auto* row =
+          static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch;
       return static_cast<std::uint8_t>(reinterpret_cast<const Uint32*>(row)[x] >> 24);
     };
     for (int y = 0; y < argb->h; ++y) {
       for (int x = 0; x < argb->w; ++x) {
-        if (alphaAt(x, y) == 0) continue;
+        if (alphaAt(x, y) == 0) {
+          continue;
+        }
         left = std::min(left, x);
         right = std::max(right, x);
         top = std::min(top, y);
@@ -76,10 +94,11 @@ class TtfGlyphSource : public GlyphSource {
       out.height = bottom - top + 1;
       out.offsetX = left + std::min(minx, 0);
       out.offsetTop = TTF_FontAscent(font) - top;
-      out.alpha.resize(static_cast<std::size_t>(out.width * out.height));
+      out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
       for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
-          out.alpha[static_cast<std::size_t>(y * out.width + x)] = alphaAt(left + x, top + y);
+          out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                    static_cast<std::size_t>(x)] = alphaAt(left + x, top + y);
         }
       }
     }
@@ -92,7 +111,9 @@ class TtfGlyphSource : public GlyphSource {
   TTF_Font* FontAt(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
     auto found = fonts.find(pixelSize);
-    if (found != fonts.end()) return found->second;
+    if (found != fonts.end()) {
+      return found->second;
+    }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
       LogWarning("ui: cannot open " + path + " at size " + std::to_string(pixelSize) + ": " +
@@ -113,7 +134,9 @@ class TtfGlyphSource : public GlyphSource {
 
 std::unique_ptr<GlyphSource> OpenTtfGlyphSource(const std::string& path, std::string& error) {
   auto source = std::make_unique<TtfGlyphSource>(path);
-  if (!source->Open(error)) return nullptr;
+  if (!source->Open(error)) {
+    return nullptr;
+  }
   return source;
 }
 

@@ -44,9 +44,13 @@ Canvas* RectTransform::GetCanvas() const {
 }
 
 Rect RectTransform::CanvasRect() const {
-  if (Canvas* own = GetEntity().GetComponent<Canvas>()) return own->CanvasRect();
+  if (Canvas* own = GetEntity().GetComponent<Canvas>()) {
+    return own->CanvasRect();
+  }
   RectTransform* parent = ParentRect();
-  if (!parent) return Layout().Resolve({0, 0, 0, 0});
+  if (!parent) {
+    return Layout().Resolve({0, 0, 0, 0});
+  }
   const Rect parentRect = parent->CanvasRect();
   const Entity& parentEntity = parent->GetEntity();
   if (auto* group = parentEntity.GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) {
@@ -66,7 +70,9 @@ Rect RectTransform::ApplyTransformOffset(const Rect& rect) const {
   const Transform& t = GetEntity().GetTransform();
   const glm::vec3& offset = t.LocalPosition();
   const glm::vec3& scale = t.LocalScale();
-  if (offset.x == 0 && offset.y == 0 && scale.x == 1 && scale.y == 1) return rect;
+  if (offset.x == 0 && offset.y == 0 && scale.x == 1 && scale.y == 1) {
+    return rect;
+  }
   const glm::vec2 anchor{rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y};
   Rect out;
   out.width = rect.width * scale.x;
@@ -172,8 +178,12 @@ VerticalLayoutSettings VerticalLayoutGroup::Settings() const {
 std::vector<const RectTransform*> VerticalLayoutGroup::LaidOutChildren() const {
   std::vector<const RectTransform*> children;
   for (Entity* child : GetEntity().GetTransform().Children()) {
-    if (!child->IsActiveSelf()) continue;
-    if (const auto* rect = child->GetComponent<RectTransform>()) children.push_back(rect);
+    if (!child->IsActiveSelf()) {
+      continue;
+    }
+    if (const auto* rect = child->GetComponent<RectTransform>()) {
+      children.push_back(rect);
+    }
   }
   return children;
 }
@@ -184,15 +194,21 @@ Rect VerticalLayoutGroup::ChildRect(const RectTransform& child, const Rect& ownR
   std::size_t index = children.size();
   for (std::size_t i = 0; i < children.size(); ++i) {
     sizes.push_back(children[i]->sizeDelta);
-    if (children[i] == &child) index = i;
+    if (children[i] == &child) {
+      index = i;
+    }
   }
-  if (index == children.size()) return child.Layout().Resolve(ownRect);  // an inactive child
+  if (index == children.size()) {
+    return child.Layout().Resolve(ownRect);  // an inactive child
+  }
   return LayoutVertical(ownRect, Settings(), sizes)[index];
 }
 
 float VerticalLayoutGroup::ContentHeight() const {
   std::vector<glm::vec2> sizes;
-  for (const RectTransform* c : LaidOutChildren()) sizes.push_back(c->sizeDelta);
+  for (const RectTransform* c : LaidOutChildren()) {
+    sizes.push_back(c->sizeDelta);
+  }
   return VerticalLayoutHeight(Settings(), sizes);
 }
 
@@ -208,15 +224,21 @@ float ScrollView::ScrollOffset() const {
 float ScrollView::MaxScrollOffset() const {
   const RectTransform* c = content.Get();
   const RectTransform* viewport = GetEntity().GetComponent<RectTransform>();
-  if (!c || !viewport) return 0.0f;
+  if (!c || !viewport) {
+    return 0.0f;
+  }
   const float contentHeight = c->CanvasRect().height;
   return std::max(0.0f, contentHeight - viewport->CanvasRect().height);
 }
 
 void ScrollView::SetScrollOffset(float offset) {
   RectTransform* c = content.Get();
-  if (!c) return;
-  if (!std::isfinite(offset)) offset = 0.0f;
+  if (!c) {
+    return;
+  }
+  if (!std::isfinite(offset)) {
+    offset = 0.0f;
+  }
   c->anchoredPosition.y = std::clamp(offset, 0.0f, MaxScrollOffset());
 }
 

@@ -22,7 +22,9 @@ glm::vec2 Boundary(const Rect& r, float angle, bool ellipse) {
   const glm::vec2 c = r.Center();
   const glm::vec2 dir{std::sin(angle), std::cos(angle)};
   const glm::vec2 half = r.Size() * 0.5f;
-  if (ellipse) return c + dir * half;
+  if (ellipse) {
+    return c + dir * half;
+  }
   const float tx = std::abs(dir.x) > 1e-6f ? half.x / std::abs(dir.x) : 1e30f;
   const float ty = std::abs(dir.y) > 1e-6f ? half.y / std::abs(dir.y) : 1e30f;
   return c + dir * std::min(tx, ty);
@@ -33,16 +35,23 @@ void Fan(UiDrawList& l, const Rect& r, float from, float to, bool ellipse, const
   const float lo = std::min(from, to), hi = std::max(from, to);
   const int n = std::max(1, static_cast<int>(std::ceil(segments * (hi - lo) / (2 * PI))));
   std::vector<float> angles;
-  for (int i = 0; i <= n; ++i)
+  for (int i = 0; i <= n; ++i) {
     angles.push_back(lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(n));
+  }
   if (!ellipse) {  // a rectangle's outline bends at its corners: include them exactly
     const glm::vec2 half = r.Size() * 0.5f;
     for (glm::vec2 corner : {glm::vec2(half.x, half.y), glm::vec2(half.x, -half.y),
                              glm::vec2(-half.x, -half.y), glm::vec2(-half.x, half.y)}) {
       float a = std::atan2(corner.x, corner.y);
-      while (a < lo) a += 2 * PI;
-      while (a - 2 * PI >= lo) a -= 2 * PI;
-      if (a > lo && a < hi) angles.push_back(a);
+      while (a < lo) {
+        a += 2 * PI;
+      }
+      while (a - 2 * PI >= lo) {
+        a -= 2 * PI;
+      }
+      if (a > lo && a < hi) {
+        angles.push_back(a);
+      }
     }
     std::sort(angles.begin(), angles.end());
   }
@@ -80,13 +89,16 @@ void Polygon(UiDrawList& l, const Rect& r, std::initializer_list<glm::vec2> unit
              const Color& color) {
   // Points in 0..1 of the rectangle; a fan from their centroid (shapes here are star-shaped).
   glm::vec2 centroid{0};
-  for (glm::vec2 p : unitPoints) centroid += p;
+  for (glm::vec2 p : unitPoints) {
+    centroid += p;
+  }
   centroid /= static_cast<float>(unitPoints.size());
   auto at = [&](glm::vec2 p) { return r.Min() + p * r.Size(); };
   const glm::vec2* pts = unitPoints.begin();
   const std::size_t n = unitPoints.size();
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     l.Triangle(at(centroid), at(pts[i]), at(pts[(i + 1) % n]), color);
+  }
 }
 
 Rect Inset(const Rect& r, float fraction) {
@@ -156,7 +168,9 @@ void Icon(UiDrawList& l, const Rect& r, ImageShape shape, const Color& color) {
 void UiDrawList::SetClip(bool clipped, const Rect& clip) {
   if (!batches.empty()) {
     UiBatch& last = batches.back();
-    if (last.clipped == clipped && (!clipped || last.clip == clip)) return;
+    if (last.clipped == clipped && (!clipped || last.clip == clip)) {
+      return;
+    }
     if (last.vertexCount == 0) {
       last.clipped = clipped;
       last.clip = clip;
@@ -167,7 +181,9 @@ void UiDrawList::SetClip(bool clipped, const Rect& clip) {
 }
 
 void UiDrawList::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const Color& color) {
-  if (batches.empty()) batches.push_back({});
+  if (batches.empty()) {
+    batches.push_back({});
+  }
   const glm::vec4 v = Vec(color);
   vertices.push_back({a, {0, 0}, v, 0.0f});
   vertices.push_back({b, {0, 0}, v, 0.0f});
@@ -176,7 +192,9 @@ void UiDrawList::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, const Color& co
 }
 
 void UiDrawList::Quad(const Rect& r, const Color& color) {
-  if (r.width <= 0 || r.height <= 0) return;
+  if (r.width <= 0 || r.height <= 0) {
+    return;
+  }
   Triangle(r.Min(), {r.x + r.width, r.y}, r.Max(), color);
   Triangle(r.Min(), r.Max(), {r.x, r.y + r.height}, color);
 }
@@ -184,15 +202,23 @@ void UiDrawList::Quad(const Rect& r, const Color& color) {
 void AddImage(UiDrawList& l, const Rect& rect, ImageShape shape, const Color& color,
               float cornerRadius, FillMethod fill, float amount, bool reversed) {
   amount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
-  if (color.a <= 0.0f || rect.width <= 0 || rect.height <= 0) return;
-  if (fill != FillMethod::None && amount <= 0.0f) return;
+  if (color.a <= 0.0f || rect.width <= 0 || rect.height <= 0) {
+    return;
+  }
+  if (fill != FillMethod::None && amount <= 0.0f) {
+    return;
+  }
   Rect r = rect;
   if (fill == FillMethod::Horizontal) {
     r.width *= amount;
-    if (reversed) r.x = rect.x + rect.width - r.width;
+    if (reversed) {
+      r.x = rect.x + rect.width - r.width;
+    }
   } else if (fill == FillMethod::Vertical) {
     r.height *= amount;
-    if (reversed) r.y = rect.y + rect.height - r.height;
+    if (reversed) {
+      r.y = rect.y + rect.height - r.height;
+    }
   }
   if (fill == FillMethod::Radial && amount < 1.0f) {
     const float sweep = 2 * PI * amount * (reversed ? -1.0f : 1.0f);
@@ -216,7 +242,9 @@ void AddImage(UiDrawList& l, const Rect& rect, ImageShape shape, const Color& co
 }
 
 void AddText(UiDrawList& l, const TextLayout& layout, glm::vec2 atlasSize) {
-  if (l.batches.empty()) l.batches.push_back({});
+  if (l.batches.empty()) {
+    l.batches.push_back({});
+  }
   for (const GlyphQuad& q : layout.quads) {
     const glm::vec4 c = Vec(q.color);
     const float u0 = static_cast<float>(q.glyph.atlasX) / atlasSize.x;
@@ -228,7 +256,9 @@ void AddText(UiDrawList& l, const TextLayout& layout, glm::vec2 atlasSize) {
     const UiVertex br{{r.x + r.width, r.y}, {u1, vBottom}, c, 1.0f};
     const UiVertex tr{{r.x + r.width, r.y + r.height}, {u1, vTop}, c, 1.0f};
     const UiVertex tl{{r.x, r.y + r.height}, {u0, vTop}, c, 1.0f};
-    for (const UiVertex& v : {bl, br, tr, bl, tr, tl}) l.vertices.push_back(v);
+    for (const UiVertex& v : {bl, br, tr, bl, tr, tl}) {
+      l.vertices.push_back(v);
+    }
     l.batches.back().vertexCount += 6;
   }
 }

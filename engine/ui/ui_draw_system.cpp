@@ -23,7 +23,9 @@ bool UiDrawSystem::HasFont() {
     fontLookedUp = true;
     const FontLookup font = FindFont();
     std::string error = font.error;
-    if (font.Found()) glyphs = OpenTtfGlyphSource(font.path, error);
+    if (font.Found()) {
+      glyphs = OpenTtfGlyphSource(font.path, error);
+    }
     if (glyphs) {
       LogInfo("ui: text drawn with " + font.family + " (" + font.path + ")");
     } else {
@@ -50,8 +52,9 @@ void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& ou
   }
   const UiSystem* ui = world.GetSystem<UiSystem>();
   if (!ui) {
-    if (!warnedNoUiSystem)
+    if (!warnedNoUiSystem) {
       LogWarning("ui: the world has no UiSystem; screen canvases are not drawn");
+    }
     warnedNoUiSystem = true;
     return;
   }
@@ -60,7 +63,9 @@ void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& ou
 
 void UiDrawSystem::DrawOverlay(World& world, glm::ivec2 framebufferSize) {
   drawCalls = 0;
-  if (rendererFailed) return;
+  if (rendererFailed) {
+    return;
+  }
   if (!renderer) {
     std::string error;
     renderer = UiRenderer::Create(error);
@@ -83,11 +88,17 @@ void UiDrawSystem::ReleaseGpu() {
 UiSystem* AddUi(World& world, std::unique_ptr<GlyphSource> glyphs) {
   InputSystem& input = GetInput(world);
   UiSystem* ui = world.GetSystem<UiSystem>();
-  if (!ui) ui = world.AddSystem<UiSystem>(&input.GetPointer());
+  if (!ui) {
+    ui = world.AddSystem<UiSystem>(&input.GetPointer());
+  }
   RenderSystem* render = world.GetSystem<RenderSystem>();
-  if (!render) render = world.AddSystem<RenderSystem>();
+  if (!render) {
+    render = world.AddSystem<RenderSystem>();
+  }
   UiDrawSystem* draw = world.GetSystem<UiDrawSystem>();
-  if (!draw) draw = world.AddSystem<UiDrawSystem>(std::move(glyphs));
+  if (!draw) {
+    draw = world.AddSystem<UiDrawSystem>(std::move(glyphs));
+  }
   render->AddOverlay(draw);
   return ui;
 }

@@ -21,7 +21,9 @@ class UiEvent {
   std::size_t ListenerCount() const { return listeners.size(); }
   void Invoke(Args... args) const {
     const std::vector<Listener> snapshot = listeners;
-    for (const Listener& l : snapshot) l(args...);
+    for (const Listener& l : snapshot) {
+      l(args...);
+    }
   }
 
  private:

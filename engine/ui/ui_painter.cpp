@@ -11,7 +11,9 @@
 namespace engine {
 
 UiPainter::UiPainter(GlyphSource* glyphs) {
-  if (glyphs) atlas = std::make_unique<GlyphAtlas>(*glyphs);
+  if (glyphs) {
+    atlas = std::make_unique<GlyphAtlas>(*glyphs);
+  }
 }
 
 void UiPainter::Build(World& world, const UiSystem& ui, UiDrawList& out) {
@@ -27,7 +29,9 @@ void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& 
       AddImage(out, e.screenRect, image->shape, image->DrawColor(), image->cornerRadius * scale,
                image->fillMethod, image->fillAmount, image->fillReversed);
     } else if (const auto* text = dynamic_cast<const Text*>(e.graphic); text && atlas) {
-      if (text->text.empty()) continue;
+      if (text->text.empty()) {
+        continue;
+      }
       TextStyle style;
       style.fontSize =
           std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));

@@ -47,10 +47,18 @@ struct UiRenderer::Impl {
   std::uint64_t uploadedVersion = 0;
   int textureHeight = 0;
   ~Impl() {
-    if (texture) glDeleteTextures(1, &texture);
-    if (vbo) glDeleteBuffers(1, &vbo);
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (program) glDeleteProgram(program);
+    if (texture) {
+      glDeleteTextures(1, &texture);
+    }
+    if (vbo) {
+      glDeleteBuffers(1, &vbo);
+    }
+    if (vao) {
+      glDeleteVertexArrays(1, &vao);
+    }
+    if (program) {
+      glDeleteProgram(program);
+    }
   }
 };
 
@@ -60,7 +68,9 @@ UiRenderer::~UiRenderer() = default;
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->program = LinkGlProgram("UI shader", VERTEX_SHADER, FRAGMENT_SHADER, error);
-  if (!impl->program) return nullptr;
+  if (!impl->program) {
+    return nullptr;
+  }
   impl->screenSizeLocation = glGetUniformLocation(impl->program, "screenSize");
   glGenVertexArrays(1, &impl->vao);
   glGenBuffers(1, &impl->vbo);
@@ -93,7 +103,9 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
 
 void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec2 size) {
   drawCalls = 0;
-  if (list.vertices.empty() || size.x <= 0 || size.y <= 0) return;
+  if (list.vertices.empty() || size.x <= 0 || size.y <= 0) {
+    return;
+  }
   Impl& g = *impl;
   // The cameras leave their own viewports and scissors behind; the UI spans the framebuffer.
   glViewport(0, 0, size.x, size.y);
@@ -118,7 +130,9 @@ void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   for (const UiBatch& b : list.batches) {
-    if (b.vertexCount == 0) continue;
+    if (b.vertexCount == 0) {
+      continue;
+    }
     if (b.clipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(b.clip.y),

@@ -31,7 +31,9 @@ std::vector<Entity*> FindAllByPath(const World& world, const std::string& path) 
       }
       p = p->GetTransform().Parent();
     }
-    if (matches) found.push_back(e);
+    if (matches) {
+      found.push_back(e);
+    }
   }
   return found;
 }
@@ -87,7 +89,9 @@ class ClickStep : public ScriptStep {
     // Not an error: the press goes where a finger's would, which a script may mean to show.
     Entity* top = ui->TopmostAt(*world, at);
     bool reaches = false;
-    for (Entity* e = top; e && !reaches; e = e->GetTransform().Parent()) reaches = e == &entity;
+    for (Entity* e = top; e && !reaches; e = e->GetTransform().Parent()) {
+      reaches = e == &entity;
+    }
     if (!reaches) {
       LogWarning(where + ": click " + target + ": " +
                  (top ? "\"" + top->Name() + "\" covers its centre and takes the press"
@@ -112,7 +116,9 @@ void RegisterUiScriptCommands(ScriptCommandTable& commands) {
           return nullptr;
         }
         std::string name = args[0];
-        for (std::size_t i = 1; i < args.size(); ++i) name += " " + args[i];
+        for (std::size_t i = 1; i < args.size(); ++i) {
+          name += " " + args[i];
+        }
         return std::make_unique<ClickStep>(std::move(name));
       });
 }

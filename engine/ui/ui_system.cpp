@@ -24,20 +24,28 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 void Collect(Entity& entity, const CanvasScale& scale, Rect clip, bool clipped,
              std::vector<UiElement>& out) {
-  if (!entity.IsActiveInHierarchy()) return;
+  if (!entity.IsActiveInHierarchy()) {
+    return;
+  }
   const RectTransform* rect = entity.GetComponent<RectTransform>();
   Rect screen{};
-  if (rect) screen = scale.ToScreen(rect->CanvasRect());
+  if (rect) {
+    screen = scale.ToScreen(rect->CanvasRect());
+  }
   if (rect) {
     for (Graphic* g : entity.GetComponents<Graphic>()) {
-      if (g->IsEnabled()) out.push_back({g, screen, clip, clipped, scale.scale});
+      if (g->IsEnabled()) {
+        out.push_back({g, screen, clip, clipped, scale.scale});
+      }
     }
   }
   if (const auto* view = entity.GetComponent<ScrollView>(); view && view->IsEnabled() && rect) {
     clip = clipped ? Intersect(clip, screen) : screen;
     clipped = true;
   }
-  for (Entity* child : entity.GetTransform().Children()) Collect(*child, scale, clip, clipped, out);
+  for (Entity* child : entity.GetTransform().Children()) {
+    Collect(*child, scale, clip, clipped, out);
+  }
 }
 
 // The first component of type T on `entity` or its parents that is active and enabled.
@@ -45,8 +53,12 @@ template <class T>
 T* FirstUp(Entity* entity) {
   for (Entity* e = entity; e; e = e->GetTransform().Parent()) {
     for (const auto& c : e->Components()) {
-      if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-      if (T* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (c->IsDestroyed() || !c->IsActiveAndEnabled()) {
+        continue;
+      }
+      if (T* typed = dynamic_cast<T*>(c.get())) {
+        return typed;
+      }
     }
   }
   return nullptr;
@@ -71,7 +83,9 @@ void UiSystem::SetScreen(glm::vec2 size) {
 }
 
 void UiSystem::RefreshScreen(World& world) {
-  if (!followsScreen) return;
+  if (!followsScreen) {
+    return;
+  }
   // Looked up, never added: systems must not be added while the frame walks them.
   if (const InputSystem* input = world.GetSystem<InputSystem>()) {
     screenSize = glm::vec2(input->ScreenSize());
@@ -88,16 +102,22 @@ std::vector<UiElement> UiSystem::CollectElements(World& world) const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : world.FindComponents<Canvas>()) {
     // Only root canvases: a canvas inside another belongs to the outer one's tree.
-    if (!c->IsEnabled() || c->mode != CanvasMode::ScreenSpace) continue;
+    if (!c->IsEnabled() || c->mode != CanvasMode::ScreenSpace) {
+      continue;
+    }
     Entity* parent = c->GetEntity().GetTransform().Parent();
-    if (parent && parent->GetComponentInParent<Canvas>()) continue;
+    if (parent && parent->GetComponentInParent<Canvas>()) {
+      continue;
+    }
     canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
   std::vector<UiElement> out;
-  for (Canvas* c : canvases) Collect(c->GetEntity(), c->Scale(), {}, false, out);
+  for (Canvas* c : canvases) {
+    Collect(c->GetEntity(), c->Scale(), {}, false, out);
+  }
   return out;
 }
 
@@ -105,9 +125,15 @@ std::vector<Graphic*> UiSystem::RaycastAll(World& world, glm::vec2 point) const 
   std::vector<Graphic*> hits;
   const std::vector<UiElement> elements = CollectElements(world);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->graphic->raycastTarget) continue;
-    if (it->clipped && !it->clip.Contains(point)) continue;
-    if (it->screenRect.Contains(point)) hits.push_back(it->graphic);
+    if (!it->graphic->raycastTarget) {
+      continue;
+    }
+    if (it->clipped && !it->clip.Contains(point)) {
+      continue;
+    }
+    if (it->screenRect.Contains(point)) {
+      hits.push_back(it->graphic);
+    }
   }
   return hits;
 }
@@ -118,7 +144,9 @@ bool UiSystem::IsPointerOverUI(World& world) const {
 
 void UiSystem::OnInput(World& world) {
   RefreshScreen(world);
-  if (!pointer) return;
+  if (!pointer) {
+    return;
+  }
   ProcessPointer(world,
                  {pointer->Position(), pointer->IsDown(), pointer->IsHeld(), pointer->IsUp()});
 }
@@ -139,13 +167,17 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
       // A control that is not interactable takes the press and does nothing with it: neither
       // it nor anything around it reacts.
       if (!control || control->IsInteractable()) {
-        if (auto* handler = FirstUp<PointerDownHandler>(top)) handler->OnPointerDown(event);
+        if (auto* handler = FirstUp<PointerDownHandler>(top)) {
+          handler->OnPointerDown(event);
+        }
       }
       if (control && control->IsInteractable()) {
         pressed.Reset(control);
         control->OnPress(event);
       }
-      if (!control || control->LetsScrollTakeOver()) scrolling.Reset(FirstUp<ScrollView>(top));
+      if (!control || control->LetsScrollTakeOver()) {
+        scrolling.Reset(FirstUp<ScrollView>(top));
+      }
     }
   }
 
@@ -171,7 +203,9 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
         view->ScrollBy((p.position.y - previousPosition.y) / scale);
       }
     }
-    if (control) control->OnDragWhilePressed(event);
+    if (control) {
+      control->OnDragWhilePressed(event);
+    }
   }
   previousPosition = p.position;
 
@@ -235,7 +269,9 @@ bool UiSystem::ClickAtCentre(World& world, Entity& entity, std::string& error) {
   Entity* top = TopmostAt(world, centre);
   bool reaches = false;
   for (Entity* e = top; e; e = e->GetTransform().Parent()) {
-    if (e == &entity) reaches = true;
+    if (e == &entity) {
+      reaches = true;
+    }
   }
   if (!reaches) {
     error = "\"" + entity.Name() + "\" cannot be reached: " +

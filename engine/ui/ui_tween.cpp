@@ -20,10 +20,15 @@ void UiTween::DeclareFields(FieldList& f) {
 
 void UiTween::OnActivate() {
   elapsed_ = 0.0f;
-  if (auto* rect = GetEntity().GetComponent<RectTransform>())
+  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
     startPosition_ = rect->anchoredPosition;
-  if (auto* graphic = GetEntity().GetComponent<Graphic>()) baseAlpha_ = graphic->color.a;
-  if (auto* text = GetEntity().GetComponent<Text>()) baseFontSize_ = text->fontSize;
+  }
+  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
+    baseAlpha_ = graphic->color.a;
+  }
+  if (auto* text = GetEntity().GetComponent<Text>()) {
+    baseFontSize_ = text->fontSize;
+  }
   Apply(0.0f);
 }
 
@@ -33,9 +38,12 @@ void UiTween::OnFrame() {
 }
 
 void UiTween::OnDeactivate() {
-  if (auto* rect = GetEntity().GetComponent<RectTransform>())
+  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
     rect->anchoredPosition = startPosition_;
-  if (auto* graphic = GetEntity().GetComponent<Graphic>()) graphic->color.a = baseAlpha_;
+  }
+  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
+    graphic->color.a = baseAlpha_;
+  }
   if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
     text->fontSize = baseFontSize_;
   }

@@ -16,8 +16,12 @@ std::vector<Rect> LayoutVertical(const Rect& container, const VerticalLayoutSett
     float width = s.controlChildWidth ? innerWidth : std::max(0.0f, size.x);
     float x = innerLeft;
     if (!s.controlChildWidth) {
-      if (s.childAlignment == HorizontalAlign::Center) x += (innerWidth - width) * 0.5f;
-      if (s.childAlignment == HorizontalAlign::Right) x += innerWidth - width;
+      if (s.childAlignment == HorizontalAlign::Center) {
+        x += (innerWidth - width) * 0.5f;
+      }
+      if (s.childAlignment == HorizontalAlign::Right) {
+        x += innerWidth - width;
+      }
     }
     rects.push_back({x, top - height, width, height});
     top -= height + s.spacing;
@@ -27,8 +31,12 @@ std::vector<Rect> LayoutVertical(const Rect& container, const VerticalLayoutSett
 
 float VerticalLayoutHeight(const VerticalLayoutSettings& s, std::span<const glm::vec2> sizes) {
   float height = s.padding.top + s.padding.bottom;
-  for (const glm::vec2 size : sizes) height += std::max(0.0f, size.y);
-  if (sizes.size() > 1) height += s.spacing * static_cast<float>(sizes.size() - 1);
+  for (const glm::vec2 size : sizes) {
+    height += std::max(0.0f, size.y);
+  }
+  if (sizes.size() > 1) {
+    height += s.spacing * static_cast<float>(sizes.size() - 1);
+  }
   return height;
 }
 

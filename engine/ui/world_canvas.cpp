@@ -75,11 +75,17 @@ void AddWorldCanvases(World& world, UiPainter& painter, const CameraPose& pose,
   const Rect picture{view.x, view.y, view.z, view.w};
   std::vector<Seen> seen;
   for (Canvas* canvas : world.FindComponents<Canvas>()) {
-    if (!canvas->IsEnabled() || canvas->mode != CanvasMode::WorldSpace) continue;
+    if (!canvas->IsEnabled() || canvas->mode != CanvasMode::WorldSpace) {
+      continue;
+    }
     Entity* parent = canvas->GetEntity().GetTransform().Parent();
-    if (parent && parent->GetComponentInParent<Canvas>()) continue;  // part of an outer tree
+    if (parent && parent->GetComponentInParent<Canvas>()) {
+      continue;  // part of an outer tree
+    }
     const WorldCanvasPlacement p = PlaceWorldCanvas(*canvas, pose);
-    if (!(p.size.x > 0.0f) || !(p.size.y > 0.0f)) continue;
+    if (!(p.size.x > 0.0f) || !(p.size.y > 0.0f)) {
+      continue;
+    }
     glm::vec2 lo(1e30f), hi(-1e30f);
     bool behind = false;
     glm::vec3 corners[4];
@@ -98,7 +104,9 @@ void AddWorldCanvases(World& world, UiPainter& painter, const CameraPose& pose,
     const float across = glm::length(glm::vec2(corners[1] - corners[0])) / p.size.x;
     const float up = glm::length(glm::vec2(corners[2] - corners[0])) / p.size.y;
     const float scale = std::max(across, up);
-    if (!(scale > 0.0f) || !std::isfinite(scale)) continue;
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+      continue;
+    }
     const float depth = project(canvas->GetTransform().Position()).z;
     seen.push_back({canvas, p, depth, QuantiseScale(scale)});
   }
@@ -122,7 +130,9 @@ void AddWorldCanvases(World& world, UiPainter& painter, const CameraPose& pose,
       return glm::vec2(project(s.placement.WorldPoint(flatPoint / s.scale)));
     };
     for (const UiBatch& b : flat.batches) {
-      if (b.vertexCount == 0) continue;
+      if (b.vertexCount == 0) {
+        continue;
+      }
       Rect clip = picture;
       if (b.clipped) {
         glm::vec2 lo(1e30f), hi(-1e30f);

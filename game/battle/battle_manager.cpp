@@ -42,15 +42,18 @@ void BattleManager::OnCreate() {
 }
 
 void BattleManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
 }
 
 void BattleManager::OnFirstRun() {
   SetPlayerTurrets();
   SetStage();
   enemySpawnPoints.clear();
-  for (engine::Entity* point : GetWorld().FindWithTag("Respawn"))
+  for (engine::Entity* point : GetWorld().FindWithTag("Respawn")) {
     enemySpawnPoints.emplace_back(point);
+  }
   StartSequence(CheckGameOver());
   StartSequence(StartBattle());
 }
@@ -59,7 +62,9 @@ void BattleManager::SetPlayerTurrets() {
   playerTurrets.clear();
   for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
     Turret* turret = e->GetComponent<Turret>();
-    if (!turret) continue;
+    if (!turret) {
+      continue;
+    }
     turret->UnRest();
     playerTurrets.emplace_back(turret);
   }
@@ -90,14 +95,18 @@ engine::Sequence BattleManager::CheckGameOver() {
 engine::Sequence BattleManager::StartBattle() {
   engine::Random& random = GetWorld().Random();
   while (true) {
-    if (isGameOver) co_return;
+    if (isGameOver) {
+      co_return;
+    }
     std::vector<char> taken(enemySpawnPoints.size(), 0);
     currentEnemyCount = GetRandomEnemyCount();
     const int32_t wave = currentEnemyCount;
     for (int32_t i = 0; i < wave; ++i) {
       std::vector<int> free;
       for (size_t p = 0; p < taken.size(); ++p) {
-        if (!taken[p]) free.push_back(static_cast<int>(p));
+        if (!taken[p]) {
+          free.push_back(static_cast<int>(p));
+        }
       }
       // The wave waits only for enemies that really came: one that has no spawn point or no
       // free copy of its kind is taken off the count, so the wave can still be cleared.
@@ -107,9 +116,13 @@ engine::Sequence BattleManager::StartBattle() {
       }
       const int point = free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size())))];
       taken[static_cast<size_t>(point)] = 1;
-      if (!SpawnEnemy(GetRandomEnemyIndex(), point)) currentEnemyCount -= 1;
+      if (!SpawnEnemy(GetRandomEnemyIndex(), point)) {
+        currentEnemyCount -= 1;
+      }
     }
-    while (!isGameOver && currentEnemyCount > 0) co_await engine::WaitFrame{};
+    while (!isGameOver && currentEnemyCount > 0) {
+      co_await engine::WaitFrame{};
+    }
     MoveNextStage();
     co_await engine::WaitSeconds{DELAY_TIME};
   }
@@ -117,10 +130,14 @@ engine::Sequence BattleManager::StartBattle() {
 
 bool BattleManager::SpawnEnemy(int index, int point) {
   EnemyManager* manager = EnemyManager::instance.Get();
-  if (!manager || point < 0 || static_cast<size_t>(point) >= enemySpawnPoints.size()) return false;
+  if (!manager || point < 0 || static_cast<size_t>(point) >= enemySpawnPoints.size()) {
+    return false;
+  }
   engine::Entity* spawnPoint = enemySpawnPoints[static_cast<size_t>(point)].Get();
   Enemy* enemy = manager->GetEnemy(index);
-  if (!spawnPoint || !enemy) return false;
+  if (!spawnPoint || !enemy) {
+    return false;
+  }
   enemy->GetTransform().SetPosition(spawnPoint->GetTransform().Position());
   enemy->health = GetRandomHealth();
   enemy->damage = GetRandomDamage();
@@ -150,7 +167,9 @@ BattleManager::DrawRange BattleManager::DamageRange(int32_t level) {
 }
 
 BattleManager::DrawRange BattleManager::EnemyIndexRange(int32_t stage, int kinds) {
-  if (kinds <= 0) return {0, 0};
+  if (kinds <= 0) {
+    return {0, 0};
+  }
   const float t = std::clamp(static_cast<float>(stage) / static_cast<float>(MAX_STAGE), 0.0f, 1.0f);
   const int c = TruncToInt(t * static_cast<float>(kinds - 1));
   return {std::clamp(c - 1, 0, kinds - 1), std::clamp(c + 2, 0, kinds - 1)};
@@ -186,7 +205,9 @@ int BattleManager::GetRandomEnemyCount() {
 }
 
 void BattleManager::MoveNextStage() {
-  if (isGameOver) return;
+  if (isGameOver) {
+    return;
+  }
   engine::Store& store = engine::Store::Current();
   int64_t next = int64_t{store.GetInt(stageKey)} + 1;
   if (next >= MAX_STAGE) {
@@ -206,7 +227,9 @@ void BattleManager::MoveNextStage() {
 }
 
 void BattleManager::GameOver() {
-  if (ended) return;
+  if (ended) {
+    return;
+  }
   ended = true;
   // Also when the player quits: no stage advance and no further wave after this point.
   isGameOver = true;
@@ -217,18 +240,24 @@ void BattleManager::GameOver() {
     screen->UpdateMainStageText();
   }
 
-  for (engine::Entity* e : GetWorld().FindWithTag("Enemy")) e->SetActive(false);
+  for (engine::Entity* e : GetWorld().FindWithTag("Enemy")) {
+    e->SetActive(false);
+  }
 
   for (const engine::Ref<Turret>& ref : playerTurrets) {
     Turret* turret = ref.Get();
-    if (!turret) continue;
+    if (!turret) {
+      continue;
+    }
     turret->PowerdownWeapons();
     turret->StopAttack();
     turret->isResting = true;
     turret->UnBroke();
   }
 
-  if (GameManager* manager = GameManager::instance.Get()) manager->StopBattle();
+  if (GameManager* manager = GameManager::instance.Get()) {
+    manager->StopBattle();
+  }
 }
 
 }  // namespace game

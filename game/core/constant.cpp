@@ -78,10 +78,16 @@ namespace {
 
 // True when `text` is a decimal index as composite keys write it: digits, no leading zeros.
 bool IsIndex(std::string_view text) {
-  if (text.empty() || text.size() > 10) return false;
-  if (text.size() > 1 && text[0] == '0') return false;
+  if (text.empty() || text.size() > 10) {
+    return false;
+  }
+  if (text.size() > 1 && text[0] == '0') {
+    return false;
+  }
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+      return false;
+    }
   }
   return true;
 }
@@ -90,7 +96,9 @@ bool IsIndex(std::string_view text) {
 
 const Constant::Entry* Constant::Find(std::string_view key) {
   for (const Entry& entry : ALL) {
-    if (key == entry.name) return entry.plain ? &entry : nullptr;
+    if (key == entry.name) {
+      return entry.plain ? &entry : nullptr;
+    }
   }
   for (const Entry& entry : ALL) {
     if (entry.composite && key.size() > entry.name.size() && key.starts_with(entry.name) &&

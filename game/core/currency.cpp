@@ -60,7 +60,9 @@ bool CanAfford(engine::Store& store, Currency currency, int32_t price) {
 bool TryDebit(engine::Store& store, Currency currency, int32_t price) {
   const std::string_view key = BalanceKey(currency);
   const int32_t balance = store.GetInt(key);
-  if (balance < price) return false;
+  if (balance < price) {
+    return false;
+  }
   if (price < 0) {
     // A negative price would raise the balance; keep it under the ceiling like a credit.
     engine::LogWarning("negative price " + std::to_string(price) + " paid from " +

@@ -26,7 +26,9 @@ void SignificantDigits(double value, int precision, std::string& digits, int& ex
   digits.clear();
   const char* p = buffer;
   for (; *p && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') digits += *p;
+    if (*p >= '0' && *p <= '9') {
+      digits += *p;
+    }
   }
   exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
 }
@@ -45,20 +47,26 @@ void Increment(std::string& digits) {
 
 bool AllZero(std::string_view digits) {
   for (char c : digits) {
-    if (c != '0' && c != '.') return false;
+    if (c != '0' && c != '.') {
+      return false;
+    }
   }
   return true;
 }
 
 std::string NonFinite(double value) {
-  if (std::isnan(value)) return "NaN";
+  if (std::isnan(value)) {
+    return "NaN";
+  }
   return value < 0 ? "-Infinity" : "Infinity";
 }
 
 // `value` with `decimals` decimals: first rounded to the type's significant digits (7 for
 // floats, 15 for doubles) like the player reads it, then half away from zero.
 std::string Fixed(double value, int precision, int decimals) {
-  if (!std::isfinite(value)) return NonFinite(value);
+  if (!std::isfinite(value)) {
+    return NonFinite(value);
+  }
   const bool negative = std::signbit(value);
   std::string sig;
   int exponent = 0;
@@ -73,8 +81,12 @@ std::string Fixed(double value, int precision, int decimals) {
     kept.append(static_cast<size_t>(keep) - kept.size(), '0');
     roundUp = static_cast<size_t>(keep) < sig.size() && sig[static_cast<size_t>(keep)] >= '5';
   }
-  if (kept.empty()) kept.push_back('0');
-  if (roundUp) Increment(kept);
+  if (kept.empty()) {
+    kept.push_back('0');
+  }
+  if (roundUp) {
+    Increment(kept);
+  }
   // `kept` is the value times 10^decimals; split it into the integer and the decimal digits.
   const size_t d = static_cast<size_t>(decimals);
   std::string out;
@@ -94,22 +106,32 @@ std::string Fixed(double value, int precision, int decimals) {
     out.push_back('.');
     out.append(fraction);
   }
-  if (negative && !AllZero(out)) out.insert(out.begin(), '-');
+  if (negative && !AllZero(out)) {
+    out.insert(out.begin(), '-');
+  }
   return out;
 }
 
 // The plain form: rounded to `precision` significant digits, no trailing zeros, no exponent.
 std::string General(double value, int precision) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  if (value == 0.0) return "0";
+  if (!std::isfinite(value)) {
+    return NonFinite(value);
+  }
+  if (value == 0.0) {
+    return "0";
+  }
   std::string sig;
   int exponent = 0;
   SignificantDigits(std::fabs(value), precision, sig, exponent);
   const int decimals = std::max(0, precision - 1 - exponent);
   std::string out = Fixed(value, precision, decimals);
   if (out.find('.') != std::string::npos) {
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
+    while (out.back() == '0') {
+      out.pop_back();
+    }
+    if (out.back() == '.') {
+      out.pop_back();
+    }
   }
   return out;
 }
@@ -120,11 +142,17 @@ int PrecisionOf(const FormatArg& arg) {
 
 // Parses the digits after a spec letter; -1 when there are none, -2 when they are not digits.
 int SpecDigits(std::string_view rest) {
-  if (rest.empty()) return -1;
-  if (rest.size() > 2) return -2;
+  if (rest.empty()) {
+    return -1;
+  }
+  if (rest.size() > 2) {
+    return -2;
+  }
   int n = 0;
   for (char c : rest) {
-    if (c < '0' || c > '9') return -2;
+    if (c < '0' || c > '9') {
+      return -2;
+    }
     n = n * 10 + (c - '0');
   }
   return n;
@@ -144,18 +172,24 @@ std::string Plain(const FormatArg& arg) {
 }
 
 std::string FormatOne(const FormatArg& arg, std::string_view spec, std::string_view format) {
-  if (spec.empty() || arg.GetKind() == FormatArg::Kind::Text) return Plain(arg);
+  if (spec.empty() || arg.GetKind() == FormatArg::Kind::Text) {
+    return Plain(arg);
+  }
   const char letter = spec[0];
   const int digits = SpecDigits(spec.substr(1));
   const bool isInt = arg.GetKind() == FormatArg::Kind::Int;
   if (digits != -2) {
-    if ((letter == 'G' || letter == 'g') && digits == -1) return Plain(arg);
+    if ((letter == 'G' || letter == 'g') && digits == -1) {
+      return Plain(arg);
+    }
     if ((letter == 'D' || letter == 'd') && isInt) {
       std::string out = MagnitudeDigits(arg.IntValue());
       if (digits > 0 && out.size() < static_cast<size_t>(digits)) {
         out.insert(0, static_cast<size_t>(digits) - out.size(), '0');
       }
-      if (arg.IntValue() < 0) out.insert(out.begin(), '-');
+      if (arg.IntValue() < 0) {
+        out.insert(out.begin(), '-');
+      }
       return out;
     }
     if (letter == 'F' || letter == 'f') {
@@ -178,7 +212,9 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec, std::string_v
 
 void Align(std::string& text, int alignment) {
   const size_t width = static_cast<size_t>(std::abs(alignment));
-  if (text.size() >= width) return;
+  if (text.size() >= width) {
+    return;
+  }
   if (alignment > 0) {
     text.insert(0, width - text.size(), ' ');
   } else {
@@ -197,24 +233,38 @@ bool ParsePlaceholder(std::string_view body, size_t& index, int& alignment,
   alignment = 0;
   if (comma != std::string_view::npos) {
     std::string_view alignText = head.substr(comma + 1);
-    while (!alignText.empty() && alignText.front() == ' ') alignText.remove_prefix(1);
+    while (!alignText.empty() && alignText.front() == ' ') {
+      alignText.remove_prefix(1);
+    }
     bool negative = false;
     if (!alignText.empty() && alignText.front() == '-') {
       negative = true;
       alignText.remove_prefix(1);
     }
-    if (alignText.empty() || alignText.size() > 4) return false;
+    if (alignText.empty() || alignText.size() > 4) {
+      return false;
+    }
     for (char c : alignText) {
-      if (c < '0' || c > '9') return false;
+      if (c < '0' || c > '9') {
+        return false;
+      }
       alignment = alignment * 10 + (c - '0');
     }
-    if (negative) alignment = -alignment;
+    if (negative) {
+      alignment = -alignment;
+    }
   }
-  while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
-  if (indexText.empty() || indexText.size() > 4) return false;
+  while (!indexText.empty() && indexText.back() == ' ') {
+    indexText.remove_suffix(1);
+  }
+  if (indexText.empty() || indexText.size() > 4) {
+    return false;
+  }
   index = 0;
   for (char c : indexText) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+      return false;
+    }
     index = index * 10 + static_cast<size_t>(c - '0');
   }
   return true;

@@ -45,7 +45,9 @@ void GameManager::OnCreate() {
 void GameManager::OnDestroy() {
   if (instance.Get() == this) {
     instance.Reset();
-    if (SceneLoader::GameWorld() == &GetWorld()) SceneLoader::SetGameWorld(nullptr);
+    if (SceneLoader::GameWorld() == &GetWorld()) {
+      SceneLoader::SetGameWorld(nullptr);
+    }
   }
 }
 
@@ -68,7 +70,9 @@ bool GameManager::StartBattle(const engine::TemplateRef& prefab, const char* wha
 }
 
 void GameManager::StartNormalBattle() {
-  if (!StartBattle(normalBattleManagerPrefab, "normal")) return;
+  if (!StartBattle(normalBattleManagerPrefab, "normal")) {
+    return;
+  }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
     ui->HideBattleMenu();
     ui->ReadyToBattle();
@@ -81,7 +85,9 @@ void GameManager::StartBossBattle(int32_t index) {
                        std::to_string(bossBattleManagerPrefabs.size()) + ")");
     return;
   }
-  if (!StartBattle(bossBattleManagerPrefabs[static_cast<size_t>(index)], "boss")) return;
+  if (!StartBattle(bossBattleManagerPrefabs[static_cast<size_t>(index)], "boss")) {
+    return;
+  }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
     ui->HideBattleMenu();
     ui->HideBossBattleMenu();
@@ -90,7 +96,9 @@ void GameManager::StartBossBattle(int32_t index) {
 }
 
 void GameManager::StartTimeBattle() {
-  if (!StartBattle(timeBattleManagerPrefab, "time")) return;
+  if (!StartBattle(timeBattleManagerPrefab, "time")) {
+    return;
+  }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
     ui->HideBattleMenu();
     ui->ReadyToBattle();
@@ -109,7 +117,9 @@ void GameManager::StopBattle() {
 void GameManager::SkipNormalBattle() {
   MainUIManager* ui = MainUIManager::instance.Get();
   if (!TryDebit(Currency::Gem, SKIP_PRICE)) {
-    if (ui) ui->ShowWarning(Warning::LackOfGem);
+    if (ui) {
+      ui->ShowWarning(Warning::LackOfGem);
+    }
     return;
   }
   engine::Store::Current().SetInt(Constant::NormalStageData, SKIP_STAGE);
@@ -122,13 +132,17 @@ void GameManager::SkipNormalBattle() {
 
 void GameManager::GetFreeGem() {
   Credit(Currency::Gem, FREE_GEM_AMOUNT);
-  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->UpdateGemText();
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->UpdateGemText();
+  }
 }
 
 void GameManager::SpeedUpMetalCreate() {
   isOnMetalSpeedUp = true;
   for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
-    if (auto* metal = creator->GetComponent<TurretMetalCreator>()) metal->SpeedUp();
+    if (auto* metal = creator->GetComponent<TurretMetalCreator>()) {
+      metal->SpeedUp();
+    }
   }
   CallLater(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
 }
@@ -137,10 +151,14 @@ void GameManager::SpeedDownMetalCreate() {
   isOnMetalSpeedUp = false;
   const std::string scene = SceneLoader::CurretScene();
   if (scene == SceneLoader::MAIN_SCENE) {
-    if (MetalManager* manager = MetalManager::instance.Get()) manager->SpeedDown();
+    if (MetalManager* manager = MetalManager::instance.Get()) {
+      manager->SpeedDown();
+    }
   } else if (scene == SceneLoader::METAL_CREATE_SCENE) {
     for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
-      if (auto* metal = creator->GetComponent<TurretMetalCreator>()) metal->SpeedDown();
+      if (auto* metal = creator->GetComponent<TurretMetalCreator>()) {
+        metal->SpeedDown();
+      }
     }
   }
 }

@@ -66,7 +66,9 @@ class ObjectPool {
     for (size_t i = 0; i < n; ++i) {
       engine::Entity* member =
           world.Instantiate(objectToPool, initPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      if (!member) continue;
+      if (!member) {
+        continue;
+      }
       place(*member);
       member->SetActive(false);
       pooledObjects[i] = member;

@@ -15,11 +15,21 @@ void ApplyStartupDefaults(engine::Store& store) {
   if (!store.HasKey(Constant::PlayerMaxTurretCountData)) {
     store.SetInt(Constant::PlayerMaxTurretCountData, 1);
   }
-  if (!store.HasKey(Constant::NormalStageData)) store.SetInt(Constant::NormalStageData, 1);
-  if (!store.HasKey(Constant::PlayerLevelData)) store.SetInt(Constant::PlayerLevelData, 1);
-  if (!store.HasKey(Constant::TimeRecordData)) WriteTimeRecord(store, 0);
-  if (!store.HasKey(Constant::BGMVolume)) store.SetFloat(Constant::BGMVolume, 0.5f);
-  if (!store.HasKey(Constant::SFXVolume)) store.SetFloat(Constant::SFXVolume, 0.5f);
+  if (!store.HasKey(Constant::NormalStageData)) {
+    store.SetInt(Constant::NormalStageData, 1);
+  }
+  if (!store.HasKey(Constant::PlayerLevelData)) {
+    store.SetInt(Constant::PlayerLevelData, 1);
+  }
+  if (!store.HasKey(Constant::TimeRecordData)) {
+    WriteTimeRecord(store, 0);
+  }
+  if (!store.HasKey(Constant::BGMVolume)) {
+    store.SetFloat(Constant::BGMVolume, 0.5f);
+  }
+  if (!store.HasKey(Constant::SFXVolume)) {
+    store.SetFloat(Constant::SFXVolume, 0.5f);
+  }
 
   for (Currency currency : {Currency::Coin, Currency::Gem, Currency::Metal}) {
     const std::string_view key = BalanceKey(currency);

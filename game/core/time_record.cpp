@@ -17,12 +17,16 @@ std::optional<int64_t> ParseTimeRecord(std::string_view text) {
   int64_t value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  if (text.empty() || ec != std::errc() || ptr != end) {
+    return std::nullopt;
+  }
   return value;
 }
 
 int64_t ReadTimeRecord(engine::Store& store) {
-  if (!store.HasKey(Constant::TimeRecordData)) return 0;
+  if (!store.HasKey(Constant::TimeRecordData)) {
+    return 0;
+  }
   const std::string text = store.GetString(Constant::TimeRecordData);
   const std::optional<int64_t> record = ParseTimeRecord(text);
   if (!record) {

@@ -65,7 +65,9 @@ void Enemy::OnCreate() {
   rb = self.GetComponent<engine::RigidBody>();
   col = self.GetComponent<engine::Collider>();
   animator = self.GetComponent<engine::Animator>();
-  if (!animator) animator = self.GetComponentInChildren<engine::Animator>(true);
+  if (!animator) {
+    animator = self.GetComponentInChildren<engine::Animator>(true);
+  }
   renderers.clear();
   for (engine::MeshRenderer* r : self.GetComponentsInChildren<engine::MeshRenderer>(true)) {
     renderers.emplace_back(r);
@@ -90,24 +92,32 @@ void Enemy::OnDeactivate() {
 
 void Enemy::FaceCamera() {
   engine::Entity* bar = canvas.Get();
-  if (!bar) return;
+  if (!bar) {
+    return;
+  }
   engine::Camera* camera = mainCamera_.Get();
   if (!camera || !camera->IsActiveAndEnabled()) {
     camera = engine::Camera::Main(GetWorld());
     mainCamera_ = camera;
   }
-  if (camera) bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
+  if (camera) {
+    bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
+  }
 }
 
 void Enemy::OnFrame() {
   FaceCamera();
   if (isDead) {
     engine::ParticleEffect* effect = deathParticle.Get();
-    if (!effect || effect->IsStopped()) GetEntity().SetActive(false);
+    if (!effect || effect->IsStopped()) {
+      GetEntity().SetActive(false);
+    }
     return;
   }
   if (isPulling) {
-    if (IsAttacking()) StopAttack();
+    if (IsAttacking()) {
+      StopAttack();
+    }
     return;
   }
   FindTurret();
@@ -116,7 +126,9 @@ void Enemy::OnFrame() {
 
 void Enemy::Pool() {
   engine::Entity* holder = damageTextHolder.Get();
-  if (!holder) return;
+  if (!holder) {
+    return;
+  }
   if (engine::Text* label = damageText.Get()) {
     damagePool.Pool(label->GetEntity(), DAMAGE_TEXT_POOL_SIZE, holder);
   }
@@ -126,12 +138,16 @@ void Enemy::Pool() {
 }
 
 void Enemy::FindTurret() {
-  if (targetTurret) return;
+  if (targetTurret) {
+    return;
+  }
   const glm::vec3 here = GetTransform().Position();
   float best = NO_TURRET_DISTANCE;
   for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
     Turret* turret = e->GetComponent<Turret>();
-    if (!turret || turret->IsBroke()) continue;
+    if (!turret || turret->IsBroke()) {
+      continue;
+    }
     const float d = SquaredDistance(e->GetTransform().Position(), here);
     if (d < best) {
       best = d;
@@ -139,12 +155,16 @@ void Enemy::FindTurret() {
       arrived = false;
     }
   }
-  if (isMoving) Stop();
+  if (isMoving) {
+    Stop();
+  }
 }
 
 void Enemy::MoveToTurret() {
   Turret* target = targetTurret.Get();
-  if (!target) return;
+  if (!target) {
+    return;
+  }
   if (target->IsBroke()) {
     targetTurret.Reset();
     arrived = false;
@@ -162,7 +182,9 @@ void Enemy::Attack() {
     StopAttack();
     return;
   }
-  if (engine::Animator* a = animator.Get()) a->SetTrigger("Attack");
+  if (engine::Animator* a = animator.Get()) {
+    a->SetTrigger("Attack");
+  }
   target->TakeDamage(damage);
 }
 
@@ -198,7 +220,9 @@ void Enemy::Move(const glm::vec3& position) {
       Walk();
     }
   }
-  if (SquaredDistance(position, t.Position()) <= accuracy) arrived = true;
+  if (SquaredDistance(position, t.Position()) <= accuracy) {
+    arrived = true;
+  }
 }
 
 void Enemy::StartAttack() {
@@ -207,16 +231,22 @@ void Enemy::StartAttack() {
 
 void Enemy::TakeDamage(int32_t amount, bool isCritical) {
   // A pooled enemy is out of play: a late tick of an effect must not kill it there.
-  if (!GetEntity().IsActiveInHierarchy()) return;
+  if (!GetEntity().IsActiveInHierarchy()) {
+    return;
+  }
   const int32_t applied = isCritical ? WrappingDouble(amount) : amount;
   ShowDamageNumber(isCritical ? criticalDamagePool : damagePool, applied);
   SetHealth(WrappingSub(currentHealth, applied));
-  if (currentHealth <= 0) Die();
+  if (currentHealth <= 0) {
+    Die();
+  }
 }
 
 void Enemy::ShowDamageNumber(ObjectPool<engine::Text>& pool, int32_t amount) {
   engine::Text* label = pool.GetPooledComponent();
-  if (!label) return;
+  if (!label) {
+    return;
+  }
   label->SetText(std::to_string(amount));
   label->GetEntity().SetActive(true);
 }
@@ -230,13 +260,21 @@ void Enemy::SetHealth(int32_t hp) {
 }
 
 void Enemy::Walk() {
-  if (engine::Animator* a = animator.Get()) a->SetBool("Walk", true);
-  if (engine::RigidBody* body = rb.Get()) body->WakeUp();
+  if (engine::Animator* a = animator.Get()) {
+    a->SetBool("Walk", true);
+  }
+  if (engine::RigidBody* body = rb.Get()) {
+    body->WakeUp();
+  }
 }
 
 void Enemy::Run() {
-  if (engine::Animator* a = animator.Get()) a->SetBool("Run", true);
-  if (engine::RigidBody* body = rb.Get()) body->WakeUp();
+  if (engine::Animator* a = animator.Get()) {
+    a->SetBool("Run", true);
+  }
+  if (engine::RigidBody* body = rb.Get()) {
+    body->WakeUp();
+  }
 }
 
 void Enemy::Stop() {
@@ -245,7 +283,9 @@ void Enemy::Stop() {
     a->SetBool("Run", false);
   }
   isMoving = false;
-  if (engine::RigidBody* body = rb.Get()) body->Sleep();
+  if (engine::RigidBody* body = rb.Get()) {
+    body->Sleep();
+  }
 }
 
 void Enemy::StopAttack() {
@@ -264,29 +304,47 @@ void Enemy::StopPull() {
 }
 
 void Enemy::Die() {
-  if (isDead) return;
+  if (isDead) {
+    return;
+  }
   isDead = true;
   StopAttack();
-  if (engine::ParticleEffect* effect = deathParticle.Get()) effect->GetEntity().SetActive(true);
+  if (engine::ParticleEffect* effect = deathParticle.Get()) {
+    effect->GetEntity().SetActive(true);
+  }
   SplashItems();
   HideEnemy();
-  if (BattleManager* battle = BattleManager::instance.Get()) battle->currentEnemyCount -= 1;
+  if (BattleManager* battle = BattleManager::instance.Get()) {
+    battle->currentEnemyCount -= 1;
+  }
 }
 
 void Enemy::ShowEnemy() {
   for (const auto& r : renderers) {
-    if (r) r->SetEnabled(true);
+    if (r) {
+      r->SetEnabled(true);
+    }
   }
-  if (col) col->SetEnabled(true);
-  if (canvas) canvas->SetActive(true);
+  if (col) {
+    col->SetEnabled(true);
+  }
+  if (canvas) {
+    canvas->SetActive(true);
+  }
 }
 
 void Enemy::HideEnemy() {
   for (const auto& r : renderers) {
-    if (r) r->SetEnabled(false);
+    if (r) {
+      r->SetEnabled(false);
+    }
   }
-  if (col) col->SetEnabled(false);
-  if (canvas) canvas->SetActive(false);
+  if (col) {
+    col->SetEnabled(false);
+  }
+  if (canvas) {
+    canvas->SetActive(false);
+  }
 }
 
 void Enemy::SetItems() {
@@ -314,7 +372,9 @@ void Enemy::SetItems() {
   const int32_t threshold = TruncToInt(TreasureChestValue()) + 20;
   if (draw < threshold) {
     gemCount = random.Range(1, 3);
-    for (int32_t i = 0; i < gemCount; ++i) gemAmount += random.Range(1, 4);
+    for (int32_t i = 0; i < gemCount; ++i) {
+      gemAmount += random.Range(1, 4);
+    }
   }
 }
 
@@ -326,12 +386,16 @@ void Enemy::SplashItems() {
     ui->UpdateGemText();
   }
   EnemyManager* manager = EnemyManager::instance.Get();
-  if (!manager) return;
+  if (!manager) {
+    return;
+  }
   const glm::vec3 here = GetTransform().Position();
   auto throwFrom = [&here](ObjectPool<Item>& pool, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
       Item* item = pool.GetPooledComponent();
-      if (!item) return;  // every pickup is flying: the rest are not shown
+      if (!item) {
+        return;  // every pickup is flying: the rest are not shown
+      }
       item->GetTransform().SetPosition(here);
       item->GetEntity().SetActive(true);
     }
@@ -358,7 +422,9 @@ void Enemy::Reset() {
     a->SetBool("Run", false);
   }
   ShowEnemy();
-  if (engine::ParticleEffect* effect = deathParticle.Get()) effect->GetEntity().SetActive(false);
+  if (engine::ParticleEffect* effect = deathParticle.Get()) {
+    effect->GetEntity().SetActive(false);
+  }
 }
 
 }  // namespace game

@@ -23,12 +23,18 @@ void EnemyManager::OnCreate() {
                        " has no template; none of it will come");
     }
   }
-  if (const engine::Entity* c = coin.Get()) coinPool.Pool(*c, ITEM_POOL_SIZE);
-  if (const engine::Entity* g = gem.Get()) gemPool.Pool(*g, ITEM_POOL_SIZE);
+  if (const engine::Entity* c = coin.Get()) {
+    coinPool.Pool(*c, ITEM_POOL_SIZE);
+  }
+  if (const engine::Entity* g = gem.Get()) {
+    gemPool.Pool(*g, ITEM_POOL_SIZE);
+  }
 }
 
 Enemy* EnemyManager::GetEnemy(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= enemyPool.size()) return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= enemyPool.size()) {
+    return nullptr;
+  }
   return enemyPool[static_cast<size_t>(index)].GetPooledComponent();
 }
 

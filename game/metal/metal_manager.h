@@ -29,7 +29,9 @@ class MetalManager : public engine::Component {
  protected:
   // A duplicate game-manager object that is already being destroyed does not take over.
   void OnCreate() override {
-    if (!GetEntity().IsDestroyed()) instance = this;
+    if (!GetEntity().IsDestroyed()) {
+      instance = this;
+    }
   }
 };
 

@@ -12,7 +12,9 @@ void AttributeManager::DeclareFields(engine::FieldList& f) {
 }
 
 void AttributeManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
 }
 
 }  // namespace game

@@ -9,9 +9,15 @@ namespace game {
 float LevelCurve::Position(int32_t level, int32_t maxLevel) {
   const float t = static_cast<float>(level) / static_cast<float>(maxLevel);
   // 0 ÷ 0 is NaN: a curve whose highest level is 0 sits at its end.
-  if (std::isnan(t)) return 1.0f;
-  if (t < 0.0f) return 0.0f;
-  if (t > 1.0f) return 1.0f;
+  if (std::isnan(t)) {
+    return 1.0f;
+  }
+  if (t < 0.0f) {
+    return 0.0f;
+  }
+  if (t > 1.0f) {
+    return 1.0f;
+  }
   return t;
 }
 

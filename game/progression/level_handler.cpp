@@ -19,7 +19,25 @@ namespace game {
 namespace {
 
 void ShowMainWarning(Warning warning) {
-  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->ShowWarning(warning);
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->ShowWarning(warning);
+  }
+}
+
+// Both currency panels show the three balances; refresh the one this handler pays with.
+template <class Ui>
+void UpdatePaymentText(Ui& ui, LevelHandler::Payment payment) {
+  switch (payment) {
+    case LevelHandler::Payment::Coin:
+      ui.UpdateCoinText();
+      break;
+    case LevelHandler::Payment::Gem:
+      ui.UpdateGemText();
+      break;
+    case LevelHandler::Payment::Metal:
+      ui.UpdateMetalText();
+      break;
+  }
 }
 
 }  // namespace
@@ -102,12 +120,16 @@ void LevelHandler::OnPurchase() {
     return;
   }
   engine::Store::Current().SetInt(dataKey, Level() + 1);
-  if (DoesChangePlayerMaxTurretCount()) UpdatePlayerMaxTurretCount();
+  if (DoesChangePlayerMaxTurretCount()) {
+    UpdatePlayerMaxTurretCount();
+  }
   UpdateMainUI();
 }
 
 std::string LevelHandler::InfoText() const {
-  if (useInt) return Format(infoTextFormat, TruncToInt(Value()));
+  if (useInt) {
+    return Format(infoTextFormat, TruncToInt(Value()));
+  }
   return Format(infoTextFormat, Value());
 }
 
@@ -116,7 +138,9 @@ void LevelHandler::UpdateMainUI() {
   if (engine::Text* label = levelText.Get()) {
     label->SetText(atMax ? std::string("MAX") : "LV." + std::to_string(Level()));
   }
-  if (engine::Text* label = infoText.Get()) label->SetText(InfoText());
+  if (engine::Text* label = infoText.Get()) {
+    label->SetText(InfoText());
+  }
   if (engine::Text* label = priceText.Get()) {
     if (atMax) {
       label->GetEntity().SetActive(false);
@@ -125,40 +149,30 @@ void LevelHandler::UpdateMainUI() {
     }
   }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
-    switch (payment) {
-      case Payment::Coin:
-        ui->UpdateCoinText();
-        break;
-      case Payment::Gem:
-        ui->UpdateGemText();
-        break;
-      case Payment::Metal:
-        ui->UpdateMetalText();
-        break;
-    }
+    UpdatePaymentText(*ui, payment);
     ui->UpdateTurretCountText();
   }
-  if (TurretManager* turrets = TurretManager::instance.Get()) turrets->UpdateTurretInfo();
+  if (TurretManager* turrets = TurretManager::instance.Get()) {
+    turrets->UpdateTurretInfo();
+  }
 }
 
 void LevelHandler::UpdateMetalCreateUI() {
-  if (engine::Text* label = levelText.Get()) label->SetText("LV." + std::to_string(Level()));
-  if (engine::Text* label = infoText.Get()) label->SetText(InfoText());
-  if (engine::Text* label = priceText.Get()) label->SetText(std::to_string(Price()));
-  if (MetalCreateUIManager* ui = MetalCreateUIManager::instance.Get()) {
-    switch (payment) {
-      case Payment::Coin:
-        ui->UpdateCoinText();
-        break;
-      case Payment::Gem:
-        ui->UpdateGemText();
-        break;
-      case Payment::Metal:
-        ui->UpdateMetalText();
-        break;
-    }
+  if (engine::Text* label = levelText.Get()) {
+    label->SetText("LV." + std::to_string(Level()));
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) ui->UpdateTurretCountText();
+  if (engine::Text* label = infoText.Get()) {
+    label->SetText(InfoText());
+  }
+  if (engine::Text* label = priceText.Get()) {
+    label->SetText(std::to_string(Price()));
+  }
+  if (MetalCreateUIManager* ui = MetalCreateUIManager::instance.Get()) {
+    UpdatePaymentText(*ui, payment);
+  }
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->UpdateTurretCountText();
+  }
 }
 
 void LevelHandler::OnActivate() {

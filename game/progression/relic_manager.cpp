@@ -12,12 +12,16 @@ void RelicManager::DeclareFields(engine::FieldList& f) {
 }
 
 void RelicManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
 }
 
 LevelHandler* RelicManager::GetLevel(Relic relic) const {
   const auto i = static_cast<int32_t>(relic);
-  if (i < 0 || static_cast<size_t>(i) >= relicLevels.size()) return nullptr;
+  if (i < 0 || static_cast<size_t>(i) >= relicLevels.size()) {
+    return nullptr;
+  }
   return relicLevels[static_cast<size_t>(i)].Get();
 }
 
@@ -29,7 +33,9 @@ std::string_view RelicManager::GetRelicData(Relic relic) {
       Constant::RelicTreasureChestData,   Constant::RelicHolyWaterData,
       Constant::RelicVersatileKeyData,    Constant::RelicLuckyCloverData};
   const auto i = static_cast<int32_t>(relic);
-  if (i < 0 || static_cast<size_t>(i) >= KEYS.size()) return {};
+  if (i < 0 || static_cast<size_t>(i) >= KEYS.size()) {
+    return {};
+  }
   return KEYS[static_cast<size_t>(i)];
 }
 

@@ -16,13 +16,17 @@ void TurretLevelHandler::DeclareFields(engine::FieldList& f) {
 
 void TurretLevelHandler::UpdateTurretsAttack() {
   if (const TurretManager* manager = TurretManager::instance.Get()) {
-    for (Turret* t : manager->GetTurrets()) t->SetWeaponDamage();
+    for (Turret* t : manager->GetTurrets()) {
+      t->SetWeaponDamage();
+    }
   }
 }
 
 void TurretLevelHandler::UpdateTurretsRange() {
   if (const TurretManager* manager = TurretManager::instance.Get()) {
-    for (Turret* t : manager->GetTurrets()) t->SetRange();
+    for (Turret* t : manager->GetTurrets()) {
+      t->SetRange();
+    }
   }
 }
 

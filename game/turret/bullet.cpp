@@ -39,17 +39,25 @@ void Bullet::OnCreate() {
   rb = self.GetComponent<engine::RigidBody>();
   col = self.GetComponent<engine::Collider>();
   trail = self.GetComponent<engine::TrailRenderer>();
-  if (const engine::RigidBody* body = rb.Get()) templateMass = body->mass;
+  if (const engine::RigidBody* body = rb.Get()) {
+    templateMass = body->mass;
+  }
 }
 
 void Bullet::SetSize(float size) {
-  if (engine::TrailRenderer* t = trail.Get()) t->widthMultiplier = size;
+  if (engine::TrailRenderer* t = trail.Get()) {
+    t->widthMultiplier = size;
+  }
   // From the template's mass, so a reused bullet does not grow heavier with every shot.
-  if (engine::RigidBody* body = rb.Get()) body->SetMass(templateMass * size);
+  if (engine::RigidBody* body = rb.Get()) {
+    body->SetMass(templateMass * size);
+  }
 }
 
 void Bullet::SetVelocity(const glm::vec3& velocity) {
-  if (engine::RigidBody* body = rb.Get()) body->SetVelocity(velocity);
+  if (engine::RigidBody* body = rb.Get()) {
+    body->SetVelocity(velocity);
+  }
 }
 
 void Bullet::OnActivate() {
@@ -58,7 +66,9 @@ void Bullet::OnActivate() {
 }
 
 void Bullet::OnDeactivate() {
-  if (IsCallPending(&Bullet::DestroyBullet)) CancelCalls(&Bullet::DestroyBullet);
+  if (IsCallPending(&Bullet::DestroyBullet)) {
+    CancelCalls(&Bullet::DestroyBullet);
+  }
   ShowBullet();
   didHit = false;
 }
@@ -74,17 +84,25 @@ engine::Sequence Bullet::HideTrailAndDestroy() {
 }
 
 void Bullet::OnFrame() {
-  if (!didHit) return;
+  if (!didHit) {
+    return;
+  }
   const engine::ParticleEffect* hitEffect = particle.Get();
-  if (hitEffect && hitEffect->IsPlaying()) return;
+  if (hitEffect && hitEffect->IsPlaying()) {
+    return;
+  }
   didHit = false;
   StartSequence(HideTrailAndDestroy());
 }
 
 void Bullet::OnContactBegin(const engine::Contact& contact) {
-  if (didHit || !contact.other) return;
+  if (didHit || !contact.other) {
+    return;
+  }
   Enemy* enemy = contact.other->GetComponent<Enemy>();
-  if (!enemy) return;
+  if (!enemy) {
+    return;
+  }
   const int32_t r = GetWorld().Random().Range(0, 100);
   enemy->TakeDamage(damage, r < CriticalChance());
   switch (bulletEffect) {
@@ -95,7 +113,9 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
       }
       break;
     case Effect::Ice:
-      if (auto* ice = contact.other->GetComponent<IceBulletEffect>()) StartOrRefresh(*ice);
+      if (auto* ice = contact.other->GetComponent<IceBulletEffect>()) {
+        StartOrRefresh(*ice);
+      }
       break;
     case Effect::None:
       break;
@@ -106,27 +126,43 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
 void Bullet::HitBullet() {
   CancelCalls(&Bullet::DestroyBullet);
   HideBullet();
-  if (engine::ParticleEffect* hitEffect = particle.Get()) hitEffect->Play();
+  if (engine::ParticleEffect* hitEffect = particle.Get()) {
+    hitEffect->Play();
+  }
   didHit = true;
 }
 
 void Bullet::ShowBullet() {
-  if (engine::Collider* c = col.Get()) c->SetEnabled(true);
-  if (engine::Entity* m = model.Get()) m->SetActive(true);
+  if (engine::Collider* c = col.Get()) {
+    c->SetEnabled(true);
+  }
+  if (engine::Entity* m = model.Get()) {
+    m->SetActive(true);
+  }
 }
 
 void Bullet::HideBullet() {
-  if (engine::Collider* c = col.Get()) c->SetEnabled(false);
-  if (engine::RigidBody* body = rb.Get()) body->SetVelocity(glm::vec3(0.0f));
-  if (engine::Entity* m = model.Get()) m->SetActive(false);
+  if (engine::Collider* c = col.Get()) {
+    c->SetEnabled(false);
+  }
+  if (engine::RigidBody* body = rb.Get()) {
+    body->SetVelocity(glm::vec3(0.0f));
+  }
+  if (engine::Entity* m = model.Get()) {
+    m->SetActive(false);
+  }
 }
 
 void Bullet::ShowTrail() {
-  if (engine::TrailRenderer* t = trail.Get()) t->SetEnabled(true);
+  if (engine::TrailRenderer* t = trail.Get()) {
+    t->SetEnabled(true);
+  }
 }
 
 void Bullet::HideTrail() {
-  if (engine::TrailRenderer* t = trail.Get()) t->SetEnabled(false);
+  if (engine::TrailRenderer* t = trail.Get()) {
+    t->SetEnabled(false);
+  }
 }
 
 }  // namespace game

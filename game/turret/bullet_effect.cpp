@@ -49,22 +49,30 @@ void BulletEffect::Refresh() {
 }
 
 void BulletEffect::StartEffect() {
-  if (engine::ParticleEffect* e = effect.Get()) e->GetEntity().SetActive(true);
+  if (engine::ParticleEffect* e = effect.Get()) {
+    e->GetEntity().SetActive(true);
+  }
 }
 
 void BulletEffect::StopEffect() {
   running = false;
-  if (engine::ParticleEffect* e = effect.Get()) e->GetEntity().SetActive(false);
+  if (engine::ParticleEffect* e = effect.Get()) {
+    e->GetEntity().SetActive(false);
+  }
   SetEnabled(false);
 }
 
 void IceBulletEffect::StartEffect() {
   BulletEffect::StartEffect();
-  if (Enemy* target = enemy.Get()) target->SetSpeed(target->MoveSpeed() * SLOW_FACTOR);
+  if (Enemy* target = enemy.Get()) {
+    target->SetSpeed(target->MoveSpeed() * SLOW_FACTOR);
+  }
 }
 
 void IceBulletEffect::StopEffect() {
-  if (Enemy* target = enemy.Get()) target->SetSpeed(target->MoveSpeed());
+  if (Enemy* target = enemy.Get()) {
+    target->SetSpeed(target->MoveSpeed());
+  }
   BulletEffect::StopEffect();
 }
 
@@ -84,8 +92,12 @@ void ElectricBulletEffect::StopEffect() {
 }
 
 void ElectricBulletEffect::Electric() {
-  if (engine::ParticleEffect* e = effect.Get()) e->Play();
-  if (Enemy* target = enemy.Get()) target->TakeDamage(damage, false);
+  if (engine::ParticleEffect* e = effect.Get()) {
+    e->Play();
+  }
+  if (Enemy* target = enemy.Get()) {
+    target->TakeDamage(damage, false);
+  }
 }
 
 }  // namespace game

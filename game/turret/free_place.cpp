@@ -27,10 +27,13 @@ Area FloorPlan(const engine::BoxCollider& box) {
   const glm::mat3 rotation = glm::mat3_cast(t.Rotation());
   const glm::vec3 centre = t.Position() + rotation * (box.center * scale);
   glm::vec3 extent(0.0f);
-  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(rotation[axis]) * half[axis];
+  for (int axis = 0; axis < 3; ++axis) {
+    extent += glm::abs(rotation[axis]) * half[axis];
+  }
   auto inset = [](float lo, float hi) {
-    if (hi - lo > 2.0f * FREE_PLACE_RADIUS)
+    if (hi - lo > 2.0f * FREE_PLACE_RADIUS) {
       return std::pair{lo + FREE_PLACE_RADIUS, hi - FREE_PLACE_RADIUS};
+    }
     const float mid = 0.5f * (lo + hi);
     return std::pair{mid, mid};
   };
@@ -44,22 +47,31 @@ Area FloorPlan(const engine::BoxCollider& box) {
 std::optional<glm::vec3> FindFreeTurretPlace(engine::World& world) {
   const GameManager* manager = GameManager::instance.Get();
   auto* physics = world.GetSystem<engine::PhysicsSystem>();
-  if (!manager || !physics) return std::nullopt;
+  if (!manager || !physics) {
+    return std::nullopt;
+  }
   std::vector<Area> ground;
   for (const engine::BoxCollider* box : world.FindComponents<engine::BoxCollider>()) {
-    if (!box->IsEnabled()) continue;
-    if ((engine::LayerBit(box->GetEntity().Layer()) & manager->groundLayer) == 0) continue;
+    if (!box->IsEnabled()) {
+      continue;
+    }
+    if ((engine::LayerBit(box->GetEntity().Layer()) & manager->groundLayer) == 0) {
+      continue;
+    }
     ground.push_back(FloorPlan(*box));
   }
-  if (ground.empty()) return std::nullopt;
+  if (ground.empty()) {
+    return std::nullopt;
+  }
   engine::Random& random = world.Random();
   for (int attempt = 0; attempt < FREE_PLACE_ATTEMPTS; ++attempt) {
     const Area& area =
         ground[static_cast<size_t>(random.Range(0, static_cast<int>(ground.size())))];
     const glm::vec3 place(random.Range(area.minX, area.maxX), 0.0f,
                           random.Range(area.minZ, area.maxZ));
-    if (physics->OverlapSphere(place, FREE_PLACE_RADIUS, manager->turretLayer).empty())
+    if (physics->OverlapSphere(place, FREE_PLACE_RADIUS, manager->turretLayer).empty()) {
       return place;
+    }
   }
   return std::nullopt;
 }

@@ -34,7 +34,9 @@ engine::LayerMask EnemyLayer() {
 }
 
 void SetEntityActive(const engine::Ref<engine::Entity>& entity, bool active) {
-  if (engine::Entity* e = entity.Get()) e->SetActive(active);
+  if (engine::Entity* e = entity.Get()) {
+    e->SetActive(active);
+  }
 }
 
 }  // namespace
@@ -70,9 +72,13 @@ int32_t Turret::MaxHealth() const {
 void Turret::OnCreate() {
   engine::Entity& self = GetEntity();
   animator = self.GetComponent<engine::Animator>();
-  if (!animator) animator = self.GetComponentInChildren<engine::Animator>(true);
+  if (!animator) {
+    animator = self.GetComponentInChildren<engine::Animator>(true);
+  }
   weapons.clear();
-  for (TurretWeapon* w : self.GetComponentsInChildren<TurretWeapon>(true)) weapons.emplace_back(w);
+  for (TurretWeapon* w : self.GetComponentsInChildren<TurretWeapon>(true)) {
+    weapons.emplace_back(w);
+  }
   renderers.clear();
   ownMaterials.clear();
   for (engine::MeshRenderer* r : self.GetComponentsInChildren<engine::MeshRenderer>(true)) {
@@ -163,11 +169,15 @@ void Turret::TakeDamage(int32_t damage) {
   // Wrapping like the 32-bit arithmetic it mirrors, without undefined overflow.
   SetHealth(
       static_cast<int32_t>(static_cast<uint32_t>(currentHealth) - static_cast<uint32_t>(damage)));
-  if (currentHealth <= 0) Broke();
+  if (currentHealth <= 0) {
+    Broke();
+  }
 }
 
 void Turret::OnFrame() {
-  if (!OnBattle()) return;
+  if (!OnBattle()) {
+    return;
+  }
   if (!isBroke) {
     FindEnemy();
     TrackEnemy();
@@ -177,31 +187,45 @@ void Turret::OnFrame() {
 }
 
 void Turret::FindEnemy() {
-  if (enemy) return;
+  if (enemy) {
+    return;
+  }
   auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
-  if (!physics) return;
+  if (!physics) {
+    return;
+  }
   const std::vector<engine::Collider*> found =
       physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer());
-  if (found.empty()) return;
+  if (found.empty()) {
+    return;
+  }
   const int k = GetWorld().Random().Range(0, static_cast<int>(found.size()));
   enemy = &found[static_cast<size_t>(k)]->GetEntity();
 }
 
 bool Turret::IsEnemyInRange() const {
   const engine::Entity* target = enemy.Get();
-  if (!target) return false;
+  if (!target) {
+    return false;
+  }
   auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
-  if (!physics) return false;
+  if (!physics) {
+    return false;
+  }
   for (engine::Collider* c :
        physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
-    if (&c->GetEntity() == target) return true;
+    if (&c->GetEntity() == target) {
+      return true;
+    }
   }
   return false;
 }
 
 void Turret::TrackEnemy() {
   engine::Entity* target = enemy.Get();
-  if (!target) return;
+  if (!target) {
+    return;
+  }
   if (!IsEnemyInRange()) {
     enemy.Reset();
     StopAttack();
@@ -214,20 +238,28 @@ void Turret::TrackEnemy() {
     const float step = rotateSpeed * GetWorld().Time().DeltaTime();
     t.SetRotation(TurnYawToward(t.Rotation(), look, step));
   }
-  if (!isAttacking) Attack();
+  if (!isAttacking) {
+    Attack();
+  }
 }
 
 void Turret::Attack() {
-  if (isResting) return;
+  if (isResting) {
+    return;
+  }
   for (const auto& ref : weapons) {
-    if (TurretWeapon* w = ref.Get()) w->Attack();
+    if (TurretWeapon* w = ref.Get()) {
+      w->Attack();
+    }
   }
   isAttacking = true;
 }
 
 void Turret::StopAttack() {
   for (const auto& ref : weapons) {
-    if (TurretWeapon* w = ref.Get()) w->StopAttack();
+    if (TurretWeapon* w = ref.Get()) {
+      w->StopAttack();
+    }
   }
   isAttacking = false;
 }
@@ -239,19 +271,25 @@ void Turret::Rest() {
 
 void Turret::PowerupWeapons() {
   for (const auto& ref : weapons) {
-    if (TurretWeapon* w = ref.Get()) w->Powerup();
+    if (TurretWeapon* w = ref.Get()) {
+      w->Powerup();
+    }
   }
 }
 
 void Turret::PowerdownWeapons() {
   for (const auto& ref : weapons) {
-    if (TurretWeapon* w = ref.Get()) w->Powerdown();
+    if (TurretWeapon* w = ref.Get()) {
+      w->Powerdown();
+    }
   }
 }
 
 void Turret::Broke() {
   for (const auto& ref : renderers) {
-    if (engine::MeshRenderer* r = ref.Get()) r->SetMaterial(deathMaterial.Get());
+    if (engine::MeshRenderer* r = ref.Get()) {
+      r->SetMaterial(deathMaterial.Get());
+    }
   }
   SetEntityActive(smoke, true);
   SetEntityActive(canvas, false);
@@ -262,9 +300,13 @@ void Turret::Broke() {
 void Turret::UnBroke() {
   for (size_t i = 0; i < renderers.size(); ++i) {
     engine::MeshRenderer* r = renderers[i].Get();
-    if (!r) continue;
+    if (!r) {
+      continue;
+    }
     engine::Material* look = initMaterial.Get();
-    if (!look && i < ownMaterials.size()) look = ownMaterials[i].Get();
+    if (!look && i < ownMaterials.size()) {
+      look = ownMaterials[i].Get();
+    }
     r->SetMaterial(look);
   }
   SetEntityActive(smoke, false);
@@ -274,7 +316,9 @@ void Turret::UnBroke() {
 }
 
 void Turret::Flinch() {
-  if (engine::Animator* a = animator.Get()) a->SetTrigger("Flinch");
+  if (engine::Animator* a = animator.Get()) {
+    a->SetTrigger("Flinch");
+  }
 }
 
 void Turret::ShowRange() {

@@ -11,7 +11,9 @@ namespace {
 
 float AttributeValue(engine::Ref<LevelHandler> AttributeManager::*level) {
   const AttributeManager* attributes = AttributeManager::instance.Get();
-  if (!attributes) return 0.0f;
+  if (!attributes) {
+    return 0.0f;
+  }
   const LevelHandler* handler = (attributes->*level).Get();
   return handler ? handler->Value() : 0.0f;
 }

@@ -46,18 +46,24 @@ void TurretManager::OnFirstRun() {
 }
 
 void TurretManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
 }
 
 const engine::Entity* TurretManager::TurretPrefab(int32_t number, bool isLegend) const {
   const auto& prefabs = isLegend ? legendTurretPrefabs : turretPrefabs;
-  if (number < 0 || static_cast<size_t>(number) >= prefabs.size()) return nullptr;
+  if (number < 0 || static_cast<size_t>(number) >= prefabs.size()) {
+    return nullptr;
+  }
   return prefabs[static_cast<size_t>(number)].Get();
 }
 
 TurretLevelHandler* TurretManager::LevelGroup(int32_t number, bool isLegend) const {
   const auto& levels = isLegend ? legendTurretLevels : turretLevels;
-  if (number < 0 || static_cast<size_t>(number) >= levels.size()) return nullptr;
+  if (number < 0 || static_cast<size_t>(number) >= levels.size()) {
+    return nullptr;
+  }
   return levels[static_cast<size_t>(number)].Get();
 }
 
@@ -114,7 +120,9 @@ void TurretManager::SpawnGroup(bool isLegend) {
     if (!turret) {
       engine::LogError(slot + ": the template of kind " + std::to_string(kind) +
                        " has no turret; skipped");
-      if (made) GetWorld().Destroy(made);
+      if (made) {
+        GetWorld().Destroy(made);
+      }
       continue;
     }
     turret->id = i;
@@ -123,7 +131,9 @@ void TurretManager::SpawnGroup(bool isLegend) {
 }
 
 glm::vec3 TurretManager::FreePlace() {
-  if (std::optional<glm::vec3> place = FindFreeTurretPlace(GetWorld())) return *place;
+  if (std::optional<glm::vec3> place = FindFreeTurretPlace(GetWorld())) {
+    return *place;
+  }
   // The purchase is already paid: place the turret anyway, where the player can move it.
   engine::LogWarning("no free place found for a new turret; it is placed at the centre");
   return glm::vec3(0.0f);
@@ -149,7 +159,9 @@ Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
   Turret* turret = made ? made->GetComponent<Turret>() : nullptr;
   if (!turret) {
     engine::LogError("the turret template of kind " + std::to_string(number) + " has no turret");
-    if (made) GetWorld().Destroy(made);
+    if (made) {
+      GetWorld().Destroy(made);
+    }
     return nullptr;
   }
   turret->id = id;
@@ -169,7 +181,9 @@ Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
 std::vector<Turret*> TurretManager::GetTurrets() const {
   std::vector<Turret*> out;
   for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
-    if (Turret* t = e->GetComponent<Turret>()) out.push_back(t);
+    if (Turret* t = e->GetComponent<Turret>()) {
+      out.push_back(t);
+    }
   }
   return out;
 }
@@ -177,14 +191,18 @@ std::vector<Turret*> TurretManager::GetTurrets() const {
 std::vector<Turret*> TurretManager::GetTurrets(int32_t number, bool isLegend) const {
   std::vector<Turret*> out;
   for (Turret* t : GetTurrets()) {
-    if (t->isLegend == isLegend && t->number == number) out.push_back(t);
+    if (t->isLegend == isLegend && t->number == number) {
+      out.push_back(t);
+    }
   }
   return out;
 }
 
 Turret* TurretManager::GetTurret(int32_t id, bool isLegend) const {
   for (Turret* t : GetTurrets()) {
-    if (t->isLegend == isLegend && t->id == id) return t;
+    if (t->isLegend == isLegend && t->id == id) {
+      return t;
+    }
   }
   return nullptr;
 }

@@ -30,11 +30,15 @@ void TurretWeapon::DeclareFields(engine::FieldList& f) {
 }
 
 void TurretWeapon::OnFirstRun() {
-  if (const engine::Entity* prefab = bulletPrefab.Get()) pool.Pool(*prefab, BULLET_POOL_SIZE);
+  if (const engine::Entity* prefab = bulletPrefab.Get()) {
+    pool.Pool(*prefab, BULLET_POOL_SIZE);
+  }
   prevAttackTime = GetWorld().Time().Now();
   initDamage = damage;
   initAttackFrequency = attackFrequency;
-  if (const engine::Entity* barrel = model.Get()) initPos = barrel->GetTransform().LocalPosition();
+  if (const engine::Entity* barrel = model.Get()) {
+    initPos = barrel->GetTransform().LocalPosition();
+  }
 }
 
 void TurretWeapon::OnFrame() {
@@ -46,7 +50,9 @@ void TurretWeapon::ScheduleFiring(float firstDelay) {
 }
 
 void TurretWeapon::Attack() {
-  if (IsFiring()) return;
+  if (IsFiring()) {
+    return;
+  }
   ScheduleFiring(attackFrequency + GetWorld().Random().Range(0.0f, FIRST_SHOT_JITTER));
 }
 
@@ -63,19 +69,27 @@ void TurretWeapon::ShootBullet() {
     b->SetSize(bulletSize);
     glm::vec3 direction = from.Forward();
     const float lengthSquared = glm::dot(direction, direction);
-    if (lengthSquared > 1.0f) direction /= std::sqrt(lengthSquared);
+    if (lengthSquared > 1.0f) {
+      direction /= std::sqrt(lengthSquared);
+    }
     b->SetVelocity(direction * bulletSpeed);
     b->GetEntity().SetActive(true);
   }
   prevAttackTime = GetWorld().Time().Now();
-  if (engine::ParticleEffect* p = particle.Get()) p->Play();
-  if (engine::ParticleEffect* p = specialParticle.Get()) p->Play();
+  if (engine::ParticleEffect* p = particle.Get()) {
+    p->Play();
+  }
+  if (engine::ParticleEffect* p = specialParticle.Get()) {
+    p->Play();
+  }
   PlaySoundEffect(soundEffect);
 }
 
 void TurretWeapon::ModelUpdate() {
   engine::Entity* barrel = model.Get();
-  if (!barrel) return;
+  if (!barrel) {
+    return;
+  }
   const float v = lerpCurve.Evaluate(GetWorld().Time().Now() - prevAttackTime);
   barrel->GetTransform().SetLocalPosition(initPos + glm::vec3(0.0f, 0.0f, v));
 }

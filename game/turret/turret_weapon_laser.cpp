@@ -17,20 +17,28 @@ void TurretWeaponLaser::DeclareFields(engine::FieldList& f) {
 
 void TurretWeaponLaser::ShowBeam() {
   engine::LineRenderer* beam = laser.Get();
-  if (!beam) return;
+  if (!beam) {
+    return;
+  }
   beam->GetEntity().SetActive(true);
-  if (beam->PositionCount() < 2) beam->SetPositionCount(2);
+  if (beam->PositionCount() < 2) {
+    beam->SetPositionCount(2);
+  }
   beam->SetPosition(0, glm::vec3(0.0f, 0.0f, 1.0f) * static_cast<float>(LASER_LENGTH));
 }
 
 void TurretWeaponLaser::Attack() {
-  if (IsFiring()) return;
+  if (IsFiring()) {
+    return;
+  }
   ShowBeam();
   ScheduleFiring(attackFrequency + GetWorld().Random().Range(0.0f, FIRST_SHOT_JITTER));
 }
 
 void TurretWeaponLaser::StopAttack() {
-  if (engine::LineRenderer* beam = laser.Get()) beam->GetEntity().SetActive(false);
+  if (engine::LineRenderer* beam = laser.Get()) {
+    beam->GetEntity().SetActive(false);
+  }
   CancelCalls(&TurretWeapon::ShootBullet);
 }
 
@@ -43,9 +51,12 @@ void TurretWeaponLaser::ShootBullet() {
     const engine::Ray ray{from.Position(), from.Forward()};
     for (const engine::RaycastHit& hit :
          physics->RaycastAll(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
-      if (!hit.entity) continue;
-      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>())
+      if (!hit.entity) {
+        continue;
+      }
+      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>()) {
         target->TakeDamage(damage, false);
+      }
     }
   }
   PlaySoundEffect(soundEffect);

@@ -29,7 +29,9 @@ bool IsYes(std::string_view key) {
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) t->SetText(std::move(text));
+  if (engine::Text* t = label.Get()) {
+    t->SetText(std::move(text));
+  }
 }
 
 void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view key) {
@@ -37,16 +39,22 @@ void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view ke
 }
 
 void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
-  if (engine::Entity* e = object.Get()) e->SetActive(shown);
+  if (engine::Entity* e = object.Get()) {
+    e->SetActive(shown);
+  }
 }
 
 template <class C>
 void SetShown(const engine::Ref<C>& component, bool shown) {
-  if (C* c = component.Get()) c->GetEntity().SetActive(shown);
+  if (C* c = component.Get()) {
+    c->GetEntity().SetActive(shown);
+  }
 }
 
 void SetUsable(const engine::Ref<engine::Button>& button, bool usable) {
-  if (engine::Button* b = button.Get()) b->SetInteractable(usable);
+  if (engine::Button* b = button.Get()) {
+    b->SetInteractable(usable);
+  }
 }
 
 bool IsShown(const engine::Ref<engine::Entity>& object) {
@@ -57,7 +65,9 @@ bool IsShown(const engine::Ref<engine::Entity>& object) {
 // Adds a click listener by code; an unset button is skipped.
 template <class F>
 void OnClick(const engine::Ref<engine::Button>& button, F&& listener) {
-  if (engine::Button* b = button.Get()) b->onClick.AddListener(std::forward<F>(listener));
+  if (engine::Button* b = button.Get()) {
+    b->onClick.AddListener(std::forward<F>(listener));
+  }
 }
 
 GameManager* Game() {
@@ -181,16 +191,21 @@ bool MainUIManager::OnUiAction(std::string_view action, const engine::UiActionVa
   }
   if (action == "BGMSliderChanged" || action == "SFXSliderChanged") {
     const float* v = std::get_if<float>(&value);
-    if (!v) return false;
-    if (action == "BGMSliderChanged")
+    if (!v) {
+      return false;
+    }
+    if (action == "BGMSliderChanged") {
       BGMSliderChanged(*v);
-    else
+    } else {
       SFXSliderChanged(*v);
+    }
     return true;
   }
   if (action == "MuteToggleChanged") {
     const bool* on = std::get_if<bool>(&value);
-    if (!on) return false;
+    if (!on) {
+      return false;
+    }
     MuteToggleChanged(*on);
     return true;
   }
@@ -208,22 +223,30 @@ void MainUIManager::OnFirstRun() {
   UpdateSFXVolume();
   UpdateMute();
   BindControls();
-  if (!IsYes(Constant::TutorialFinished)) ShowTutorial();
+  if (!IsYes(Constant::TutorialFinished)) {
+    ShowTutorial();
+  }
 }
 
 void MainUIManager::BindControls() {
   // The game manager survives scene loads while this screen does not: it is looked up at
   // each click.
   OnClick(normalBattleButton, [] {
-    if (GameManager* game = Game()) game->StartNormalBattle();
+    if (GameManager* game = Game()) {
+      game->StartNormalBattle();
+    }
   });
   for (size_t i = 0; i < bossBattleButtons.size(); ++i) {
     OnClick(bossBattleButtons[i], [index = static_cast<int32_t>(i)] {
-      if (GameManager* game = Game()) game->StartBossBattle(index);
+      if (GameManager* game = Game()) {
+        game->StartBossBattle(index);
+      }
     });
   }
   OnClick(timeBattleButton, [] {
-    if (GameManager* game = Game()) game->StartTimeBattle();
+    if (GameManager* game = Game()) {
+      game->StartTimeBattle();
+    }
     // later: also starts the cooldown of the time-battle button's own cooldown component.
   });
   // later: relicPurchaseButton buys a random relic through the relic manager once it sells
@@ -232,24 +255,34 @@ void MainUIManager::BindControls() {
   engine::Ref<MainUIManager> self(this);
   if (engine::Slider* s = bgmSlider.Get()) {
     s->onValueChanged.AddListener([self](float v) {
-      if (self) self->BGMSliderChanged(v);
+      if (self) {
+        self->BGMSliderChanged(v);
+      }
     });
   }
   if (engine::Slider* s = sfxSlider.Get()) {
     s->onValueChanged.AddListener([self](float v) {
-      if (self) self->SFXSliderChanged(v);
+      if (self) {
+        self->SFXSliderChanged(v);
+      }
     });
   }
   if (engine::Toggle* t = muteToggle.Get()) {
     t->onValueChanged.AddListener([self](bool on) {
-      if (self) self->MuteToggleChanged(on);
+      if (self) {
+        self->MuteToggleChanged(on);
+      }
     });
   }
   OnClick(skipConfirmButton, [] {
-    if (GameManager* game = Game()) game->SkipNormalBattle();
+    if (GameManager* game = Game()) {
+      game->SkipNormalBattle();
+    }
   });
   OnClick(freeGemButton, [] {
-    if (GameManager* game = Game()) game->GetFreeGem();
+    if (GameManager* game = Game()) {
+      game->GetFreeGem();
+    }
   });
 }
 
@@ -291,7 +324,9 @@ void MainUIManager::UpdateNormalStageText() {
 
 void MainUIManager::FireStageMove() {
   engine::Text* text = stageText.Get();
-  if (!text) return;
+  if (!text) {
+    return;
+  }
   if (auto* animator = text->GetEntity().GetComponent<engine::Animator>()) {
     animator->SetTrigger(std::string(STAGE_MOVE_TRIGGER));
   }
@@ -303,7 +338,9 @@ void MainUIManager::UpgradeNormalStageText() {
 }
 
 void MainUIManager::UpdateBossStageText() {
-  if (engine::ProgressBar* bar = stageSlider.Get()) bar->SetValue(1.0f);
+  if (engine::ProgressBar* bar = stageSlider.Get()) {
+    bar->SetValue(1.0f);
+  }
   SetText(stageText, "BOSS");
   FireStageMove();
 }
@@ -317,14 +354,20 @@ void MainUIManager::UpdateTimeStageText(float distance, float currentDistance) {
 }
 
 void MainUIManager::UpdateMainStageText() {
-  if (engine::ProgressBar* bar = stageSlider.Get()) bar->SetValue(1.0f);
+  if (engine::ProgressBar* bar = stageSlider.Get()) {
+    bar->SetValue(1.0f);
+  }
   HideStageText();
 }
 
 void MainUIManager::CloseMenu(const engine::Ref<engine::Entity>& menu) {
   engine::Entity* e = menu.Get();
-  if (!e) return;
-  if (auto* list = e->GetComponentInChildren<engine::ScrollView>(true)) list->ScrollToTop();
+  if (!e) {
+    return;
+  }
+  if (auto* list = e->GetComponentInChildren<engine::ScrollView>(true)) {
+    list->ScrollToTop();
+  }
   e->SetActive(false);
 }
 
@@ -403,8 +446,12 @@ void MainUIManager::HideBossBattleMenu() {
 }
 
 void MainUIManager::ReadyToBattle() {
-  for (const auto& button : mainButtons) SetShown(button, false);
-  for (const auto& button : skillButtons) SetShown(button, true);
+  for (const auto& button : mainButtons) {
+    SetShown(button, false);
+  }
+  for (const auto& button : skillButtons) {
+    SetShown(button, true);
+  }
   // The bomb needs no purchase; the other three are usable once bought.
   static constexpr std::array<std::string_view, 3> PURCHASE_KEYS{
       Constant::SkillHealPurchaseData, Constant::SkillPullPurchaseData,
@@ -415,7 +462,9 @@ void MainUIManager::ReadyToBattle() {
   SetUsable(createMetalButton, false);
   if (engine::Toggle* move = moveTurretToggle.Get()) {
     // Switching off runs the switch's own handler, which pins the turrets again.
-    if (move->IsOn()) move->SetIsOn(false);
+    if (move->IsOn()) {
+      move->SetIsOn(false);
+    }
     move->GetEntity().SetActive(false);
   }
   SetShown(startBattleButton, false);
@@ -424,7 +473,9 @@ void MainUIManager::ReadyToBattle() {
     // One binding per battle, even if a previous battle's was not dropped.
     quit->onClick.RemoveAllListeners();
     quit->onClick.AddListener([] {
-      if (BattleManager* battle = BattleManager::instance.Get()) battle->GameOver();
+      if (BattleManager* battle = BattleManager::instance.Get()) {
+        battle->GameOver();
+      }
     });
   }
   SetShown(shopButton, false);
@@ -432,13 +483,19 @@ void MainUIManager::ReadyToBattle() {
 }
 
 void MainUIManager::ReadyToMain() {
-  for (const auto& button : mainButtons) SetShown(button, true);
-  for (const auto& button : skillButtons) SetShown(button, false);
+  for (const auto& button : mainButtons) {
+    SetShown(button, true);
+  }
+  for (const auto& button : skillButtons) {
+    SetShown(button, false);
+  }
   SetUsable(createMetalButton, true);
   SetShown(moveTurretToggle, true);
   SetShown(startBattleButton, true);
   SetShown(quitBattleButton, false);
-  if (engine::Button* quit = quitBattleButton.Get()) quit->onClick.RemoveAllListeners();
+  if (engine::Button* quit = quitBattleButton.Get()) {
+    quit->onClick.RemoveAllListeners();
+  }
   SetShown(shopButton, true);
   SetShown(settingsButton, true);
   HideSkipButton();
@@ -470,7 +527,9 @@ void MainUIManager::UpdateBossTimerButton(int32_t index) {
 
 void MainUIManager::ShowRemoveTurretButton() {
   const GameManager* game = Game();
-  if (game && game->IsOnBattle()) return;
+  if (game && game->IsOnBattle()) {
+    return;
+  }
   SetShown(removeTurretButton, true);
 }
 
@@ -486,9 +545,13 @@ void MainUIManager::HideRemoveTurretPopup() {
 
 void MainUIManager::ShowWarning(Warning warning) {
   engine::Text* line = warningText.Get();
-  if (!line) return;
+  if (!line) {
+    return;
+  }
   // Hiding first restarts whatever hides the line after a while.
-  if (line->GetEntity().IsActiveSelf()) line->GetEntity().SetActive(false);
+  if (line->GetEntity().IsActiveSelf()) {
+    line->GetEntity().SetActive(false);
+  }
   line->SetText(std::string(WarningText(warning)));
   line->GetEntity().SetActive(true);
 }
@@ -520,7 +583,9 @@ void MainUIManager::HideBossResultPopup() {
 
 void MainUIManager::ShowTimeResultPopup(int64_t record, int32_t coin) {
   TimeResultPopupHandler* popup = timeResultPopup.Get();
-  if (!popup) return;
+  if (!popup) {
+    return;
+  }
   popup->Show(record, coin);
   popup->GetEntity().SetActive(true);
 }
@@ -540,7 +605,9 @@ void MainUIManager::HideRelicGetPopup() {
 
 void MainUIManager::ShowLevelUpPopup() {
   LevelUpPopupHandler* popup = levelUpPopup.Get();
-  if (!popup) return;
+  if (!popup) {
+    return;
+  }
   popup->Show();
   popup->GetEntity().SetActive(true);
 }
@@ -553,17 +620,21 @@ void MainUIManager::ShowTutorial() {
 }
 
 void MainUIManager::UpdateBGMVolume() {
-  if (engine::Slider* s = bgmSlider.Get())
+  if (engine::Slider* s = bgmSlider.Get()) {
     s->SetValueWithoutNotify(Store().GetFloat(Constant::BGMVolume));
+  }
 }
 
 void MainUIManager::UpdateSFXVolume() {
-  if (engine::Slider* s = sfxSlider.Get())
+  if (engine::Slider* s = sfxSlider.Get()) {
     s->SetValueWithoutNotify(Store().GetFloat(Constant::SFXVolume));
+  }
 }
 
 void MainUIManager::UpdateMute() {
-  if (engine::Toggle* t = muteToggle.Get()) t->SetIsOnWithoutNotify(IsYes(Constant::Mute));
+  if (engine::Toggle* t = muteToggle.Get()) {
+    t->SetIsOnWithoutNotify(IsYes(Constant::Mute));
+  }
 }
 
 void MainUIManager::BGMSliderChanged(float value) {

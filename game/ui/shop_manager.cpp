@@ -26,7 +26,9 @@ constexpr std::array<GoldPack, 5> PACKS{{
 }  // namespace
 
 bool ShopManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (!action.starts_with(PURCHASE_ACTION)) return false;
+  if (!action.starts_with(PURCHASE_ACTION)) {
+    return false;
+  }
   PurchaseGoldPack(action.substr(PURCHASE_ACTION.size()));
   return true;
 }
@@ -46,7 +48,9 @@ void ShopManager::PurchaseGoldPack(std::string_view id) {
   }
   MainUIManager* ui = MainUIManager::instance.Get();
   if (!TryDebit(Currency::Gem, pack.gems)) {
-    if (ui) ui->ShowWarning(Warning::LackOfGem);
+    if (ui) {
+      ui->ShowWarning(Warning::LackOfGem);
+    }
     return;
   }
   Credit(Currency::Coin, pack.coins);

@@ -18,11 +18,21 @@ void TimeResultPopupHandler::DeclareFields(engine::FieldList& f) {
 void TimeResultPopupHandler::Show(int64_t record, int32_t coin) {
   const int64_t prev = ReadTimeRecord();
   const bool isNew = prev < record;
-  if (isNew) WriteTimeRecord(record);
-  if (engine::Text* mark = newRecordText.Get()) mark->GetEntity().SetActive(isNew);
-  if (engine::Text* t = recordText.Get()) t->SetText("대미지: " + FormatNumber(record));
-  if (engine::Text* t = prevRecordText.Get()) t->SetText("이전기록: " + FormatNumber(prev));
-  if (engine::Text* t = coinText.Get()) t->SetText(FormatNumber(static_cast<int64_t>(coin)));
+  if (isNew) {
+    WriteTimeRecord(record);
+  }
+  if (engine::Text* mark = newRecordText.Get()) {
+    mark->GetEntity().SetActive(isNew);
+  }
+  if (engine::Text* t = recordText.Get()) {
+    t->SetText("대미지: " + FormatNumber(record));
+  }
+  if (engine::Text* t = prevRecordText.Get()) {
+    t->SetText("이전기록: " + FormatNumber(prev));
+  }
+  if (engine::Text* t = coinText.Get()) {
+    t->SetText(FormatNumber(static_cast<int64_t>(coin)));
+  }
 }
 
 }  // namespace game

@@ -107,3 +107,28 @@ TEST_F(Clone, HooksRunOnlyOnceTheWholeTreeIsFilledIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Clone, InstantiatingUnderTheOriginalOrItsChildCopiesTheTreeOnce) {
+  engine::Entity* original = world.CreateEntity("original");
+  original->AddComponent<Gun>()->damage = 7;
+  engine::Entity* child = world.CreateEntity("child", original);
+  child->AddComponent<Gun>();
+  world.Step(1.0f / 60.0f);
+
+  engine::Entity* underSelf = world.Instantiate(*original, original);
+  ASSERT_NE(underSelf, nullptr);
+  EXPECT_EQ(underSelf->GetTransform().Parent(), original);
+  EXPECT_EQ(underSelf->GetTransform().ChildCount(), 1);
+  EXPECT_EQ(underSelf->GetComponent<Gun>()->damage, 7);
+  EXPECT_EQ(world.EntityCount(), 4u);
+
+  engine::Entity* underChild = world.Instantiate(*original, child);
+  EXPECT_EQ(underChild->GetTransform().Parent(), child);
+  EXPECT_EQ(world.EntityCount(), 8u);  // the original tree had grown to four
+  EXPECT_TRUE(underChild->IsActiveInHierarchy());
+  world.Step(1.0f / 60.0f);
+}
+
+}  // namespace

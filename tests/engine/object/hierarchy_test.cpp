@@ -95,3 +95,50 @@ TEST_F(Hierarchy, DestroyingAParentTakesItsChildrenButNotItsParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree pending destruction is taken as it stands at the end of the frame: children made
+// or moved under it go too (with their hooks); children moved out of it still go, and leave
+// their new parent. Either way no survivor keeps a pointer to a freed entity.
+TEST_F(Hierarchy, DestructionTakesTheTreeAsItStandsAtTheEndOfTheFrame) {
+  engine::Entity* keeper = Make("keeper");
+  engine::Entity* doomed = Make("doomed");
+  engine::Entity* movedOut = Make("movedOut", doomed);
+  engine::Entity* movedIn = Make("movedIn");
+  world.Step(FRAME);
+  log.Clear();
+
+  world.Destroy(doomed);
+  engine::Entity* madeUnder = Make("madeUnder", doomed);
+  EXPECT_TRUE(madeUnder->IsDestroyed());
+  movedOut->GetTransform().SetParent(keeper);
+  movedIn->GetTransform().SetParent(doomed);
+  world.Step(FRAME);
+
+  EXPECT_EQ(world.Entities(), (std::vector<engine::Entity*>{keeper}));
+  EXPECT_EQ(keeper->GetTransform().ChildCount(), 0);
+  EXPECT_EQ(world.ComponentCount(), 1u);
+  for (const char* hook : {"movedOut.destroy", "movedIn.destroy"}) {
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), hook), log.lines.end()) << hook;
+  }
+  EXPECT_EQ(std::find(log.lines.begin(), log.lines.end(), "madeUnder.create"), log.lines.end());
+  keeper->GetTransform().SetLocalPosition({1, 2, 3});  // walks the children it still lists
+  StepFrames(2);
+}
+
+class SpawnsChildOnDestroy : public engine::Component {
+  SCRAPLINE_COMPONENT(SpawnsChildOnDestroy)
+ protected:
+  void OnDestroy() override { GetWorld().CreateEntity("debris", &GetEntity()); }
+};
+
+TEST_F(Hierarchy, EntityMadeUnderADyingParentByItsDestroyHookGoesWithIt) {
+  engine::Entity* e = world.CreateEntity("e");
+  e->AddComponent<SpawnsChildOnDestroy>();
+  world.Destroy(e);
+  world.Step(FRAME);
+  EXPECT_EQ(world.EntityCount(), 0u);
+}
+
+}  // namespace

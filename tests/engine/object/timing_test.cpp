@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/world_fixture.h"
 
 namespace {
@@ -24,6 +26,19 @@ class Ticker : public engine::Component {
     out.push_back("after-wait");
     co_await Child(out);
     out.push_back("after-child");
+  }
+  engine::Sequence Outer(std::vector<std::string>& out) {
+    out.push_back("outer");
+    StartSequence(Inner(out));  // stops every sequence of this component, this one too
+    out.push_back("outer-goes-on-to-its-wait");
+    co_await engine::WaitFrame{};
+    out.push_back("outer-after-wait");
+  }
+  engine::Sequence Inner(std::vector<std::string>& out) {
+    out.push_back("inner");
+    StopAllSequences();
+    co_await engine::WaitFrame{};
+    out.push_back("inner-after-wait");
   }
   engine::Sequence Child(std::vector<std::string>& out) {
     out.push_back("child-first");
@@ -122,6 +137,34 @@ TEST_F(Timing, SequenceOfADestroyedObjectEnds) {
   StepFrames(3);
   EXPECT_EQ(world.Sequences().RunningCount(), 0u);
   EXPECT_EQ(out.size(), 1u);
+}
+
+TEST_F(Timing, SequenceStoppingTheOneThatStartedItEndsBothAtTheirNextWait) {
+  Ticker* t = MakeTicker();
+  std::vector<std::string> out;
+  const engine::SequenceHandle h = t->StartSequence(t->Outer(out));
+  EXPECT_EQ(out, (std::vector<std::string>{"outer", "inner", "outer-goes-on-to-its-wait"}));
+  EXPECT_FALSE(t->IsSequenceRunning(h));
+  StepFrames(2);
+  EXPECT_EQ(out.size(), 3u);
+  EXPECT_EQ(world.Sequences().RunningCount(), 0u);
+}
+
+TEST_F(Timing, RepeatingCallWithoutAValidTimeRunsOnceInsteadOfStallingTheFrame) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float delay, period;
+    int ticksAfterAFrame;
+    bool stillPending;
+  };
+  for (const Case& c : {Case{0.0f, nan, 1, false}, Case{nan, 0.5f, 1, true}}) {
+    Ticker* t = MakeTicker();
+    t->CallRepeating(&Ticker::Tick, c.delay, c.period);
+    world.Step(FRAME);
+    EXPECT_EQ(t->ticks, c.ticksAfterAFrame) << c.delay << " " << c.period;
+    EXPECT_EQ(t->IsCallPending(&Ticker::Tick), c.stillPending) << c.delay << " " << c.period;
+    t->CancelAllCalls();
+  }
 }
 
 TEST_F(Timing, FixedStepsFollowGameTimeAndTheTimeScale) {
