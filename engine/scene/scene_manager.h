@@ -36,8 +36,10 @@ class SceneManager {
 
   /// Requests a load at the end of this frame (the last request wins).
   void LoadScene(std::string name) { requested_ = std::move(name); }
-  /// Loads at once. Returns false with a message when the scene is unknown or broken; the
-  /// current scene then stays in place.
+  /// Loads at once. Returns false with a message when the scene is unknown or its file is
+  /// broken; the current scene then stays in place (a file is checked before anything is
+  /// cleared). A registered builder that fails leaves what it built. Not for use inside a
+  /// frame's hooks: request a load with LoadScene instead.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& ActiveSceneName() const { return active_; }
 
