@@ -179,4 +179,10 @@ void LevelHandler::OnActivate() {
   UpdateMainUI();
 }
 
+bool LevelHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action != "OnPurchase") return false;
+  OnPurchase();  // through the virtual slot, so a subclass's purchase runs
+  return true;
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/object/fields.h"
 #include "engine/object/ref.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
 #include "game/core/currency.h"
 #include "game/core/warning.h"
 
@@ -15,7 +16,7 @@ namespace game {
 /// One purchasable upgrade: a level kept in the store under `dataKey`, turned into a value
 /// and a price by straight-line curves, paid in one currency, shown in a row of labels.
 /// Nothing is cached: every property reads the store again.
-class LevelHandler : public engine::Component {
+class LevelHandler : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(LevelHandler)
 
  public:
@@ -57,6 +58,8 @@ class LevelHandler : public engine::Component {
 
   /// Buys one level: refused with a warning at the maximum or without the balance.
   virtual void OnPurchase();
+  /// A purchase button of the row can be bound in scene data to the action "OnPurchase".
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
   /// Refreshes the row on the main screen (level, info and price labels, balances, turrets).
   virtual void UpdateMainUI();
   /// Refreshes the row on the metal screen.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/selectable.h"
+
 #include <limits>
 #include <string>
 
@@ -64,6 +66,18 @@ TEST_F(LevelHandlerTest, AbsentLevelIsZeroAndActivationFillsTheRow) {
   EXPECT_EQ(info->GetText(), "ATK +5%");
   EXPECT_EQ(price->GetText(), "100");
   EXPECT_EQ(handler->PlayerDataString(), "PlayerCoinData");
+}
+
+TEST_F(LevelHandlerTest, APurchaseButtonBoundInSceneDataBuysALevel) {
+  LevelHandler* handler = MakeHandler();
+  Store().SetInt(Constant::PlayerCoinData, 100);
+  auto* button = world.CreateEntity("BuyButton")->AddComponent<engine::Button>();
+  button->onClickTargets = {engine::Ref<engine::Component>(handler)};
+  button->onClickMethods = {"OnPurchase"};
+  button->Click();
+  EXPECT_EQ(Store().GetInt("AttributeTurretAttackData"), 1);
+  EXPECT_EQ(Store().GetInt(Constant::PlayerCoinData), 0);
+  EXPECT_FALSE(handler->OnUiAction("Sell", {}));
 }
 
 TEST_F(LevelHandlerTest, ExactBalanceBuysTheLevelAndRefreshesTheRow) {
