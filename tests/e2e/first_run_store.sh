@@ -3,12 +3,11 @@
 # value that does not hold ends the run with code 3.
 set -euo pipefail
 scrapline="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME="$dir/xdg"
+source "$(dirname "$0")/common.sh"
+e2e_setup x
 
-"$scrapline" --headless --save "$dir/x.db" --frames 5
-"$scrapline" prefs dump --save "$dir/x.db" > "$dir/dump.json"
+"$scrapline" --headless --save "$db" --frames 5
+"$scrapline" prefs dump --save "$db" > "$dir/dump.json"
 expected='{
   "BGMVolume": {"kind": "float", "value": 0.5},
   "NormalStageData": {"kind": "int", "value": 1},
@@ -23,7 +22,7 @@ fi
 
 printf 'frames 2\nexpect NormalStageData == 1\nexpect PlayerCoinData > 0\nquit\n' > "$dir/check.txt"
 set +e
-"$scrapline" --headless --save "$dir/x.db" --script "$dir/check.txt" 2> "$dir/err.txt"
+"$scrapline" --headless --save "$db" --script "$dir/check.txt" 2> "$dir/err.txt"
 code=$?
 set -e
 if [ "$code" -ne 3 ]; then echo "expected exit code 3, got $code"; cat "$dir/err.txt"; exit 1; fi

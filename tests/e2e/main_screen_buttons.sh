@@ -4,21 +4,13 @@
 # the main layout back, the shop exchanges gems and the settings switch stores the mute.
 set -euo pipefail
 scrapline="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME="$dir/xdg"
-db="$dir/main.db"
+source "$(dirname "$0")/common.sh"
+e2e_setup main
 
-set_pref() { "$scrapline" prefs set "$@" --save "$db" > /dev/null; }
 set_pref TutorialFinished int 1
 set_pref PlayerGemData int 150
-set_pref TurretCountData int 3
 set_pref PlayerMaxTurretCountData int 5
-for i in 0 1 2; do
-  set_pref "TurretNumberData$i" int "$i"
-  set_pref "TurretPosXData$i" float "$(( (i - 1) * 3 ))"
-  set_pref "TurretPosZData$i" float 0
-done
+seed_turrets 3 3
 
 cat > "$dir/play.txt" <<'EOF'
 frames 10

@@ -8,19 +8,11 @@ scrapline="$1"
 if [ -z "${SCRAPLINE_OWN_DISPLAY:-}" ]; then
   SCRAPLINE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME="$dir/xdg"
-db="$dir/mouse.db"
-set_pref() { "$scrapline" prefs set "$@" --save "$db" > /dev/null; }
+source "$(dirname "$0")/common.sh"
+e2e_setup mouse
 set_pref TutorialFinished int 1
-set_pref TurretCountData int 3
 set_pref PlayerMaxTurretCountData int 3
-for i in 0 1 2; do
-  set_pref "TurretNumberData$i" int "$i"
-  set_pref "TurretPosXData$i" float "$(( (i - 1) * 2 ))"
-  set_pref "TurretPosZData$i" float 0
-done
+seed_turrets 3 2
 printf 'wait 35\nexpect NormalStageData >= 2\nquit\n' > "$dir/wait.txt"
 
 SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 5 --window 540x960 --script "$dir/wait.txt" \

@@ -4,22 +4,13 @@
 # has advanced and coins were earned. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
 set -euo pipefail
 scrapline="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/common.sh"
+e2e_setup battle
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
-export XDG_DATA_HOME="$dir/xdg"
-db="$dir/battle.db"
-
-set_pref() { "$scrapline" prefs set "$@" --save "$db" > /dev/null; }
 set_pref TutorialFinished int 1
-set_pref TurretCountData int 3
 set_pref PlayerMaxTurretCountData int 3
-for i in 0 1 2; do
-  set_pref "TurretNumberData$i" int "$i"
-  set_pref "TurretPosXData$i" float "$(( (i - 1) * 2 ))"
-  set_pref "TurretPosZData$i" float "$(( i % 2 ))"
-done
+seed_turrets 3 2 zigzag
 
 cat > "$dir/battle.txt" <<SCRIPT
 frames 20

@@ -2,9 +2,8 @@
 # `prefs set` refuses what does not parse and changes nothing.
 set -euo pipefail
 scrapline="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-db="$dir/p.db"
+source "$(dirname "$0")/common.sh"
+e2e_setup p
 "$scrapline" prefs set PlayerCoinData int 500 --save "$db"
 for bad in "PlayerCoinData int 12x" "PlayerCoinData float 1.5" "Bad-Key int 1" "PlayerCoinData int 99999999999" "PlayerCoinData blob 1"; do
   # shellcheck disable=SC2086

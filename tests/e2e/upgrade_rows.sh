@@ -3,12 +3,10 @@
 # price shown and raises the stored level; without enough coins nothing changes.
 set -euo pipefail
 scrapline="$1"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME="$dir/xdg"
-db="$dir/rows.db"
-"$scrapline" prefs set TutorialFinished int 1 --save "$db" > /dev/null
-"$scrapline" prefs set PlayerCoinData int 500 --save "$db" > /dev/null
+source "$(dirname "$0")/common.sh"
+e2e_setup rows
+set_pref TutorialFinished int 1
+set_pref PlayerCoinData int 500
 cat > "$dir/buy.txt" <<'SCRIPT'
 frames 5
 click AttributeMenuButton
