@@ -51,8 +51,15 @@ std::vector<DrawBatch> BuildBatches(const std::vector<MeshInstance>& meshes,
 std::vector<BlobShadow> BuildBlobShadows(const std::vector<MeshInstance>& meshes,
                                          std::uint32_t cullingMask, const Lighting& lighting) {
   std::vector<BlobShadow> shadows;
+  BuildBlobShadows(meshes, cullingMask, lighting, shadows);
+  return shadows;
+}
+
+void BuildBlobShadows(const std::vector<MeshInstance>& meshes, std::uint32_t cullingMask,
+                      const Lighting& lighting, std::vector<BlobShadow>& shadows) {
+  shadows.clear();
   if (lighting.shadowStrength <= 0.0f) {
-    return shadows;
+    return;
   }
   for (const MeshInstance& m : meshes) {
     if (!m.castShadow || (m.layerBit & cullingMask) == 0) {
@@ -79,7 +86,6 @@ std::vector<BlobShadow> BuildBlobShadows(const std::vector<MeshInstance>& meshes
                        radius * (1.0f + 0.1f * height),
                        lighting.shadowStrength * fade});
   }
-  return shadows;
 }
 
 void BuildEffectTriangles(const DrawList& list, const CameraView& camera,

@@ -96,6 +96,9 @@ struct BlobShadow {
 };
 std::vector<BlobShadow> BuildBlobShadows(const std::vector<MeshInstance>& meshes,
                                          std::uint32_t cullingMask, const Lighting& lighting);
+/// The same into `out` (cleared first), so the renderer can keep its buffer between frames.
+void BuildBlobShadows(const std::vector<MeshInstance>& meshes, std::uint32_t cullingMask,
+                      const Lighting& lighting, std::vector<BlobShadow>& out);
 
 /// Vertex of the effect pass: lines, trails and particles share one buffer and one draw.
 /// `corner` is (0, 0) for ribbons and spans -1..1 across a billboard, which is drawn round.

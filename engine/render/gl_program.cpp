@@ -52,4 +52,14 @@ unsigned int LinkGlProgram(const char* label, const char* vertexSource, const ch
   return program;
 }
 
+void FloatVertexAttribute(unsigned int index, int components, std::size_t stride,
+                          std::size_t offset, unsigned int divisor) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<void*>(offset));
+  if (divisor != 0) {
+    glVertexAttribDivisor(index, divisor);
+  }
+}
+
 }  // namespace engine

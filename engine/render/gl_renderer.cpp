@@ -112,20 +112,25 @@ struct GpuMesh {
   GLsizei indexCount = 0;
 };
 
-void* Offset(std::size_t bytes) {
-  return reinterpret_cast<void*>(bytes);
-}
+// Uniform locations, looked up once when the programs are linked.
+struct MeshUniforms {
+  GLint viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1, eye = -1;
+  GLint baseColor = -1, emission = -1, flat = -1;
+};
 
 }  // namespace
 
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, shadowProgram = 0, effectProgram = 0;
+  MeshUniforms mesh;
+  GLint shadowViewProj = -1, effectViewProj = -1;
   GLuint instanceVbo = 0;
   GLuint shadowVao = 0, shadowQuadVbo = 0, shadowInstanceVbo = 0;
   GLuint effectVao = 0, effectVbo = 0;
   std::unordered_map<MeshDesc, GpuMesh, MeshDescHash> meshes;
   glm::ivec2 size{1, 1};
   std::vector<EffectVertex> effectScratch;
+  std::vector<BlobShadow> shadowScratch;
 
   ~Impl() {
     for (auto& [desc, m] : meshes) {
@@ -156,11 +161,8 @@ struct GlRenderer::Impl {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, normal)));
+    FloatVertexAttribute(0, 3, sizeof(MeshVertex), 0);
+    FloatVertexAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -169,10 +171,7 @@ struct GlRenderer::Impl {
     // The per-instance model matrix: four vec4 columns from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (GLuint col = 0; col < 4; ++col) {
-      glEnableVertexAttribArray(2 + col);
-      glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            Offset(sizeof(glm::vec4) * col));
-      glVertexAttribDivisor(2 + col, 1);
+      FloatVertexAttribute(2 + col, 4, sizeof(glm::mat4), sizeof(glm::vec4) * col, 1);
     }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
@@ -201,6 +200,18 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   if (impl->effectProgram == 0) {
     return nullptr;
   }
+  MeshUniforms& u = impl->mesh;
+  const GLuint mesh = impl->meshProgram;
+  u.viewProj = glGetUniformLocation(mesh, "uViewProj");
+  u.lightDir = glGetUniformLocation(mesh, "uLightDir");
+  u.lightColor = glGetUniformLocation(mesh, "uLightColor");
+  u.ambient = glGetUniformLocation(mesh, "uAmbient");
+  u.eye = glGetUniformLocation(mesh, "uEye");
+  u.baseColor = glGetUniformLocation(mesh, "uBaseColor");
+  u.emission = glGetUniformLocation(mesh, "uEmission");
+  u.flat = glGetUniformLocation(mesh, "uFlat");
+  impl->shadowViewProj = glGetUniformLocation(impl->shadowProgram, "uViewProj");
+  impl->effectViewProj = glGetUniformLocation(impl->effectProgram, "uViewProj");
   glGenBuffers(1, &impl->instanceVbo);
 
   glGenVertexArrays(1, &impl->shadowVao);
@@ -209,30 +220,19 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
   glGenBuffers(1, &impl->shadowQuadVbo);
   glBindBuffer(GL_ARRAY_BUFFER, impl->shadowQuadVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+  FloatVertexAttribute(0, 2, 2 * sizeof(float), 0);
   glGenBuffers(1, &impl->shadowInstanceVbo);
   glBindBuffer(GL_ARRAY_BUFFER, impl->shadowInstanceVbo);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), Offset(0));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow),
-                        Offset(offsetof(BlobShadow, alpha)));
-  glVertexAttribDivisor(2, 1);
+  FloatVertexAttribute(1, 4, sizeof(BlobShadow), 0, 1);
+  FloatVertexAttribute(2, 1, sizeof(BlobShadow), offsetof(BlobShadow, alpha), 1);
 
   glGenVertexArrays(1, &impl->effectVao);
   glBindVertexArray(impl->effectVao);
   glGenBuffers(1, &impl->effectVbo);
   glBindBuffer(GL_ARRAY_BUFFER, impl->effectVbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        Offset(offsetof(EffectVertex, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        Offset(offsetof(EffectVertex, corner)));
+  FloatVertexAttribute(0, 3, sizeof(EffectVertex), 0);
+  FloatVertexAttribute(1, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
+  FloatVertexAttribute(2, 2, sizeof(EffectVertex), offsetof(EffectVertex, corner));
   glBindVertexArray(0);
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
@@ -287,20 +287,15 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   glUseProgram(g.meshProgram);
-  glUniformMatrix4fv(glGetUniformLocation(g.meshProgram, "uViewProj"), 1, GL_FALSE,
-                     glm::value_ptr(viewProj));
+  const MeshUniforms& u = g.mesh;
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glm::vec3 dir =
       glm::length(light.direction) > 0 ? glm::normalize(light.direction) : glm::vec3(0, -1, 0);
-  glUniform3fv(glGetUniformLocation(g.meshProgram, "uLightDir"), 1, glm::value_ptr(dir));
-  glUniform3f(glGetUniformLocation(g.meshProgram, "uLightColor"), light.color.r * light.intensity,
-              light.color.g * light.intensity, light.color.b * light.intensity);
-  glUniform3f(glGetUniformLocation(g.meshProgram, "uAmbient"), light.ambient.r, light.ambient.g,
-              light.ambient.b);
-  glUniform3fv(glGetUniformLocation(g.meshProgram, "uEye"), 1,
-               glm::value_ptr(camera.pose.position));
-  GLint baseColor = glGetUniformLocation(g.meshProgram, "uBaseColor");
-  GLint emission = glGetUniformLocation(g.meshProgram, "uEmission");
-  GLint flat = glGetUniformLocation(g.meshProgram, "uFlat");
+  glUniform3fv(u.lightDir, 1, glm::value_ptr(dir));
+  glUniform3f(u.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
+              light.color.b * light.intensity);
+  glUniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform3fv(u.eye, 1, glm::value_ptr(camera.pose.position));
 
   for (const DrawBatch& batch : BuildBatches(list.meshes, camera.cullingMask)) {
     GpuMesh& mesh = g.MeshFor(batch.mesh);
@@ -308,9 +303,10 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.models.size() * sizeof(glm::mat4)),
                  batch.models.data(), GL_STREAM_DRAW);
     const MaterialLook& look = batch.look;
-    glUniform4f(baseColor, look.baseColor.r, look.baseColor.g, look.baseColor.b, look.baseColor.a);
-    glUniform3f(emission, look.emission.r, look.emission.g, look.emission.b);
-    glUniform1i(flat, look.flatShading ? 1 : 0);
+    glUniform4f(u.baseColor, look.baseColor.r, look.baseColor.g, look.baseColor.b,
+                look.baseColor.a);
+    glUniform3f(u.emission, look.emission.r, look.emission.g, look.emission.b);
+    glUniform1i(u.flat, look.flatShading ? 1 : 0);
     bool transparent = look.baseColor.a < 0.999f;
     if (transparent) {
       glEnable(GL_BLEND);
@@ -331,11 +327,11 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  std::vector<BlobShadow> shadows = BuildBlobShadows(list.meshes, camera.cullingMask, light);
+  std::vector<BlobShadow>& shadows = g.shadowScratch;
+  BuildBlobShadows(list.meshes, camera.cullingMask, light, shadows);
   if (!shadows.empty()) {
     glUseProgram(g.shadowProgram);
-    glUniformMatrix4fv(glGetUniformLocation(g.shadowProgram, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
+    glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(g.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.shadowInstanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(BlobShadow)),
@@ -348,8 +344,7 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
   BuildEffectTriangles(list, camera, g.effectScratch);
   if (!g.effectScratch.empty()) {
     glUseProgram(g.effectProgram);
-    glUniformMatrix4fv(glGetUniformLocation(g.effectProgram, "uViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(viewProj));
+    glUniformMatrix4fv(g.effectViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(g.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
     glBufferData(GL_ARRAY_BUFFER,

@@ -58,7 +58,8 @@ void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& ou
     warnedNoUiSystem = true;
     return;
   }
-  p.AddElements(ui->CollectElements(world), out);
+  ui->CollectElements(world, elements);
+  p.AddElements(elements, out);
 }
 
 void UiDrawSystem::DrawOverlay(World& world, glm::ivec2 framebufferSize) {

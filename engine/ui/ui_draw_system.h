@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/render_overlay.h"
 #include "engine/scene/system.h"
@@ -12,6 +13,7 @@ class GlyphSource;
 class UiPainter;
 class UiRenderer;
 class UiSystem;
+struct UiElement;
 
 /// The UI pass: after the render system has drawn the 3D cameras, it draws the world-space
 /// canvases the main camera sees (farthest first), then the screen canvases (by sorting
@@ -46,6 +48,7 @@ class UiDrawSystem : public System, public RenderOverlay {
   bool rendererFailed = false;
   bool warnedNoUiSystem = false;
   UiDrawList frame;
+  std::vector<UiElement> elements;  // kept between frames so its storage is reused
   int drawCalls = 0;
 };
 

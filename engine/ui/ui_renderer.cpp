@@ -72,23 +72,19 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
     return nullptr;
   }
   impl->screenSizeLocation = glGetUniformLocation(impl->program, "screenSize");
+  // The atlas is always on texture unit 0.
+  glUseProgram(impl->program);
+  glUniform1i(glGetUniformLocation(impl->program, "atlas"), 0);
+  glUseProgram(0);
   glGenVertexArrays(1, &impl->vao);
   glGenBuffers(1, &impl->vbo);
   glBindVertexArray(impl->vao);
   glBindBuffer(GL_ARRAY_BUFFER, impl->vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(UiVertex, textured)));
+  const std::size_t stride = sizeof(UiVertex);
+  FloatVertexAttribute(0, 2, stride, offsetof(UiVertex, position));
+  FloatVertexAttribute(1, 2, stride, offsetof(UiVertex, uv));
+  FloatVertexAttribute(2, 4, stride, offsetof(UiVertex, color));
+  FloatVertexAttribute(3, 1, stride, offsetof(UiVertex, textured));
   glBindVertexArray(0);
   glGenTextures(1, &impl->texture);
   glBindTexture(GL_TEXTURE_2D, impl->texture);
@@ -114,7 +110,6 @@ void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec
   glUniform2f(g.screenSizeLocation, static_cast<float>(size.x), static_cast<float>(size.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, g.texture);
-  glUniform1i(glGetUniformLocation(g.program, "atlas"), 0);
   if (atlas && atlas->Version() != g.uploadedVersion) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas->Width(), atlas->Height(), 0, GL_RED,

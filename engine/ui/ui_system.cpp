@@ -27,21 +27,19 @@ void Collect(Entity& entity, const CanvasScale& scale, Rect clip, bool clipped,
   if (!entity.IsActiveInHierarchy()) {
     return;
   }
-  const RectTransform* rect = entity.GetComponent<RectTransform>();
-  Rect screen{};
-  if (rect) {
-    screen = scale.ToScreen(rect->CanvasRect());
-  }
-  if (rect) {
-    for (Graphic* g : entity.GetComponents<Graphic>()) {
-      if (g->IsEnabled()) {
+  if (const RectTransform* rect = entity.GetComponent<RectTransform>()) {
+    const Rect screen = scale.ToScreen(rect->CanvasRect());
+    // Walked in place: this runs for every UI element every frame.
+    for (const auto& c : entity.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g && !g->IsDestroyed() && g->IsEnabled()) {
         out.push_back({g, screen, clip, clipped, scale.scale});
       }
     }
-  }
-  if (const auto* view = entity.GetComponent<ScrollView>(); view && view->IsEnabled() && rect) {
-    clip = clipped ? Intersect(clip, screen) : screen;
-    clipped = true;
+    if (const auto* view = entity.GetComponent<ScrollView>(); view && view->IsEnabled()) {
+      clip = clipped ? Intersect(clip, screen) : screen;
+      clipped = true;
+    }
   }
   for (Entity* child : entity.GetTransform().Children()) {
     Collect(*child, scale, clip, clipped, out);
@@ -65,6 +63,14 @@ T* FirstUp(Entity* entity) {
 }
 
 }  // namespace
+
+bool IsRootCanvas(const Canvas& canvas, CanvasMode mode) {
+  if (!canvas.IsEnabled() || canvas.mode != mode) {
+    return false;
+  }
+  const Entity* parent = canvas.GetEntity().GetTransform().Parent();
+  return !(parent && parent->GetComponentInParent<Canvas>());
+}
 
 void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out) {
   Collect(canvas.GetEntity(), scale, {}, false, out);
@@ -99,26 +105,25 @@ void UiSystem::RefreshScreen(World& world) {
 }
 
 std::vector<UiElement> UiSystem::CollectElements(World& world) const {
+  std::vector<UiElement> out;
+  CollectElements(world, out);
+  return out;
+}
+
+void UiSystem::CollectElements(World& world, std::vector<UiElement>& out) const {
+  out.clear();
   std::vector<Canvas*> canvases;
   for (Canvas* c : world.FindComponents<Canvas>()) {
-    // Only root canvases: a canvas inside another belongs to the outer one's tree.
-    if (!c->IsEnabled() || c->mode != CanvasMode::ScreenSpace) {
-      continue;
+    if (IsRootCanvas(*c, CanvasMode::ScreenSpace)) {
+      canvases.push_back(c);
     }
-    Entity* parent = c->GetEntity().GetTransform().Parent();
-    if (parent && parent->GetComponentInParent<Canvas>()) {
-      continue;
-    }
-    canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  std::vector<UiElement> out;
   for (Canvas* c : canvases) {
     Collect(c->GetEntity(), c->Scale(), {}, false, out);
   }
-  return out;
 }
 
 std::vector<Graphic*> UiSystem::RaycastAll(World& world, glm::vec2 point) const {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+enum class CanvasMode;
 struct CanvasScale;
 class Graphic;
 class Pointer;
@@ -40,6 +41,10 @@ struct UiElement {
 /// Appends the drawn elements of `canvas`'s tree (active entities, enabled graphics with a
 /// RectTransform) in drawing order, mapped to pixels by `scale`.
 void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out);
+
+/// An enabled canvas of `mode` that is not inside another canvas (an inner canvas belongs to
+/// the outer one's tree and is drawn with it).
+bool IsRootCanvas(const Canvas& canvas, CanvasMode mode);
 
 /// The UI event system and screen mapping. It knows the screen and the game area (the
 /// camera's picture), routes the primary pointer to the topmost UI element that takes it,
@@ -77,6 +82,8 @@ class UiSystem : public System {
   /// Every element of active screen canvases in drawing order (lowest sorting order first,
   /// then depth first through each canvas: later siblings draw over earlier ones).
   std::vector<UiElement> CollectElements(World& world) const;
+  /// The same into `out` (cleared first), so a caller drawing every frame can keep its buffer.
+  void CollectElements(World& world, std::vector<UiElement>& out) const;
   /// The graphics under a screen point that take rays, topmost first.
   std::vector<Graphic*> RaycastAll(World& world, glm::vec2 screenPoint) const;
   /// Whether any UI element lies under the pointer's last position.

@@ -75,12 +75,8 @@ void AddWorldCanvases(World& world, UiPainter& painter, const CameraPose& pose,
   const Rect picture{view.x, view.y, view.z, view.w};
   std::vector<Seen> seen;
   for (Canvas* canvas : world.FindComponents<Canvas>()) {
-    if (!canvas->IsEnabled() || canvas->mode != CanvasMode::WorldSpace) {
+    if (!IsRootCanvas(*canvas, CanvasMode::WorldSpace)) {
       continue;
-    }
-    Entity* parent = canvas->GetEntity().GetTransform().Parent();
-    if (parent && parent->GetComponentInParent<Canvas>()) {
-      continue;  // part of an outer tree
     }
     const WorldCanvasPlacement p = PlaceWorldCanvas(*canvas, pose);
     if (!(p.size.x > 0.0f) || !(p.size.y > 0.0f)) {

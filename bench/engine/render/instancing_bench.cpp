@@ -47,16 +47,25 @@ CameraView BattleCamera() {
   return cam;
 }
 
-void BM_Instanced(benchmark::State& state) {
+// A window and a renderer on its context; false (the benchmark skipped) without a display.
+bool OpenGl(benchmark::State& state, std::unique_ptr<Window>& window,
+            std::unique_ptr<GlRenderer>& renderer) {
   std::string error;
-  auto window = Window::Open({"bench", {540, 960}, false, false}, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
+  window = Window::Open({"bench", {540, 960}, false, false}, error);
+  if (window) {
+    renderer = GlRenderer::Create(error);
   }
-  auto renderer = GlRenderer::Create(error);
   if (!renderer) {
     state.SkipWithError(error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_Instanced(benchmark::State& state) {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  if (!OpenGl(state, window, renderer)) {
     return;
   }
   DrawList list = Crowd(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -82,15 +91,9 @@ BENCHMARK(BM_Instanced)
 // The whole frame as the game pays for it: 500 mesh renderer components gathered from the
 // world, batched and drawn, plus one world step.
 void BM_WorldFrame(benchmark::State& state) {
-  std::string error;
-  auto window = Window::Open({"bench", {540, 960}, false, false}, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto renderer = GlRenderer::Create(error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  if (!OpenGl(state, window, renderer)) {
     return;
   }
   World world;

@@ -1,20 +1,30 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/ui/font_locator.h"
 #include "engine/ui/glyph_atlas.h"
+#include "engine/ui/glyph_source.h"
 #include "engine/ui/text_layout.h"
 
 namespace {
 
-// A damage number or balance that changes every frame: layout with every glyph cached.
-void BM_LayoutChangingNumber(benchmark::State& state) {
+// The installed font, or null with the benchmark skipped.
+std::unique_ptr<engine::GlyphSource> OpenFont(benchmark::State& state) {
   const engine::FontLookup font = engine::FindFont();
   std::string error;
   auto source = font.Found() ? engine::OpenTtfGlyphSource(font.path, error) : nullptr;
   if (!source) {
     state.SkipWithError((font.error + error).c_str());
+  }
+  return source;
+}
+
+// A damage number or balance that changes every frame: layout with every glyph cached.
+void BM_LayoutChangingNumber(benchmark::State& state) {
+  auto source = OpenFont(state);
+  if (!source) {
     return;
   }
   engine::GlyphAtlas atlas(*source);
@@ -33,11 +43,8 @@ BENCHMARK(BM_LayoutChangingNumber);
 
 // A wrapped Korean paragraph, as on a tutorial panel.
 void BM_LayoutWrappedKorean(benchmark::State& state) {
-  const engine::FontLookup font = engine::FindFont();
-  std::string error;
-  auto source = font.Found() ? engine::OpenTtfGlyphSource(font.path, error) : nullptr;
+  auto source = OpenFont(state);
   if (!source) {
-    state.SkipWithError((font.error + error).c_str());
     return;
   }
   engine::GlyphAtlas atlas(*source);

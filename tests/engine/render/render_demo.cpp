@@ -6,19 +6,6 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -29,6 +16,7 @@
 #include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
+#include "tests/engine/render/demo_picture.h"
 
 namespace demo {
 
@@ -144,41 +132,19 @@ Scene Build(World& world) {
 
 // Checks that the picture is not blank and that each object shows where it stands.
 int Check(World& world, const Scene& scene, const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
-  if (px == nullptr) {
-    std::fprintf(stderr, "check: cannot read %s\n", path.c_str());
+  Picture pic;
+  if (!pic.Load(path)) {
     return 1;
   }
-  auto at = [&](int x, int y) {
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(h - 1 - y, 0, h - 1);  // the file's rows run from the top
-    const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
-    return glm::ivec3(p[0], p[1], p[2]);
-  };
   Camera* cam = Camera::Main(world);
   auto screen = [&](glm::vec3 world) {
     glm::vec3 s = cam->WorldToScreenPoint(world);
     return glm::ivec2(static_cast<int>(s.x), static_cast<int>(s.y));
   };
-  int failures = 0;
-  // Not blank: many distinct colours across the picture.
-  std::vector<int> seen;
-  for (int y = 0; y < h; y += 7) {
-    for (int x = 0; x < w; x += 7) {
-      glm::ivec3 c = at(x, y);
-      int key = (c.x / 16) * 256 + (c.y / 16) * 16 + c.z / 16;
-      if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
-    }
-  }
-  std::printf("check: %dx%d, %zu colour groups\n", w, h, seen.size());
-  if (seen.size() < 12) {
-    std::fprintf(stderr, "check: the picture is nearly blank\n");
-    ++failures;
-  }
+  int failures = CheckNotBlank(pic);
   glm::ivec2 g = screen(scene.emptyGround);
-  glm::ivec3 ground = at(g.x, g.y);
-  glm::ivec3 sky = at(w / 2, h - 3);
+  glm::ivec3 ground = pic.At(g.x, g.y);
+  glm::ivec3 sky = pic.At(pic.w / 2, pic.h - 3);
   std::printf("check: ground (%d %d %d) sky (%d %d %d)\n", ground.x, ground.y, ground.z, sky.x,
               sky.y, sky.z);
   if (!(ground.y > ground.x && ground.y > ground.z)) {
@@ -187,7 +153,7 @@ int Check(World& world, const Scene& scene, const std::string& path) {
   }
   for (const auto& [name, pos] : scene.marks) {
     glm::ivec2 s = screen(pos);
-    glm::ivec3 c = at(s.x, s.y);
+    glm::ivec3 c = pic.At(s.x, s.y);
     int diff = std::abs(c.x - ground.x) + std::abs(c.y - ground.y) + std::abs(c.z - ground.z);
     std::printf("check: %s at (%d, %d): (%d %d %d), %d from the ground\n", name.c_str(), s.x, s.y,
                 c.x, c.y, c.z, diff);
@@ -196,7 +162,6 @@ int Check(World& world, const Scene& scene, const std::string& path) {
       ++failures;
     }
   }
-  stbi_image_free(px);
   return failures == 0 ? 0 : 1;
 }
 
@@ -204,20 +169,9 @@ int Check(World& world, const Scene& scene, const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string check;
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "--check") {
-      check = args[i + 1];
-      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-      break;
-    }
-  }
+  const std::string check = demo::TakeValue(args, "--check");
   engine::RunOptions options;
-  std::vector<std::string> rest;
-  std::string error;
-  if (!engine::ParseRunOptions(args, options, rest, error) || !rest.empty()) {
-    std::fprintf(stderr, "render_demo: %s\n",
-                 error.empty() ? ("unknown option " + rest[0]).c_str() : error.c_str());
+  if (!demo::ParseDemoOptions("render_demo", args, options)) {
     return 2;
   }
   options.title = "Scrapline render demo";

@@ -8,19 +8,6 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -40,6 +27,7 @@
 #include "engine/ui/ui_script_commands.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "tests/engine/render/demo_picture.h"
 
 namespace demo {
 
@@ -214,17 +202,6 @@ void FitCamera(World& world) {
       {area.x / screen.x, area.y / screen.y, area.width / screen.x, area.height / screen.y});
 }
 
-struct Picture {
-  int w = 0, h = 0;
-  unsigned char* px = nullptr;
-  glm::ivec3 At(int x, int y) const {
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(h - 1 - y, 0, h - 1);  // the file's rows run from the top
-    const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-};
-
 int Near(glm::ivec3 a, const Color& c) {
   const glm::ivec3 b(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
                      static_cast<int>(c.b * 255));
@@ -259,26 +236,10 @@ bool CheckText(const Picture& pic, const Text& label, const char* name) {
 
 int Check(World& world, const Demo& d, const std::string& path) {
   Picture pic;
-  int n = 0;
-  pic.px = stbi_load(path.c_str(), &pic.w, &pic.h, &n, 3);
-  if (pic.px == nullptr) {
-    std::fprintf(stderr, "check: cannot read %s\n", path.c_str());
+  if (!pic.Load(path)) {
     return 1;
   }
-  int failures = 0;
-  std::vector<int> seen;
-  for (int y = 0; y < pic.h; y += 7) {
-    for (int x = 0; x < pic.w; x += 7) {
-      const glm::ivec3 c = pic.At(x, y);
-      const int key = (c.x / 16) * 256 + (c.y / 16) * 16 + c.z / 16;
-      if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
-    }
-  }
-  std::printf("check: %dx%d, %zu colour groups\n", pic.w, pic.h, seen.size());
-  if (seen.size() < 12) {
-    std::fprintf(stderr, "check: the picture is nearly blank\n");
-    ++failures;
-  }
+  int failures = CheckNotBlank(pic);
   failures += !CheckText(pic, *d.warning, "warning label");
   failures += !CheckText(pic, *d.moveLabel, "button label");
 
@@ -320,7 +281,6 @@ int Check(World& world, const Demo& d, const std::string& path) {
     std::fprintf(stderr, "check: the world-space health bar does not show\n");
     ++failures;
   }
-  stbi_image_free(pic.px);
   return failures == 0 ? 0 : 1;
 }
 
@@ -328,25 +288,10 @@ int Check(World& world, const Demo& d, const std::string& path) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string check;
-  bool expectClick = false;
-  for (std::size_t i = 0; i < args.size();) {
-    if (args[i] == "--check" && i + 1 < args.size()) {
-      check = args[i + 1];
-      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    } else if (args[i] == "--expect-click") {
-      expectClick = true;
-      args.erase(args.begin() + static_cast<long>(i));
-    } else {
-      ++i;
-    }
-  }
+  const std::string check = demo::TakeValue(args, "--check");
+  const bool expectClick = demo::TakeFlag(args, "--expect-click");
   engine::RunOptions options;
-  std::vector<std::string> rest;
-  std::string error;
-  if (!engine::ParseRunOptions(args, options, rest, error) || !rest.empty()) {
-    std::fprintf(stderr, "ui_demo: %s\n",
-                 error.empty() ? ("unknown option " + rest[0]).c_str() : error.c_str());
+  if (!demo::ParseDemoOptions("ui_demo", args, options)) {
     return 2;
   }
   engine::ScriptCommandTable commands;
