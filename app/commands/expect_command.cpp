@@ -65,20 +65,9 @@ const char* OpText(Op op) {
 // The kind to read `key` as: what it holds, what the game keeps there, or what VALUE reads as.
 engine::StoreKind KindToRead(const engine::Store& store, const std::string& key,
                              const std::string& value) {
-  if (store.HasKey(key)) {
-    for (const engine::StoreEntry& entry : store.Keys()) {
-      if (entry.key == key) return entry.Kind();
-    }
-  }
+  if (const std::optional<engine::StoreKind> stored = StoredKind(store, key)) return *stored;
   if (const game::Constant::Entry* entry = game::Constant::Find(key)) {
-    switch (entry->kind) {
-      case game::KeyKind::Int:
-        return engine::StoreKind::Int;
-      case game::KeyKind::Float:
-        return engine::StoreKind::Float;
-      case game::KeyKind::Text:
-        return engine::StoreKind::Text;
-    }
+    return StoreKindOf(entry->kind);
   }
   if (ParseStoreInt(value)) return engine::StoreKind::Int;
   if (ParseStoreFloat(value)) return engine::StoreKind::Float;

@@ -28,27 +28,8 @@ std::string JsonValue(const engine::StoreValue& value) {
   return JsonText(std::get<std::string>(value));
 }
 
-engine::StoreKind StoreKindOf(game::KeyKind kind) {
-  switch (kind) {
-    case game::KeyKind::Int:
-      return engine::StoreKind::Int;
-    case game::KeyKind::Float:
-      return engine::StoreKind::Float;
-    case game::KeyKind::Text:
-      return engine::StoreKind::Text;
-  }
-  return engine::StoreKind::Text;
-}
-
 CommandResult Refuse(std::string message) {
   return CommandResult{2, "", "prefs set: " + message + "; nothing was changed\n"};
-}
-
-std::optional<engine::StoreKind> StoredKind(const engine::Store& store, std::string_view key) {
-  for (const engine::StoreEntry& entry : store.Keys()) {
-    if (entry.key == key) return entry.Kind();
-  }
-  return std::nullopt;
 }
 
 }  // namespace

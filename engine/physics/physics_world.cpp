@@ -114,6 +114,12 @@ struct PhysicsWorld::Impl {
   }
   const Body* Find(BodyId id) const { return const_cast<Impl*>(this)->Find(id); }
 
+  // Velocities, forces and sleep only apply to dynamic bodies; null for any other.
+  btRigidBody* FindDynamic(BodyId id) const {
+    const Body* b = Find(id);
+    return (b && b->desc.motion == BodyMotion::Dynamic) ? b->rigid.get() : nullptr;
+  }
+
   btTransform EntityToBody(const Body& b, const glm::vec3& position,
                            const glm::quat& rotation) const {
     return btTransform(ToBt(rotation), ToBt(position + rotation * b.offset));
@@ -464,14 +470,21 @@ glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
   return b ? ToGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
-void PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& velocity) {
-  Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) {
-    return;
-  }
-  b->rigid->setLinearVelocity(ToBt(velocity));
+namespace {
+
+// Setting a velocity only wakes a body when it would move.
+void WakeIfMoving(btRigidBody& r, const glm::vec3& velocity) {
   if (glm::dot(velocity, velocity) > 0.0f) {
-    b->rigid->activate(true);
+    r.activate(true);
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::SetLinearVelocity(BodyId id, const glm::vec3& velocity) {
+  if (btRigidBody* r = impl_->FindDynamic(id)) {
+    r->setLinearVelocity(ToBt(velocity));
+    WakeIfMoving(*r, velocity);
   }
 }
 
@@ -481,56 +494,46 @@ glm::vec3 PhysicsWorld::AngularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, const glm::vec3& velocity) {
-  Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) {
-    return;
-  }
-  b->rigid->setAngularVelocity(ToBt(velocity));
-  if (glm::dot(velocity, velocity) > 0.0f) {
-    b->rigid->activate(true);
+  if (btRigidBody* r = impl_->FindDynamic(id)) {
+    r->setAngularVelocity(ToBt(velocity));
+    WakeIfMoving(*r, velocity);
   }
 }
 
 void PhysicsWorld::AddForce(BodyId id, const glm::vec3& force) {
-  Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) {
-    return;
+  if (btRigidBody* r = impl_->FindDynamic(id)) {
+    r->activate(true);
+    r->applyCentralForce(ToBt(force));
   }
-  b->rigid->activate(true);
-  b->rigid->applyCentralForce(ToBt(force));
 }
 
 void PhysicsWorld::AddImpulse(BodyId id, const glm::vec3& impulse) {
-  Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) {
-    return;
+  if (btRigidBody* r = impl_->FindDynamic(id)) {
+    r->activate(true);
+    r->applyCentralImpulse(ToBt(impulse));
   }
-  b->rigid->activate(true);
-  b->rigid->applyCentralImpulse(ToBt(impulse));
 }
 
 void PhysicsWorld::Sleep(BodyId id) {
-  Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.motion != BodyMotion::Dynamic) {
+  btRigidBody* r = impl_->FindDynamic(id);
+  if (!r) {
     return;
   }
-  b->rigid->setLinearVelocity(btVector3(0, 0, 0));
-  b->rigid->setAngularVelocity(btVector3(0, 0, 0));
-  b->rigid->clearForces();
-  b->rigid->setActivationState(ISLAND_SLEEPING);
+  r->setLinearVelocity(btVector3(0, 0, 0));
+  r->setAngularVelocity(btVector3(0, 0, 0));
+  r->clearForces();
+  r->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::WakeUp(BodyId id) {
-  Impl::Body* b = impl_->Find(id);
-  if (b && b->desc.motion == BodyMotion::Dynamic) {
-    b->rigid->activate(true);
+  if (btRigidBody* r = impl_->FindDynamic(id)) {
+    r->activate(true);
   }
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
-  const Impl::Body* b = impl_->Find(id);
-  return b && b->desc.motion == BodyMotion::Dynamic &&
-         b->rigid->getActivationState() == ISLAND_SLEEPING;
+  const btRigidBody* r = impl_->FindDynamic(id);
+  return r && r->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::Step(float dt) {
