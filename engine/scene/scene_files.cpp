@@ -91,14 +91,18 @@ bool SceneFiles::HasScene(std::string_view name) const {
   return !dataDir_.empty() && IsDataName(name) && fs::is_regular_file(ScenePath(name), ec);
 }
 
-bool SceneFiles::BuildScene(World& world, std::string_view name, std::string& error) {
+bool SceneFiles::ReadScene(std::string_view name, DataFile& file, std::string& error) const {
   DataReport report;
-  DataFile file;
   if (!HasScene(name) || !ReadDataFile(ScenePath(name), file, report)) {
     error = report.Ok() ? "no scene file for '" + std::string(name) + "'" : report.Message();
     return false;
   }
-  report = engine::BuildScene(world, project_, file);
+  return true;
+}
+
+namespace {
+
+bool Passed(const DataReport& report, std::string& error) {
   if (!report.Ok()) {
     error = report.Message();
     return false;
@@ -106,19 +110,16 @@ bool SceneFiles::BuildScene(World& world, std::string_view name, std::string& er
   return true;
 }
 
-bool SceneFiles::CheckScene(const World& world, std::string_view name, std::string& error) {
-  DataReport report;
+}  // namespace
+
+bool SceneFiles::BuildScene(World& world, std::string_view name, std::string& error) {
   DataFile file;
-  if (!HasScene(name) || !ReadDataFile(ScenePath(name), file, report)) {
-    error = report.Ok() ? "no scene file for '" + std::string(name) + "'" : report.Message();
-    return false;
-  }
-  report = engine::CheckScene(world, project_, file);
-  if (!report.Ok()) {
-    error = report.Message();
-    return false;
-  }
-  return true;
+  return ReadScene(name, file, error) && Passed(engine::BuildScene(world, project_, file), error);
+}
+
+bool SceneFiles::CheckScene(const World& world, std::string_view name, std::string& error) {
+  DataFile file;
+  return ReadScene(name, file, error) && Passed(engine::CheckScene(world, project_, file), error);
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ class SceneFiles : public SceneSource {
   bool CheckScene(const World& world, std::string_view name, std::string& error) override;
 
  private:
+  /// Reads the scene file of `name`; sets `error` and returns false when there is none.
+  bool ReadScene(std::string_view name, DataFile& file, std::string& error) const;
+
   std::string dataDir_;
   ProjectSettings project_;
 };

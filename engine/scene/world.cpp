@@ -50,8 +50,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
 }
 
 Entity* World::CreateTemplate(std::string name, Entity* parent) {
-  Entity* e = NewEntity(std::move(name), parent, true);
-  return e;
+  return NewEntity(std::move(name), parent, true);
 }
 
 const Entity* World::FindTemplate(std::string_view name) const {
@@ -306,12 +305,10 @@ Entity* World::Instantiate(const Entity& original, Entity* parent) {
 
 Entity* World::Instantiate(const Entity& original, const glm::vec3& position,
                            const glm::quat& rotation) {
-  std::vector<std::pair<const Object*, Object*>> map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  // The outer deferral keeps the clone's hooks waiting until it stands at its place.
   BeginDeferHooks();
-  Entity* root = CloneTree(original, nullptr, map, pairs);
+  Entity* root = Instantiate(original, nullptr);
   root->GetTransform().SetPositionAndRotation(position, rotation);
-  CopyFields(pairs, map);
   EndDeferHooks();
   return root;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <map>
 
 #include "engine/object/ref.h"
 
@@ -24,21 +24,28 @@ class TimerQueue {
   bool IsPending(const Component& target, Operation op) const;
   /// Runs every call due at or before `now`, earliest first (ties in scheduling order).
   void RunDue(double now);
-  std::size_t PendingCount() const { return entries_.size(); }
+  /// Calls whose component still exists.
+  std::size_t PendingCount() const;
 
   /// The shortest period a repeating call may have, so that one cannot stall a frame.
   static constexpr double MIN_PERIOD = 0.001;
 
  private:
-  struct Entry {
-    std::uint64_t order;
+  // Ordered by due time, then scheduling order, so the next call is always the first one.
+  struct Key {
     double due;
+    std::uint64_t order;
+    bool operator<(const Key& other) const {
+      return due < other.due || (due == other.due && order < other.order);
+    }
+  };
+  struct Call {
     double period;
     Ref<Component> target;
     const Component* key;
     Operation op;
   };
-  std::vector<Entry> entries_;
+  std::map<Key, Call> entries_;
   std::uint64_t nextOrder_ = 1;
 };
 

@@ -152,12 +152,15 @@ TEST_F(Timing, SequenceStoppingTheOneThatStartedItEndsBothAtTheirNextWait) {
 
 TEST_F(Timing, RepeatingCallWithoutAValidTimeRunsOnceInsteadOfStallingTheFrame) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   struct Case {
     float delay, period;
     int ticksAfterAFrame;
     bool stillPending;
   };
-  for (const Case& c : {Case{0.0f, nan, 1, false}, Case{nan, 0.5f, 1, true}}) {
+  // An endless first delay back in time plus an endless period gives no next time at all.
+  for (const Case& c :
+       {Case{0.0f, nan, 1, false}, Case{nan, 0.5f, 1, true}, Case{-inf, inf, 1, false}}) {
     Ticker* t = MakeTicker();
     t->CallRepeating(&Ticker::Tick, c.delay, c.period);
     world.Step(FRAME);
