@@ -28,14 +28,6 @@ namespace {
 // 2^31: farther than any turret on the field can be.
 constexpr float NO_TURRET_DISTANCE = 2147483648.0f;
 
-int32_t WrappingSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t WrappingDouble(int32_t a) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * 2u);
-}
-
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d);

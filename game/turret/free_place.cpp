@@ -1,7 +1,6 @@
 #include "game/turret/free_place.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/object/layer_mask.h"

@@ -166,9 +166,7 @@ void Turret::SetHealth(int32_t hp) {
 }
 
 void Turret::TakeDamage(int32_t damage) {
-  // Wrapping like the 32-bit arithmetic it mirrors, without undefined overflow.
-  SetHealth(
-      static_cast<int32_t>(static_cast<uint32_t>(currentHealth) - static_cast<uint32_t>(damage)));
+  SetHealth(WrappingSub(currentHealth, damage));
   if (currentHealth <= 0) {
     Broke();
   }
@@ -179,18 +177,32 @@ void Turret::OnFrame() {
     return;
   }
   if (!isBroke) {
-    FindEnemy();
-    TrackEnemy();
+    if (enemy) {
+      TrackEnemy();
+    } else {
+      // Just found by the range query: no second query to see it is in range.
+      FindEnemy();
+      if (const engine::Entity* found = enemy.Get()) {
+        AimAt(*found);
+      }
+    }
   } else if (isAttacking) {
     StopAttack();
   }
+}
+
+engine::PhysicsSystem* Turret::Physics() const {
+  if (!physics_) {
+    physics_ = GetWorld().GetSystem<engine::PhysicsSystem>();
+  }
+  return physics_;
 }
 
 void Turret::FindEnemy() {
   if (enemy) {
     return;
   }
-  auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+  engine::PhysicsSystem* physics = Physics();
   if (!physics) {
     return;
   }
@@ -208,7 +220,7 @@ bool Turret::IsEnemyInRange() const {
   if (!target) {
     return false;
   }
-  auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
+  engine::PhysicsSystem* physics = Physics();
   if (!physics) {
     return false;
   }
@@ -231,10 +243,14 @@ void Turret::TrackEnemy() {
     StopAttack();
     return;
   }
+  AimAt(*target);
+}
+
+void Turret::AimAt(const engine::Entity& target) {
   if (engine::Entity* gun = gunModel.Get()) {
     engine::Transform& t = gun->GetTransform();
     const glm::quat look =
-        engine::LookRotation(target->GetTransform().Position() - t.Position(), glm::vec3(0, 1, 0));
+        engine::LookRotation(target.GetTransform().Position() - t.Position(), glm::vec3(0, 1, 0));
     const float step = rotateSpeed * GetWorld().Time().DeltaTime();
     t.SetRotation(TurnYawToward(t.Rotation(), look, step));
   }

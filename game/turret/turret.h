@@ -12,6 +12,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
 
+namespace engine {
+class PhysicsSystem;
+}
+
 namespace game {
 
 class TurretLevelHandler;
@@ -95,8 +99,10 @@ class Turret : public engine::Component {
 
   /// When there is no target: a random enemy collider inside the range sphere.
   void FindEnemy();
-  /// Drops a target that left the range, turns the gun toward it and starts the weapons.
+  /// Drops a target that left the range, else aims at it (AimAt).
   void TrackEnemy();
+  /// Turns the gun toward `target` and starts the weapons.
+  void AimAt(const engine::Entity& target);
   bool IsEnemyInRange() const;
   void LoseEnemy() { enemy.Reset(); }
 
@@ -123,6 +129,12 @@ class Turret : public engine::Component {
   void OnCreate() override;
   void OnFirstRun() override;
   void OnFrame() override;
+
+ private:
+  /// The world's physics, looked up until it is found (a world never drops its systems).
+  engine::PhysicsSystem* Physics() const;
+
+  mutable engine::PhysicsSystem* physics_ = nullptr;
 };
 
 }  // namespace game

@@ -23,10 +23,6 @@ const char* GroupName(bool isLegend) {
   return isLegend ? "legend" : "normal";
 }
 
-std::string Key(std::string_view base, int32_t index) {
-  return Constant::Indexed(base, index);
-}
-
 }  // namespace
 
 void TurretManager::DeclareFields(engine::FieldList& f) {
@@ -89,9 +85,9 @@ void TurretManager::SpawnGroup(bool isLegend) {
     count = MAX_RESTORED_TURRETS;
   }
   for (int32_t i = 0; i < count; ++i) {
-    const std::string numberKey = Key(keys.number, i);
-    const std::string xKey = Key(keys.posX, i);
-    const std::string zKey = Key(keys.posZ, i);
+    const std::string numberKey = Constant::Indexed(keys.number, i);
+    const std::string xKey = Constant::Indexed(keys.posX, i);
+    const std::string zKey = Constant::Indexed(keys.posZ, i);
     const std::string slot = std::string(group) + " turret slot " + std::to_string(i);
     if (!store.HasKey(numberKey)) {
       engine::LogError(slot + " has no kind; skipped");
@@ -126,7 +122,7 @@ void TurretManager::SpawnGroup(bool isLegend) {
       continue;
     }
     turret->id = i;
-    turret->SetHealth(store.GetInt(Key(keys.health, i)));
+    turret->SetHealth(store.GetInt(Constant::Indexed(keys.health, i)));
   }
 }
 
@@ -166,12 +162,12 @@ Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
   }
   turret->id = id;
   turret->ShowSpawnEffect();
-  store.SetInt(Key(keys.number, id), number);
-  store.SetFloat(Key(keys.posX, id), pos.x);
-  store.SetFloat(Key(keys.posZ, id), pos.z);
-  store.SetInt(Key(keys.health, id), turret->health);
+  store.SetInt(Constant::Indexed(keys.number, id), number);
+  store.SetFloat(Constant::Indexed(keys.posX, id), pos.x);
+  store.SetFloat(Constant::Indexed(keys.posZ, id), pos.z);
+  store.SetInt(Constant::Indexed(keys.health, id), turret->health);
   store.SetInt(keys.count, id + 1);
-  const std::string kindCount = Key(keys.count, number);
+  const std::string kindCount = Constant::Indexed(keys.count, number);
   const int32_t ofKind = store.GetInt(kindCount);
   store.SetInt(kindCount, ofKind < INT32_MAX ? ofKind + 1 : ofKind);
   PlaySoundEffect(turretSpawn);

@@ -32,14 +32,14 @@ void TurretWeaponLaser::Attack() {
     return;
   }
   ShowBeam();
-  ScheduleFiring(attackFrequency + GetWorld().Random().Range(0.0f, FIRST_SHOT_JITTER));
+  TurretWeapon::Attack();
 }
 
 void TurretWeaponLaser::StopAttack() {
   if (engine::LineRenderer* beam = laser.Get()) {
     beam->GetEntity().SetActive(false);
   }
-  CancelCalls(&TurretWeapon::ShootBullet);
+  TurretWeapon::StopAttack();
 }
 
 void TurretWeaponLaser::ShootBullet() {
