@@ -188,4 +188,17 @@ DateTime SystemWallClock::Now() const {
   return DateTime::FromMicroseconds(whole->Microseconds() + now.tv_nsec / 1000);
 }
 
+namespace {
+const WallClock* currentClock = nullptr;
+}  // namespace
+
+const WallClock& CurrentWallClock() {
+  static const SystemWallClock systemClock;
+  return currentClock ? *currentClock : systemClock;
+}
+
+void SetCurrentWallClock(const WallClock* clock) {
+  currentClock = clock;
+}
+
 }  // namespace engine

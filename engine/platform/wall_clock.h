@@ -83,4 +83,9 @@ class FakeWallClock final : public WallClock {
   DateTime now;
 };
 
+/// The clock the game reads for wall-clock moments: the system clock unless another was set.
+const WallClock& CurrentWallClock();
+/// Does not take ownership; nullptr goes back to the system clock (tests set a fake one).
+void SetCurrentWallClock(const WallClock* clock);
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
+#include "game/metal/timer_button_handler.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
 
@@ -121,6 +122,7 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("normalBattleButton", normalBattleButton);
   f.Field("timeBattleButton", timeBattleButton);
   f.Field("bossBattleButtons", bossBattleButtons);
+  f.Field("bossTimerButtons", bossTimerButtons);
   f.Field("relicPurchaseButton", relicPurchaseButton);
   f.Field("mainButtons", mainButtons);
   f.Field("skillButtons", skillButtons);
@@ -243,11 +245,22 @@ void MainUIManager::BindControls() {
       }
     });
   }
-  OnClick(timeBattleButton, [] {
-    if (GameManager* game = Game()) {
-      game->StartTimeBattle();
+  OnClick(timeBattleButton, [button = timeBattleButton] {
+    GameManager* game = Game();
+    if (!game) {
+      return;
     }
-    // later: also starts the cooldown of the time-battle button's own cooldown component.
+    game->StartTimeBattle();
+    // The cooldown starts only with a battle: a refused start (no controller template, a
+    // battle already running) must not lock the button for nothing.
+    if (!game->IsOnBattle()) {
+      return;
+    }
+    if (engine::Button* b = button.Get()) {
+      if (auto* timer = b->GetEntity().GetComponent<TimerButtonHandler>()) {
+        timer->Reset();
+      }
+    }
   });
   // later: relicPurchaseButton buys a random relic through the relic manager once it sells
   // relics.
@@ -519,9 +532,12 @@ void MainUIManager::HideSkipPopup() {
 }
 
 void MainUIManager::UpdateBossTimerButton(int32_t index) {
-  // later: Reset() of the boss button's cooldown component once cooldown buttons exist.
-  if (index < 0 || static_cast<size_t>(index) >= bossBattleButtons.size()) {
-    engine::LogWarning("main screen: no boss button " + std::to_string(index));
+  if (index < 0 || static_cast<size_t>(index) >= bossTimerButtons.size()) {
+    engine::LogWarning("main screen: no boss cooldown button " + std::to_string(index));
+    return;
+  }
+  if (TimerButtonHandler* timer = bossTimerButtons[static_cast<size_t>(index)].Get()) {
+    timer->Reset();
   }
 }
 

@@ -19,6 +19,7 @@
 namespace game {
 
 class LevelUpPopupHandler;
+class TimerButtonHandler;
 class TimeResultPopupHandler;
 
 /// The main screen: balances, level and turret count, the stage bar, the menus and panels,
@@ -58,8 +59,8 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   engine::Ref<engine::Button> timeBattleButton;
   /// By boss index 0..5.
   std::vector<engine::Ref<engine::Button>> bossBattleButtons;
-  // later: bossTimerButtons (the cooldowns of the boss buttons) once the cooldown button
-  // component exists.
+  /// The cooldowns of the boss buttons, same index.
+  std::vector<engine::Ref<TimerButtonHandler>> bossTimerButtons;
   engine::Ref<engine::Button> relicPurchaseButton;
   /// Shown only outside battles.
   std::vector<engine::Ref<engine::Button>> mainButtons;
