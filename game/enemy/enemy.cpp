@@ -117,15 +117,19 @@ void Enemy::OnFrame() {
 }
 
 void Enemy::Pool() {
+  PoolDamageTexts(DAMAGE_TEXT_POOL_SIZE);
+}
+
+void Enemy::PoolDamageTexts(int count) {
   engine::Entity* holder = damageTextHolder.Get();
   if (!holder) {
     return;
   }
   if (engine::Text* label = damageText.Get()) {
-    damagePool.Pool(label->GetEntity(), DAMAGE_TEXT_POOL_SIZE, holder);
+    damagePool.Pool(label->GetEntity(), count, holder);
   }
   if (engine::Text* label = criticalDamageText.Get()) {
-    criticalDamagePool.Pool(label->GetEntity(), DAMAGE_TEXT_POOL_SIZE, holder);
+    criticalDamagePool.Pool(label->GetEntity(), count, holder);
   }
 }
 
@@ -234,7 +238,7 @@ void Enemy::TakeDamage(int32_t amount, bool isCritical) {
   }
 }
 
-void Enemy::ShowDamageNumber(ObjectPool<engine::Text>& pool, int32_t amount) {
+void Enemy::ShowDamageNumber(ObjectPool<engine::Text>& pool, int64_t amount) {
   engine::Text* label = pool.GetPooledComponent();
   if (!label) {
     return;

@@ -129,8 +129,10 @@ class Enemy : public engine::Component {
 
   /// Starts the repeating attack: first after `attackFrequency`, then every `attackFrequency`.
   void StartAttack();
+  /// Fills both damage-number pools under `damageTextHolder` with `count` copies each.
+  void PoolDamageTexts(int count);
   /// Shows `amount` with a free label of `pool`, if any.
-  static void ShowDamageNumber(ObjectPool<engine::Text>& pool, int32_t amount);
+  static void ShowDamageNumber(ObjectPool<engine::Text>& pool, int64_t amount);
 
  private:
   /// Turns the health bar to the main camera's rotation.

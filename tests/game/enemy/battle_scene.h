@@ -60,10 +60,12 @@ class BattleScene : public StoreHolder, public testing_support::WorldFixture {
     return turret;
   }
 
+  /// `E` is `Enemy` or a class derived from it (the time-battle runner, a boss).
+  template <class E = Enemy>
   const engine::Entity* MakeEnemyTemplate(const EnemyKind& kind) {
     engine::Entity* root = world.CreateTemplate(kind.name);
     root->SetTag("Enemy");
-    auto* enemy = root->AddComponent<Enemy>();
+    auto* enemy = root->AddComponent<E>();
     enemy->health = kind.health;
     enemy->damage = kind.damage;
     enemy->attackFrequency = kind.attackFrequency;

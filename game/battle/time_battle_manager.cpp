@@ -1,0 +1,108 @@
+#include "game/battle/time_battle_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "game/core/currency.h"
+#include "game/enemy/non_target_enemy.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+MainUIManager* Screen() {
+  return MainUIManager::instance.Get();
+}
+
+}  // namespace
+
+void TimeBattleManager::DeclareFields(engine::FieldList& f) {
+  BattleManager::DeclareFields(f);
+  f.Field("destinationPrefab", destinationPrefab);
+  f.Field("spawnPoint", spawnPoint);
+}
+
+int32_t TimeBattleManager::RewardCoins(int64_t totalDamage) {
+  const float coins = static_cast<float>(totalDamage) * COIN_PER_DAMAGE;
+  // Any 64-bit total times 0.4 stays inside the 64-bit range, so the truncation is defined.
+  const int64_t whole = static_cast<int64_t>(coins);
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+}
+
+void TimeBattleManager::SetStage() {
+  stageKey.clear();
+  if (const engine::Entity* marker = destinationPrefab.Get()) {
+    destination = GetWorld().Instantiate(*marker, nullptr);
+  } else {
+    engine::LogError("the time battle has no finish marker template; it ends only by a quit");
+  }
+  if (MainUIManager* screen = Screen()) {
+    screen->ShowStageText();
+    screen->UpdateTimeStageText(1.0f, 1.0f);
+  }
+}
+
+engine::Sequence TimeBattleManager::StartBattle() {
+  const engine::Entity* runner = enemies.empty() ? nullptr : enemies.front().Get();
+  if (!runner) {
+    engine::LogError("the time battle has no runner template; it ends only by a quit");
+    co_return;
+  }
+  engine::Entity* made = GetWorld().Instantiate(*runner, spawnPoint, glm::quat(1, 0, 0, 0));
+  enemy = made->GetComponent<NonTargetEnemy>();
+  if (!enemy) {
+    engine::LogError("the time battle's runner template '" + enemies.front().name +
+                     "' has no NonTargetEnemy; it ends only by a quit");
+  }
+  co_await engine::WaitFrame{};
+}
+
+engine::Sequence TimeBattleManager::CheckGameOver() {
+  while (true) {
+    if (isGameOver) {
+      GameOver();
+      co_return;
+    }
+    const NonTargetEnemy* runner = enemy.Get();
+    const engine::Entity* marker = destination.Get();
+    if (runner && marker) {
+      const glm::vec3 goal = marker->GetTransform().Position();
+      const float current = glm::distance(runner->GetTransform().Position(), goal);
+      const float total = glm::distance(spawnPoint, goal);
+      if (MainUIManager* screen = Screen()) {
+        screen->UpdateTimeStageText(total, current);
+      }
+      isGameOver = current < FINISH_DISTANCE;
+    } else {
+      isGameOver = false;
+    }
+    co_await engine::WaitFrame{};
+  }
+}
+
+void TimeBattleManager::GameOver() {
+  if (HasEnded()) {
+    return;
+  }
+  GetWorld().Destroy(destination.Get());
+  const int64_t totalDamage = enemy ? enemy->TotalDamage() : 0;
+  const int32_t coin = RewardCoins(totalDamage);
+  Credit(Currency::Coin, coin);
+  engine::LogInfo("time battle over: damage " + std::to_string(totalDamage) + ", coins " +
+                  std::to_string(coin));
+  if (MainUIManager* screen = Screen()) {
+    screen->UpdateCoinText();
+    screen->ShowTimeResultPopup(totalDamage, coin);
+  }
+  engine::Entity* runner = enemy ? &enemy->GetEntity() : nullptr;
+  BattleManager::GameOver();
+  // The runner is no pooled enemy: it leaves with its battle instead of idling in the scene.
+  GetWorld().Destroy(runner);
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/enemy/non_target_enemy.h"
+
+#include <vector>
+
+#include "engine/object/rotation.h"
+#include "engine/scene/world.h"
+#include "game/turret/turning.h"
+
+namespace game {
+
+namespace {
+constexpr std::string_view FINISH_TAG = "Finish";
+}  // namespace
+
+void NonTargetEnemy::Pool() {
+  PoolDamageTexts(RUNNER_DAMAGE_TEXT_POOL_SIZE);
+}
+
+void NonTargetEnemy::FindTurret() {
+  if (finish) {
+    return;
+  }
+  const std::vector<engine::Entity*> found = GetWorld().FindWithTag(FINISH_TAG);
+  if (!found.empty()) {
+    finish = found.front();
+  }
+}
+
+void NonTargetEnemy::MoveToTurret() {
+  if (engine::Entity* goal = finish.Get()) {
+    Move(goal->GetTransform().Position());
+  }
+}
+
+void NonTargetEnemy::Move(const glm::vec3& position) {
+  if (arrived) {
+    return;
+  }
+  engine::Transform& t = GetTransform();
+  const float dt = GetWorld().Time().DeltaTime();
+  const glm::vec3 here = t.Position();
+  t.SetRotation(TurnYawToward(t.Rotation(), engine::LookRotation(position - here), rotateSpeed * dt));
+  t.SetPosition(here + t.Forward() * (currentSpeed * dt));
+  if (!isMoving) {
+    isMoving = true;
+    if (runs) {
+      Run();
+    } else {
+      Walk();
+    }
+  }
+  if (glm::distance(t.Position(), position) <= ARRIVAL_DISTANCE) {
+    arrived = true;
+    Stop();
+  }
+}
+
+void NonTargetEnemy::TakeDamage(int32_t amount, bool isCritical) {
+  // Once the battle has put it away its total has been paid; a late effect tick adds nothing.
+  if (!GetEntity().IsActiveInHierarchy()) {
+    return;
+  }
+  // Doubled in 64 bits: a critical of a huge hit must add to the total, never wrap it down.
+  const int64_t applied = isCritical ? int64_t{amount} * 2 : int64_t{amount};
+  ShowDamageNumber(isCritical ? criticalDamagePool : damagePool, applied);
+  totalDamage += applied;
+}
+
+}  // namespace game
