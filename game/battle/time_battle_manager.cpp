@@ -30,8 +30,7 @@ int32_t TimeBattleManager::RewardCoins(int64_t totalDamage) {
   const float coins = static_cast<float>(totalDamage) * COIN_PER_DAMAGE;
   // Any 64-bit total times 0.4 stays inside the 64-bit range, so the truncation is defined.
   const int64_t whole = static_cast<int64_t>(coins);
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void TimeBattleManager::SetStage() {

@@ -39,7 +39,8 @@ void NonTargetEnemy::Move(const glm::vec3& position) {
   engine::Transform& t = GetTransform();
   const float dt = GetWorld().Time().DeltaTime();
   const glm::vec3 here = t.Position();
-  t.SetRotation(TurnYawToward(t.Rotation(), engine::LookRotation(position - here), rotateSpeed * dt));
+  t.SetRotation(
+      TurnYawToward(t.Rotation(), engine::LookRotation(position - here), rotateSpeed * dt));
   t.SetPosition(here + t.Forward() * (currentSpeed * dt));
   if (!isMoving) {
     isMoving = true;

@@ -29,10 +29,10 @@ TEST(TimeBattleRewardTest, PaysFourTenthsOfTheDamageInThirtyTwoBitFloats) {
       {0, 0},
       {7, 2},
       {12345, 4938},
-      {2147483647, 858993472},       // the float of 2^31 times 0.4
-      {6000000000, 2147483647},      // beyond the 32-bit range: capped
+      {2147483647, 858993472},   // the float of 2^31 times 0.4
+      {6000000000, 2147483647},  // beyond the 32-bit range: capped
       {INT64_MAX, 2147483647},
-      {-50, 0},                      // never takes coins
+      {-50, 0},  // never takes coins
   };
   for (const Reward& r : table) {
     EXPECT_EQ(TimeBattleManager::RewardCoins(r.damage), r.coin) << r.damage;
@@ -53,9 +53,8 @@ class TimeBattleTest : public BattleScene {
     BuildScreen();
     world.EndDeferHooks();
 
-    engine::Entity* runner =
-        const_cast<engine::Entity*>(MakeEnemyTemplate<NonTargetEnemy>(EnemyKind{
-            .name = "Runner", .health = 100, .moveSpeed = 10.0f, .runs = true}));
+    engine::Entity* runner = const_cast<engine::Entity*>(MakeEnemyTemplate<NonTargetEnemy>(
+        EnemyKind{.name = "Runner", .health = 100, .moveSpeed = 10.0f, .runs = true}));
     engine::Entity* finish = world.CreateTemplate("Finish");
     finish->SetTag("Finish");
     finish->GetTransform().SetPosition(GOAL);

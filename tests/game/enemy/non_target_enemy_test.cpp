@@ -14,8 +14,8 @@ class NonTargetEnemyTest : public BattleScene {
  protected:
   // A runner made the way the time battle makes it: straight from its template, active.
   NonTargetEnemy* MakeRunner(const glm::vec3& position, float speed = 6.0f) {
-    const engine::Entity* templ =
-        MakeEnemyTemplate<NonTargetEnemy>(EnemyKind{.name = "Runner", .moveSpeed = speed, .runs = true});
+    const engine::Entity* templ = MakeEnemyTemplate<NonTargetEnemy>(
+        EnemyKind{.name = "Runner", .moveSpeed = speed, .runs = true});
     engine::Entity* made = world.Instantiate(*templ, position, glm::quat(1, 0, 0, 0));
     return made->GetComponent<NonTargetEnemy>();
   }
