@@ -80,6 +80,8 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     if (!clips.Ok()) return Fail("the game data cannot be loaded:\n" + clips.Message(), 1);
     files.Project().ApplyCollisions(*physics);
 
+    // The scene's camera fits its picture to the screen when it is made: tell it the window.
+    if (!run.headless) engine::GetInput(world).SetScreenSize(run.windowSize);
     if (!world.Scenes().LoadSceneNow(FIRST_SCENE, &error)) {
       return Fail("scene " + std::string(FIRST_SCENE) + " cannot be loaded: " + error, 1);
     }

@@ -13,6 +13,8 @@ class TurretMetalCreator : public engine::Component {
   SCRAPLINE_COMPONENT(TurretMetalCreator)
 
  public:
+  /// Slot of its saved place (MetalCreatorPosXData / MetalCreatorPosZData + index).
+  int32_t index = 0;
   /// Production units per metal; 0 until the creator first runs.
   int32_t amountPerMetal = 0;
 

@@ -16,6 +16,12 @@ class TurretAttackLevelHandler : public LevelHandler {
   int32_t TurretNumber() const { return turretNumber; }
   bool IsLegend() const { return isLegend; }
 
+  /// The base row update, then the info label shows the kind's attack per second: the sum
+  /// over the template's weapons of trunc(Value) × damageMultiplier ÷ attackFrequency.
+  void UpdateMainUI() override;
+  /// That sum for the current level (0 without a template or weapons).
+  float AttackPerSecond() const;
+
  private:
   // Editor-set.
   int32_t turretNumber = 0;

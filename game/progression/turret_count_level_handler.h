@@ -23,6 +23,13 @@ class TurretCountLevelHandler : public LevelHandler {
   bool IsMaxCount() const;
   /// The player level allows this kind: a legend kind n needs level n + 2 or more.
   bool IsAboveLevel() const;
+
+  /// Buys a turret of this kind, checking in this order: a legend kind above the player's
+  /// level (IsBelowLevel), the kind's own limit (IsMaxLevel), the shared limit or a field
+  /// with no free place left (IsMaxCount), the balance (LackOfMetal, whatever `payment` is).
+  /// On success the price is taken, the turret made and the menus closed; the turret manager
+  /// raises this handler's level (its `dataKey`).
+  void OnPurchase() override;
 };
 
 }  // namespace game

@@ -14,6 +14,45 @@ void TurretLevelHandler::DeclareFields(engine::FieldList& f) {
   f.Field("rangeButton", rangeButton);
 }
 
+namespace {
+
+// Runs `op` on the level handler if it still exists when the button is clicked.
+template <class Handler>
+void BindPurchase(engine::Button* button, const engine::Ref<Handler>& handler) {
+  if (!button) {
+    return;
+  }
+  engine::Ref<Handler> target = handler;
+  button->onClick.AddListener([target] {
+    if (Handler* h = target.Get()) {
+      h->OnPurchase();  // through the virtual slot
+    }
+  });
+}
+
+}  // namespace
+
+void TurretLevelHandler::OnFirstRun() {
+  engine::Ref<TurretLevelHandler> self = this;
+  BindPurchase(createButton.Get(), countLevelHandler);
+  BindPurchase(attackButton.Get(), attackLevelHandler);
+  if (engine::Button* attack = attackButton.Get()) {
+    attack->onClick.AddListener([self] {
+      if (TurretLevelHandler* row = self.Get()) {
+        row->UpdateTurretsAttack();
+      }
+    });
+  }
+  BindPurchase(rangeButton.Get(), rangeLevelHandler);
+  if (engine::Button* range = rangeButton.Get()) {
+    range->onClick.AddListener([self] {
+      if (TurretLevelHandler* row = self.Get()) {
+        row->UpdateTurretsRange();
+      }
+    });
+  }
+}
+
 void TurretLevelHandler::UpdateTurretsAttack() {
   if (const TurretManager* manager = TurretManager::instance.Get()) {
     for (Turret* t : manager->GetTurrets()) {

@@ -27,8 +27,13 @@ class TurretLevelHandler : public engine::Component {
   /// Gives every placed turret its range from the current levels again.
   void UpdateTurretsRange();
 
+ protected:
+  /// Binds the buttons, in this order: create to the count purchase; attack to the attack
+  /// purchase, then UpdateTurretsAttack; range to the range purchase, then UpdateTurretsRange.
+  void OnFirstRun() override;
+
  private:
-  // Editor-set; the purchases they start come with the turret menu.
+  // Editor-set.
   engine::Ref<engine::Button> createButton;
   engine::Ref<engine::Button> attackButton;
   engine::Ref<engine::Button> rangeButton;

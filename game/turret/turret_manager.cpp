@@ -1,19 +1,24 @@
 #include "game/turret/turret_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
+#include "game/core/game_manager.h"
 #include "game/progression/turret_level_handler.h"
-#include "game/turret/free_place.h"
 #include "game/turret/sound_manager_pending.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_keys.h"
+#include "game/turret/turret_mover.h"
+#include "game/turret/turret_pointer.h"
+#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -68,6 +73,19 @@ void TurretManager::SpawnTurrets() {
   SpawnGroup(true);
 }
 
+int32_t TurretManager::MaxGroupCount(bool isLegend) const {
+  int64_t total = 0;
+  for (const engine::Ref<TurretLevelHandler>& group :
+       isLegend ? legendTurretLevels : turretLevels) {
+    const TurretLevelHandler* kind = group.Get();
+    const TurretCountLevelHandler* count = kind ? kind->countLevelHandler.Get() : nullptr;
+    if (count && count->maxLevel > 0) {
+      total += count->maxLevel;
+    }
+  }
+  return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
 void TurretManager::SpawnGroup(bool isLegend) {
   const engine::Store& store = engine::Store::Current();
   const TurretKeys& keys = TurretKeys::Of(isLegend);
@@ -78,32 +96,24 @@ void TurretManager::SpawnGroup(bool isLegend) {
                      " is negative; no " + group + " turret restored");
     return;
   }
-  if (count > MAX_RESTORED_TURRETS) {
+  const int32_t most = MaxGroupCount(isLegend);
+  if (count > most) {
     engine::LogError(std::string("stored ") + group + " turret count " + std::to_string(count) +
-                     " is too large; only the first " + std::to_string(MAX_RESTORED_TURRETS) +
+                     " is more than the game can reach (" + std::to_string(most) +
+                     ", the sum of the kinds' limits); only the first " + std::to_string(most) +
                      " slots are restored");
-    count = MAX_RESTORED_TURRETS;
+    count = most;
   }
   for (int32_t i = 0; i < count; ++i) {
-    const std::string numberKey = Constant::Indexed(keys.number, i);
-    const std::string xKey = Constant::Indexed(keys.posX, i);
-    const std::string zKey = Constant::Indexed(keys.posZ, i);
     const std::string slot = std::string(group) + " turret slot " + std::to_string(i);
-    if (!store.HasKey(numberKey)) {
-      engine::LogError(slot + " has no kind; skipped");
-      continue;
-    }
-    if (!store.HasKey(xKey) || !store.HasKey(zKey)) {
-      engine::LogError(slot + " has no position; skipped");
-      continue;
-    }
-    const float x = store.GetFloat(xKey);
-    const float z = store.GetFloat(zKey);
+    // Absent keys read as 0, as everywhere: such a slot holds kind 0 at x = 0, z = 0.
+    const float x = store.GetFloat(Constant::Indexed(keys.posX, i));
+    const float z = store.GetFloat(Constant::Indexed(keys.posZ, i));
     if (!std::isfinite(x) || !std::isfinite(z)) {
       engine::LogError(slot + " has a position that is not a number; skipped");
       continue;
     }
-    const int32_t kind = store.GetInt(numberKey);
+    const int32_t kind = store.GetInt(Constant::Indexed(keys.number, i));
     const engine::Entity* prefab = TurretPrefab(kind, isLegend);
     if (!prefab) {
       engine::LogError(slot + " holds kind " + std::to_string(kind) +
@@ -126,16 +136,18 @@ void TurretManager::SpawnGroup(bool isLegend) {
   }
 }
 
-glm::vec3 TurretManager::FreePlace() {
-  if (std::optional<glm::vec3> place = FindFreeTurretPlace(GetWorld())) {
-    return *place;
+Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
+  TurretMover* mover = Mover();
+  const std::optional<glm::vec3> pos = mover ? mover->GetRandomEmptyPos() : std::nullopt;
+  if (!pos) {
+    engine::LogWarning(std::string("no free place for a new ") + GroupName(isLegend) +
+                       " turret; no turret made");
+    return nullptr;
   }
-  // The purchase is already paid: place the turret anyway, where the player can move it.
-  engine::LogWarning("no free place found for a new turret; it is placed at the centre");
-  return glm::vec3(0.0f);
+  return CreateTurret(number, isLegend, *pos);
 }
 
-Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
+Turret* TurretManager::CreateTurret(int32_t number, bool isLegend, const glm::vec3& pos) {
   const engine::Entity* prefab = TurretPrefab(number, isLegend);
   if (!prefab) {
     engine::LogError(std::string("no ") + GroupName(isLegend) + " turret template of kind " +
@@ -145,12 +157,11 @@ Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
   engine::Store& store = engine::Store::Current();
   const TurretKeys& keys = TurretKeys::Of(isLegend);
   const int32_t id = store.GetInt(keys.count);
-  if (id < 0) {
+  if (id < 0 || id == INT32_MAX) {
     engine::LogError(std::string("stored ") + GroupName(isLegend) + " turret count " +
-                     std::to_string(id) + " is negative; no turret made");
+                     std::to_string(id) + " is damaged; no turret made");
     return nullptr;
   }
-  const glm::vec3 pos = FreePlace();
   engine::Entity* made = GetWorld().Instantiate(*prefab, pos, prefab->GetTransform().Rotation());
   Turret* turret = made ? made->GetComponent<Turret>() : nullptr;
   if (!turret) {
@@ -172,6 +183,77 @@ Turret* TurretManager::CreateTurret(int32_t number, bool isLegend) {
   store.SetInt(kindCount, ofKind < INT32_MAX ? ofKind + 1 : ofKind);
   PlaySoundEffect(turretSpawn);
   return turret;
+}
+
+void TurretManager::RemoveTurret() {
+  const TurretPointer* pointer = Pointer();
+  Turret* p = pointer ? pointer->PointedTurret() : nullptr;
+  if (p && !p->IsDestroyed()) {
+    RemoveSlot(*p);
+  }
+  if (MainUIManager* screen = MainUIManager::instance.Get()) {
+    screen->UpdateTurretCountText();
+    screen->HideRemoveTurretPopup();
+    screen->HideRemoveTurretButton();
+  }
+}
+
+void TurretManager::RemoveSlot(Turret& p) {
+  engine::Store& store = engine::Store::Current();
+  const TurretKeys& keys = TurretKeys::Of(p.isLegend);
+  const char* group = GroupName(p.isLegend);
+  const int32_t count = store.GetInt(keys.count);
+  if (p.id < 0 || p.id >= count) {
+    // The saved list does not hold this turret: it goes, the list stays as it is.
+    engine::LogError(std::string("the removed ") + group + " turret has slot " +
+                     std::to_string(p.id) + ", outside the saved list of " + std::to_string(count) +
+                     "; the saved list is kept");
+    GetWorld().Destroy(&p.GetEntity());
+    return;
+  }
+  // The live turrets of the later slots, looked up before any is renumbered.
+  std::vector<engine::Ref<Turret>> later;
+  for (int32_t i = p.id + 1; i < count; ++i) {
+    later.emplace_back(GetTurret(i, p.isLegend));
+  }
+  for (int32_t i = p.id; i < count - 1; ++i) {
+    store.SetInt(Constant::Indexed(keys.number, i),
+                 store.GetInt(Constant::Indexed(keys.number, i + 1)));
+    store.SetInt(Constant::Indexed(keys.health, i),
+                 store.GetInt(Constant::Indexed(keys.health, i + 1)));
+    store.SetFloat(Constant::Indexed(keys.posX, i),
+                   store.GetFloat(Constant::Indexed(keys.posX, i + 1)));
+    store.SetFloat(Constant::Indexed(keys.posZ, i),
+                   store.GetFloat(Constant::Indexed(keys.posZ, i + 1)));
+    if (Turret* moved = later[static_cast<size_t>(i - p.id)].Get()) {
+      moved->id = i;
+    } else {
+      engine::LogError(std::string(group) + " turret slot " + std::to_string(i + 1) +
+                       " has no live turret; its saved data moves down all the same");
+    }
+  }
+  GetWorld().Destroy(&p.GetEntity());
+  store.SetInt(keys.count, count - 1);
+  const std::string kindCount = Constant::Indexed(keys.count, p.number);
+  store.SetInt(kindCount, std::max(0, store.GetInt(kindCount) - 1));
+}
+
+TurretMover* TurretManager::Mover() {
+  GameManager* manager = GameManager::instance.Get();
+  return manager ? manager->GetEntity().GetComponent<TurretMover>() : nullptr;
+}
+
+TurretPointer* TurretManager::Pointer() {
+  GameManager* manager = GameManager::instance.Get();
+  return manager ? manager->GetEntity().GetComponent<TurretPointer>() : nullptr;
+}
+
+bool TurretManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action != "RemoveTurret") {
+    return false;
+  }
+  RemoveTurret();
+  return true;
 }
 
 std::vector<Turret*> TurretManager::GetTurrets() const {

@@ -14,10 +14,12 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
+#include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
 #include "game/progression/attribute_manager.h"
@@ -29,6 +31,7 @@
 #include "game/turret/turret.h"
 #include "game/turret/turret_keys.h"
 #include "game/turret/turret_manager.h"
+#include "game/turret/turret_mover.h"
 #include "game/turret/turret_weapon.h"
 #include "game/turret/turret_weapon_laser.h"
 
@@ -62,6 +65,8 @@ class TurretFixture : public ::testing::Test {
   static constexpr int TURRET_LAYER = 9;
   static constexpr int GROUND_LAYER = 10;
   static constexpr int BULLET_LAYER = 11;
+  /// Turrets of one kind the test managers allow (their count levels' maxLevel).
+  static constexpr int32_t MAX_PER_KIND = 10;
 
   TurretFixture() {
     engine::Store::SetCurrent(store.get());
@@ -75,6 +80,9 @@ class TurretFixture : public ::testing::Test {
     gameManager->enemyLayer = engine::LayerBit(ENEMY_LAYER);
     gameManager->turretLayer = engine::LayerBit(TURRET_LAYER);
     gameManager->groundLayer = engine::LayerBit(GROUND_LAYER);
+    // Pointing mode, as the main scene starts: the mover only finds places.
+    mover = holder->AddComponent<TurretMover>();
+    mover->SetEnabled(false);
     battleTemplate = world.CreateTemplate("BattleController");
     gameManager->normalBattleManagerPrefab = {"BattleController", battleTemplate};
   }
@@ -144,6 +152,12 @@ class TurretFixture : public ::testing::Test {
         attackLevel->maxLevel = 1;
         group->attackLevelHandler = attackLevel;
         group->rangeLevelHandler = MakeLevel(range);
+        auto* count = world.CreateEntity("Count")->AddComponent<TurretCountLevelHandler>();
+        count->dataKey = Constant::Indexed(TurretKeys::Of(legend != 0).count, k);
+        count->number = k;
+        count->isLegend = legend != 0;
+        count->maxLevel = MAX_PER_KIND;
+        group->countLevelHandler = count;
         (legend ? manager->legendTurretLevels : manager->turretLevels).emplace_back(group);
       }
     }
@@ -175,6 +189,22 @@ class TurretFixture : public ::testing::Test {
     beam->SetActive(false);
     laser->laser = line;
     return laser;
+  }
+
+  /// A main camera 20 units above the origin looking straight down (screen up is +z), and a
+  /// `size` × `size` ground on the ground layer under it.
+  void MakeCameraAndGround(float size = 10.0f) {
+    engine::Entity* cam = world.CreateEntity("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPositionAndRotation(
+        glm::vec3(0.0f, 20.0f, 0.0f), glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    cam->AddComponent<engine::Camera>();
+    world.BeginDeferHooks();  // the collider joins the physics with its size
+    engine::Entity* ground = world.CreateEntity("Ground");
+    ground->SetLayer(GROUND_LAYER);
+    ground->GetTransform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>()->size = glm::vec3(size, 1.0f, size);
+    world.EndDeferHooks();
   }
 
   /// A live turret at `position` with a turning gun; weapons are added by the caller before
@@ -247,6 +277,7 @@ class TurretFixture : public ::testing::Test {
   engine::World world;
   engine::PhysicsSystem* physics = nullptr;
   GameManager* gameManager = nullptr;
+  TurretMover* mover = nullptr;
   engine::Entity* battleTemplate = nullptr;
   AttributeManager* attributes = nullptr;
   RelicManager* relics = nullptr;

@@ -106,16 +106,15 @@ TEST_F(TurretManagerTest, BadStoredTurretsAreSkippedAndTheStoreKept) {
   struct Case {
     const char* what;
     int32_t count;
-    std::vector<int32_t> kinds;  // per slot; -100 leaves the slot without a position
+    std::vector<int32_t> kinds;  // per slot
     size_t restored;
     const char* logged;
   } cases[] = {
       {"kind beyond the templates", 3, {0, 7, 1}, 2, "kind 7"},
       {"negative kind", 2, {-1, 1}, 1, "kind -1"},
-      {"missing position", 3, {0, -100, 1}, 2, "no position"},
       {"negative count", -4, {0, 1}, 0, "negative"},
-      {"huge count", 2000000000, {0, 1}, 2, "too large"},
-      {"count beyond the slots", 5, {0, 1}, 2, "has no kind"},
+      // Cut to the two kinds' limits of 10; the slots without keys hold kind 0 at the centre.
+      {"huge count", 2000000000, {0, 1}, 20, "more than the game can reach (20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,11 +126,7 @@ TEST_F(TurretManagerTest, BadStoredTurretsAreSkippedAndTheStoreKept) {
     store->SetInt(Constant::TurretCountData, c.count);
     for (size_t i = 0; i < c.kinds.size(); ++i) {
       const auto slot = static_cast<int32_t>(i);
-      if (c.kinds[i] == -100) {
-        store->SetInt(Constant::Indexed(Constant::TurretNumberData, slot), 0);
-      } else {
-        StoreSlot(false, slot, c.kinds[i], 2.0f * static_cast<float>(i), 0.0f, 50);
-      }
+      StoreSlot(false, slot, c.kinds[i], 2.0f * static_cast<float>(i), 0.0f, 50);
     }
     const std::vector<std::string> before = StoreDump();
     manager->SpawnTurrets();
@@ -142,15 +137,27 @@ TEST_F(TurretManagerTest, BadStoredTurretsAreSkippedAndTheStoreKept) {
   }
 }
 
+TEST_F(TurretManagerTest, AbsentSlotKeysReadAsZero) {
+  store->SetInt(Constant::TurretCountData, 3);
+  StoreSlot(false, 0, 1, 3.0f, 3.0f, 50);
+  store->SetInt("TurretNumberData1", 1);      // no position
+  store->SetFloat("TurretPosXData2", -2.0f);  // no kind, no z
+  manager->SpawnTurrets();
+  Turret* noPosition = manager->GetTurret(1, false);
+  Turret* noKind = manager->GetTurret(2, false);
+  ASSERT_NE(noPosition, nullptr);
+  ASSERT_NE(noKind, nullptr);
+  EXPECT_EQ(noPosition->number, 1);
+  EXPECT_EQ(noPosition->GetTransform().Position(), glm::vec3(0.0f));
+  EXPECT_EQ(noKind->number, 0);
+  EXPECT_EQ(noKind->GetTransform().Position(), glm::vec3(-2.0f, 0.0f, 0.0f));
+}
+
 class CreateTurretTest : public TurretManagerTest {
  protected:
   void SetUp() override {
     TurretManagerTest::SetUp();
-    // A 10 × 10 ground on the ground layer.
-    engine::Entity* ground = world.CreateEntity("Ground");
-    ground->SetLayer(GROUND_LAYER);
-    ground->GetTransform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-    ground->AddComponent<engine::BoxCollider>()->size = glm::vec3(10.0f, 1.0f, 10.0f);
+    MakeCameraAndGround();
     StepFrames(1);
   }
 };
@@ -196,7 +203,7 @@ TEST_F(CreateTurretTest, NewTurretsKeepClearOfEachOther) {
   std::vector<Turret*> made;
   for (int i = 0; i < 8; ++i) {
     made.push_back(manager->CreateTurret(0, false));
-    ASSERT_NE(made.back(), nullptr);
+    ASSERT_NE(made.back(), nullptr) << i;
   }
   for (size_t a = 0; a < made.size(); ++a) {
     for (size_t b = a + 1; b < made.size(); ++b) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_event.h"
+
+namespace game {
+
+/// The move toggle of the main screen: on is moving mode (turrets follow the finger, every
+/// range shown), off is pointing mode (a tap selects a turret). It switches the turret mover
+/// and pointer of the surviving game-manager object, found again at every switch.
+class MoveTurretButtonHandler : public engine::Component, public engine::UiActionReceiver {
+  SCRAPLINE_COMPONENT(MoveTurretButtonHandler)
+
+ public:
+  static constexpr std::string_view MOVE_LABEL = "포탑 이동";
+  static constexpr std::string_view PIN_LABEL = "이동 확정";
+
+  // Editor-set: looks (shape, colour, corners) the toggle's image takes in moving and in
+  // pointing mode.
+  engine::Ref<engine::Image> onSprite;
+  engine::Ref<engine::Image> offSprite;
+  // Taken at creation.
+  engine::Ref<engine::Toggle> toggle;  ///< on the same object
+  engine::Ref<engine::Text> text;      ///< the first label among its descendants
+
+  void DeclareFields(engine::FieldList& f) override;
+  /// The toggle's change event is bound in scene data to "OnSwitch".
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+
+  void OnSwitch(bool isOn);
+  /// Moving mode: mover on, pointer off, remove button hidden, label "이동 확정".
+  void MoveTurrets();
+  /// Pointing mode: mover off, pointer on, remove button hidden, label "포탑 이동".
+  void PinTurrets();
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void ShowLook(const engine::Ref<engine::Image>& look);
+};
+
+}  // namespace game

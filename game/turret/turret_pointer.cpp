@@ -1,0 +1,71 @@
+#include "game/turret/turret_pointer.h"
+
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/game_manager.h"
+#include "game/turret/skill_hold_pending.h"
+#include "game/turret/turret.h"
+#include "game/turret/turret_mover.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+void TurretPointer::OnCreate() {
+  turretMover = GetEntity().GetComponent<TurretMover>();
+}
+
+bool TurretPointer::IsPointerOverUIButton() {
+  engine::World& world = GetWorld();
+  const engine::UiSystem* ui = world.GetSystem<engine::UiSystem>();
+  return ui && ui->IsPointOverUI(world, engine::GetInput(world).PointerPosition());
+}
+
+void TurretPointer::OnFrame() {
+  engine::World& world = GetWorld();
+  const TurretMover* mover = turretMover.Get();
+  if (IsHoldingSkill() || (mover && mover->IsActiveAndEnabled()) ||
+      !engine::GetInput(world).PointerDown() || IsPointerOverUIButton()) {
+    return;
+  }
+  const GameManager* manager = GameManager::instance.Get();
+  engine::Camera* camera = engine::Camera::Main(world);
+  engine::PhysicsSystem* physics = world.GetSystem<engine::PhysicsSystem>();
+  if (!manager || !camera || !physics) {
+    return;
+  }
+  const auto hit =
+      physics->Raycast(camera->ScreenPointToRay(engine::GetInput(world).PointerPosition()),
+                       engine::INFINITE_DISTANCE, manager->turretLayer);
+  Turret* pointed = pointedTurret.Get();
+  MainUIManager* screen = MainUIManager::instance.Get();
+  if (hit && hit->entity) {
+    if (pointed && hit->entity == &pointed->GetEntity()) {
+      return;
+    }
+    if (pointed) {
+      pointed->HideRange();
+    }
+    Turret* tapped = hit->entity->GetComponent<Turret>();
+    pointedTurret = tapped;
+    if (tapped) {
+      tapped->Flinch();
+      tapped->ShowRange();
+      if (screen) {
+        screen->ShowRemoveTurretButton();
+      }
+    }
+    return;
+  }
+  if (pointed) {
+    pointed->HideRange();
+    pointedTurret.Reset();
+    if (screen) {
+      screen->HideRemoveTurretButton();
+    }
+  }
+}
+
+}  // namespace game
