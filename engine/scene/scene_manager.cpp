@@ -23,6 +23,13 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     }
     return false;
   }
+  if (world_.IsLocked()) {
+    // Clearing now would free the objects the frame is walking.
+    LogWarning("LoadSceneNow('" + name +
+               "') asked for while the world is locked; deferred to the end of the frame");
+    requested_ = name;
+    return true;
+  }
   std::string message;
   auto it = builders_.find(name);
   if (it == builders_.end() && !source_->CheckScene(world_, name, message)) {
@@ -33,6 +40,8 @@ bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     return false;
   }
   world_.ClearScene();
+  // Hooks and listeners that run while the scene is built see a locked world.
+  World::LockScope lock(world_);
   world_.BeginDeferHooks();
   const bool ok = it != builders_.end() ? it->second(world_, message)
                                         : source_->BuildScene(world_, name, message);

@@ -38,8 +38,9 @@ class SceneManager {
   void LoadScene(std::string name) { requested_ = std::move(name); }
   /// Loads at once. Returns false with a message when the scene is unknown or its file is
   /// broken; the current scene then stays in place (a file is checked before anything is
-  /// cleared). A registered builder that fails leaves what it built. Not for use inside a
-  /// frame's hooks: request a load with LoadScene instead.
+  /// cleared). A registered builder that fails leaves what it built. Asked for while the
+  /// world is locked (from a hook during a frame or a load), the load is deferred to the end
+  /// of the frame with a log line, as LoadScene would do, and true is returned.
   bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
   const std::string& ActiveSceneName() const { return active_; }
 

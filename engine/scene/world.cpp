@@ -407,6 +407,17 @@ void World::CollectStrayDestroyed() {
 }
 
 void World::FlushDestroyed() {
+  if (IsLocked()) {
+    LogWarning(
+        "FlushDestroyed refused while the world is locked (inside a frame or a destruction); "
+        "destructions run at the end of the frame");
+    return;
+  }
+  LockScope lock(*this);
+  RunDestructions();
+}
+
+void World::RunDestructions() {
   std::vector<Entity*> entityRoots;
   std::vector<Component*> components;
   // Hooks may destroy more; run until nothing is left.
@@ -454,6 +465,12 @@ void World::FlushDestroyed() {
 }
 
 void World::ClearScene() {
+  if (IsLocked()) {
+    LogWarning("ClearScene asked for while the world is locked; deferred to the end of the frame");
+    clearRequested_ = true;
+    return;
+  }
+  clearRequested_ = false;
   for (auto& e : entities_) {
     if (!e->GetTransform().Parent() && !e->survivesLoads_) {
       Destroy(e.get());
@@ -548,6 +565,21 @@ void World::RunFirstRuns() {
 }
 
 void World::Step(float frameSeconds) {
+  if (IsLocked()) {
+    LogError("World::Step refused: a frame cannot run inside a frame or a scene load");
+    return;
+  }
+  WalkFrame(frameSeconds);
+  // End of frame, unlocked: queued destructions, a deferred clear, then a requested load.
+  FlushDestroyed();
+  if (clearRequested_) {
+    ClearScene();
+  }
+  scenes_.RunRequestedLoad();
+}
+
+void World::WalkFrame(float frameSeconds) {
+  LockScope lock(*this);
   const int fixedSteps = clock_.BeginFrame(frameSeconds);
 
   for (auto& s : systems_) {
@@ -592,8 +624,6 @@ void World::Step(float frameSeconds) {
   for (auto& s : systems_) {
     s->OnEndFrame(*this);
   }
-  FlushDestroyed();
-  scenes_.RunRequestedLoad();
 }
 
 }  // namespace engine

@@ -123,9 +123,27 @@ class World {
   void EndDeferHooks();
 
   /// Destroys every scene object that does not survive loads, at once (for scene loads).
+  /// Asked for while the world is locked, it happens at the end of the frame instead.
   void ClearScene();
-  /// Runs pending destructions now (the end-of-frame step).
+  /// Runs pending destructions now (the end-of-frame step). Refused while the world is
+  /// locked: the frame runs them at its end anyway.
   void FlushDestroyed();
+
+  /// True while a frame walks the world, while destructions run and while a scene is built.
+  /// Structural calls (ClearScene, FlushDestroyed, SceneManager::LoadSceneNow) made then are
+  /// deferred or refused with a log line, so that nothing is freed under a walk.
+  bool IsLocked() const { return lockDepth_ > 0; }
+  /// Keeps the world locked for its lifetime (scopes nest).
+  class LockScope {
+   public:
+    explicit LockScope(World& world) : world_(world) { ++world_.lockDepth_; }
+    ~LockScope() { --world_.lockDepth_; }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+
+   private:
+    World& world_;
+  };
 
   std::size_t EntityCount() const { return entities_.size(); }
   std::size_t ComponentCount() const { return components_.size(); }
@@ -141,9 +159,11 @@ class World {
   void ActivateComponent(Component& c);
   void EnqueueFirstRun(Component& c);
   void RunFirstRuns();
+  void WalkFrame(float frameSeconds);
   void DestroyEntityHooks(Entity& e);
   void CollectStrayDestroyed();
   void DestroyComponentHooks(Component& c);
+  void RunDestructions();
   Entity* CloneTree(const Entity& src, Entity* parent,
                     std::vector<std::pair<const Object*, Object*>>& map,
                     std::vector<std::pair<const Component*, Component*>>& pairs);
@@ -163,6 +183,8 @@ class World {
   std::vector<Component*> destroyComponents_;
   std::vector<Entity*> deferred_;
   int deferDepth_ = 0;
+  int lockDepth_ = 0;
+  bool clearRequested_ = false;  // a ClearScene asked for while locked
   bool tearingDown_ = false;
 };
 
