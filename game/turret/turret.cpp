@@ -13,7 +13,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/numbers.h"
 #include "game/progression/turret_level_handler.h"
-#include "game/turret/sound_manager_pending.h"
+#include "game/sound/sound_manager.h"
 #include "game/turret/turning.h"
 #include "game/turret/turret_bonuses.h"
 #include "game/turret/turret_manager.h"

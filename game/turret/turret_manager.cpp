@@ -13,7 +13,7 @@
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/progression/turret_level_handler.h"
-#include "game/turret/sound_manager_pending.h"
+#include "game/sound/sound_manager.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_keys.h"
 #include "game/turret/turret_mover.h"

@@ -5,7 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
-#include "game/turret/sound_manager_pending.h"
+#include "game/sound/sound_manager.h"
 
 namespace game {
 

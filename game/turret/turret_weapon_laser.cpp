@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
-#include "game/turret/sound_manager_pending.h"
+#include "game/sound/sound_manager.h"
 
 namespace game {
 

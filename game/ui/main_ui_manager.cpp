@@ -12,6 +12,7 @@
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
 #include "game/metal/timer_button_handler.h"
+#include "game/sound/sound_manager.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
 
@@ -655,17 +656,27 @@ void MainUIManager::UpdateMute() {
 
 void MainUIManager::BGMSliderChanged(float value) {
   Store().SetFloat(Constant::BGMVolume, value);
-  // later: the sound manager's music volume follows once the sound manager exists.
+  if (SoundManager* sound = SoundManager::instance.Get()) {
+    sound->SetBackgroundVolume(value);
+  }
 }
 
 void MainUIManager::SFXSliderChanged(float value) {
   Store().SetFloat(Constant::SFXVolume, value);
-  // later: the sound manager's SetEffectVolume(value).
+  if (SoundManager* sound = SoundManager::instance.Get()) {
+    sound->SetEffectVolume(value);
+  }
 }
 
 void MainUIManager::MuteToggleChanged(bool isOn) {
   Store().SetInt(Constant::Mute, isOn ? 1 : 0);
-  // later: the sound manager's Mute() or UnMute().
+  if (SoundManager* sound = SoundManager::instance.Get()) {
+    if (isOn) {
+      sound->Mute();
+    } else {
+      sound->UnMute();
+    }
+  }
 }
 
 }  // namespace game

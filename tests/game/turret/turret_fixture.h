@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/object/layer_mask.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
@@ -26,6 +28,7 @@
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"
 #include "game/progression/turret_level_handler.h"
+#include "game/sound/sound_manager.h"
 #include "game/turret/bullet.h"
 #include "game/turret/bullet_effect.h"
 #include "game/turret/turret.h"
@@ -270,6 +273,27 @@ class TurretFixture : public ::testing::Test {
     electric->SetEnabled(false);
     world.EndDeferHooks();
     return enemy;
+  }
+
+  /// A sound manager on a silent backend that knows `clips`; every effect it plays is in the
+  /// returned backend's History.
+  engine::SilentAudioBackend* MakeSoundManager(const std::vector<std::string>& clips) {
+    auto owned = std::make_unique<engine::SilentAudioBackend>();
+    engine::SilentAudioBackend* backend = owned.get();
+    auto* audio = world.AddSystem<engine::AudioSystem>(std::move(owned));
+    for (const std::string& clip : clips) audio->RegisterClip(clip, engine::ClipDefinition{});
+    engine::Entity* prefab = world.CreateTemplate("EffectSource");
+    prefab->AddComponent<engine::AudioSource>();
+    world.BeginDeferHooks();
+    auto* sound = world.CreateEntity("SoundManager")->AddComponent<SoundManager>();
+    sound->audioPrefab = {"EffectSource", prefab};
+    world.EndDeferHooks();
+    return backend;
+  }
+  static std::vector<std::string> PlayedClips(const engine::SilentAudioBackend& backend) {
+    std::vector<std::string> out;
+    for (const auto& play : backend.History()) out.push_back(play.clip);
+    return out;
   }
 
   std::unique_ptr<engine::Store> store = engine::Store::InMemory();

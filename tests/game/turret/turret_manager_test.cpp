@@ -199,6 +199,18 @@ TEST_F(CreateTurretTest, SavesTheNewTurretInTheNextSlot) {
   EXPECT_EQ(manager->GetTurret(0, true), legend);
 }
 
+TEST_F(CreateTurretTest, CreationPlaysTheSpawnSoundAndRestoringDoesNot) {
+  engine::SilentAudioBackend* sound = MakeSoundManager({"Spawn"});
+  manager->turretSpawn = "Spawn";
+  store->SetInt(Constant::TurretCountData, 1);
+  StoreSlot(false, 0, 0, 0.0f, 0.0f, 100);
+  manager->SpawnTurrets();
+  StepFrames(1);
+  EXPECT_TRUE(sound->History().empty());
+  ASSERT_NE(manager->CreateTurret(1, false), nullptr);
+  EXPECT_EQ(PlayedClips(*sound), std::vector<std::string>{"Spawn"});
+}
+
 TEST_F(CreateTurretTest, NewTurretsKeepClearOfEachOther) {
   std::vector<Turret*> made;
   for (int i = 0; i < 8; ++i) {

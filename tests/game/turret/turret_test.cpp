@@ -139,6 +139,18 @@ TEST_F(TurretStatsTest, BreakingSwapsTheLookAndRepairRestoresIt) {
   EXPECT_EQ(barrelMesh->GetMaterial(), intact);
 }
 
+TEST_F(TurretStatsTest, EveryHitOnABrokenTurretRepeatsTheBreakSound) {
+  engine::SilentAudioBackend* sound = MakeSoundManager({"Break"});
+  Turret* turret = MakeTurret(glm::vec3(0.0f), 100);
+  turret->brokeSoundEffect = "Break";
+  StepFrames(1);
+  turret->TakeDamage(60);
+  EXPECT_TRUE(sound->History().empty());
+  turret->TakeDamage(60);
+  turret->TakeDamage(1);
+  EXPECT_EQ(PlayedClips(*sound), (std::vector<std::string>{"Break", "Break"}));
+}
+
 class TurretTargetTest : public TurretFixture {
  protected:
   void SetUp() override {

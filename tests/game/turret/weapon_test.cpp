@@ -124,6 +124,17 @@ TEST_F(WeaponTest, PoolRunsDryWithoutStoppingTheShots) {
   EXPECT_GT(gun->prevAttackTime, before);
 }
 
+TEST_F(WeaponTest, EveryShotPlaysTheWeaponsSoundEvenWithoutABullet) {
+  engine::SilentAudioBackend* sound = MakeSoundManager({"Shot", "Laser"});
+  weapon->soundEffect = "Shot";
+  TurretWeaponLaser* laser = AddLaser(holder);
+  laser->soundEffect = "Laser";
+  StepFrames(1);
+  weapon->ShootBullet();  // no bullet template: no bullet, the sound still plays
+  laser->ShootBullet();
+  EXPECT_EQ(PlayedClips(*sound), (std::vector<std::string>{"Shot", "Laser"}));
+}
+
 class LaserTest : public TurretFixture {};
 
 TEST_F(LaserTest, HitsEveryEnemyOnItsLine) {

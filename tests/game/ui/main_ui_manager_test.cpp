@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "game/battle/battle_manager.h"
 #include "game/core/auto_off.h"
 #include "game/core/game_manager.h"
+#include "game/sound/sound_manager.h"
 #include "main_screen_fixture.h"
 
 namespace game {
@@ -216,6 +219,32 @@ TEST_F(MainUIManagerTest, SettingsControlsShowAndStoreTheSettings) {
   EXPECT_EQ(Store().GetInt(Constant::Mute), 0);
   screen->muteToggle->SetIsOn(true);
   EXPECT_EQ(Store().GetInt(Constant::Mute), 1);
+}
+
+TEST_F(MainUIManagerTest, SettingsControlsDriveTheSoundManager) {
+  world.AddSystem<engine::AudioSystem>(std::make_unique<engine::SilentAudioBackend>());
+  engine::Entity* prefab = world.CreateTemplate("EffectSource");
+  prefab->AddComponent<engine::AudioSource>();
+  world.BeginDeferHooks();
+  engine::Entity* holder = world.CreateEntity("SoundManager");
+  auto* sound = holder->AddComponent<SoundManager>();
+  sound->backgroundSource =
+      world.CreateEntity("Background", holder)->AddComponent<engine::AudioSource>();
+  sound->audioPrefab = {"EffectSource", prefab};
+  world.EndDeferHooks();
+  StepFrames(1);
+  engine::AudioSource* effect = sound->effectSources.at(19).Get();
+
+  screen->bgmSlider->SetValue(0.4f);
+  screen->sfxSlider->SetValue(0.2f);
+  screen->muteToggle->SetIsOn(true);
+  EXPECT_FLOAT_EQ(sound->backgroundSource->Volume(), 0.4f);
+  EXPECT_FLOAT_EQ(effect->Volume(), 0.2f);
+  EXPECT_TRUE(sound->backgroundSource->IsMuted());
+  EXPECT_TRUE(effect->IsMuted());
+  screen->muteToggle->SetIsOn(false);
+  EXPECT_FALSE(effect->IsMuted());
+  EXPECT_FLOAT_EQ(effect->Volume(), 0.2f);
 }
 
 TEST_F(MainUIManagerTest, FirstRunOnAFreshStoreStoresNoSetting) {
