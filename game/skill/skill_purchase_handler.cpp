@@ -1,0 +1,62 @@
+#include "game/skill/skill_purchase_handler.h"
+
+#include "engine/object/entity.h"
+#include "engine/platform/log.h"
+#include "engine/store/store.h"
+#include "game/core/currency.h"
+#include "game/core/format.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+void SkillPurchaseHandler::DeclareFields(engine::FieldList& f) {
+  f.Field("dataKey", dataKey);
+  f.Field("price", price);
+  f.Field("priceText", priceText);
+}
+
+bool SkillPurchaseHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action != "OnPurchase") {
+    return false;
+  }
+  OnPurchase();
+  return true;
+}
+
+bool SkillPurchaseHandler::IsPurchased() const {
+  return !dataKey.empty() && engine::Store::Current().GetInt(dataKey) == 1;
+}
+
+void SkillPurchaseHandler::OnActivate() {
+  UpdatePriceText();
+  if (IsPurchased()) {
+    GetEntity().SetActive(false);
+  }
+}
+
+void SkillPurchaseHandler::UpdatePriceText() {
+  if (priceText) {
+    priceText->SetText(FormatNumber(int64_t{price}));
+  }
+}
+
+void SkillPurchaseHandler::OnPurchase() {
+  if (dataKey.empty()) {
+    engine::LogWarning("skill purchase '" + GetEntity().Name() + "' has no key; nothing is bought");
+    return;
+  }
+  MainUIManager* ui = MainUIManager::instance.Get();
+  if (!TryDebit(Currency::Gem, price)) {
+    if (ui) {
+      ui->ShowWarning(Warning::LackOfGem);
+    }
+    return;
+  }
+  if (ui) {
+    ui->UpdateGemText();
+  }
+  engine::Store::Current().SetInt(dataKey, 1);
+  GetEntity().SetActive(false);
+}
+
+}  // namespace game

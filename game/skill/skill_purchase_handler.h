@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
+
+namespace game {
+
+/// The one-time gem purchase that unlocks a skill. Shown while the skill is not bought; gone for
+/// good once it is (its key then holds 1, which the main screen reads to make the skill's
+/// button usable in battle).
+class SkillPurchaseHandler : public engine::Component, public engine::UiActionReceiver {
+  SCRAPLINE_COMPONENT(SkillPurchaseHandler)
+
+ public:
+  // Editor-set.
+  std::string dataKey;  ///< the skill's purchase key in the store
+  int32_t price = 0;    ///< gems
+  engine::Ref<engine::Text> priceText;
+
+  void DeclareFields(engine::FieldList& f) override;
+  /// The button is bound in scene data to "OnPurchase".
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+
+  void UpdatePriceText();
+  /// Pays `price` gems and stores the purchase; without enough gems shows the gem warning and
+  /// changes nothing.
+  void OnPurchase();
+
+  /// The skill was bought already.
+  bool IsPurchased() const;
+
+ protected:
+  /// Shows the price; hides its own object when the skill was bought already.
+  void OnActivate() override;
+};
+
+}  // namespace game
