@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/commands/game_data_rules.h"
 #include "engine/audio/clip_files.h"
 #include "engine/scene/data_check.h"
 
@@ -15,6 +16,7 @@ CommandResult CheckData(const std::string& dataDir) {
   int clipFiles = 0;
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
   files += clipFiles;
+  report.Append(CheckGameDataRules(dataDir));
   if (report.Ok()) {
     result.output =
         "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";

@@ -1,27 +1,60 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/object/component.h"
+#include "engine/object/entity.h"
 #include "engine/object/ref.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
 #include "game/core/warning.h"
 
 namespace game {
 
-/// The metal screen. So far only the operations that the upgrade rows call; their bodies are
-/// filled in with the screen itself.
-class MetalCreateUIManager : public engine::Component {
+class TimerButtonHandler;
+
+/// The metal screen: the three balances, the warning line, the speed-up button with its
+/// confirmation popup and the metal-screen tutorial. Every reference is set in the scene; one
+/// left unset is skipped.
+class MetalCreateUIManager : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(MetalCreateUIManager)
 
  public:
   /// The metal screen of the loaded metal scene; none on the main screen.
   static inline engine::Ref<MetalCreateUIManager> instance;
 
-  void ShowWarning(Warning) {}
-  void UpdateCoinText() {}
-  void UpdateGemText() {}
-  void UpdateMetalText() {}
+  // Editor-set, in this order.
+  engine::Ref<engine::Text> playerCoinText;
+  engine::Ref<engine::Text> playerGemText;
+  engine::Ref<engine::Text> playerMetalText;
+  engine::Ref<engine::Text> warningText;
+  engine::Ref<TimerButtonHandler> metalSpeedUpButton;
+  engine::Ref<engine::Button> metalSpeedUpConfirmButton;
+  engine::Ref<engine::Entity> metalSpeedUpPopup;
+  engine::Ref<engine::Entity> tutorial;  ///< inactive until shown
+
+  void DeclareFields(engine::FieldList& f) override;
+  /// Scene data binds "ShowMetalSpeedUpPopup" and "HideMetalSpeedUpPopup".
+  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+
+  void UpdateCoinText();
+  void UpdateGemText();
+  void UpdateMetalText();
+  /// Shows the warning line with the text of `warning`, restarting it when already shown;
+  /// a warning without a metal-screen text shows an empty line.
+  void ShowWarning(Warning warning);
+  void ShowMetalSpeedUpPopup();
+  void HideMetalSpeedUpPopup();
 
  protected:
-  void OnCreate() override { instance = this; }
+  /// Binds the confirm button: the speed-up starts, then the speed-up button locks.
+  void OnCreate() override;
+  void OnFirstRun() override;
+  void OnDestroy() override;
 };
+
+/// The metal screen's text for a warning: the four texts it knows, else empty.
+std::string_view MetalWarningText(Warning warning);
 
 }  // namespace game

@@ -1,38 +1,79 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/object/component.h"
 #include "engine/object/entity.h"
 #include "engine/object/ref.h"
-#include "game/core/numbers.h"
+#include "engine/object/template_ref.h"
+#include "game/metal/amount_per_metal.h"
 
 namespace game {
 
-/// Keeps the metal creators producing while the main screen is shown. It sits on the
-/// surviving game-manager object. So far only the speed factor that the metal speed-up uses.
+class TurretMetalCreator;
+
+/// Keeps the metal creators producing while the main screen is shown, from their saved
+/// progress, and makes the creator objects when the metal screen loads. It sits on the
+/// surviving game-manager object, so it lives for the whole run. Production happens only while
+/// the game runs; time away is not caught up.
 class MetalManager : public engine::Component {
   SCRAPLINE_COMPONENT(MetalManager)
 
  public:
   static inline engine::Ref<MetalManager> instance;
-  static constexpr int32_t INIT_AMOUNT_PER_METAL = 400;
+  static constexpr int32_t INIT_AMOUNT_PER_METAL = ::game::INIT_AMOUNT_PER_METAL;
 
-  /// Production units per metal on the main screen.
+  // Editor-set.
+  engine::TemplateRef metalCreatorPrefab;
+  std::string spawn;  ///< sound clip played when a creator is bought
+
+  // Runtime state.
+  /// Progress of creator i at position i while the main screen is shown.
+  std::vector<int32_t> creatorAmounts;
+  /// Units per metal for main-screen production; at least 1 once computed.
   int32_t amountPerMetal = 0;
 
-  /// Halves the units per metal (truncated toward zero).
-  void SpeedUp() { amountPerMetal = TruncToInt(static_cast<float>(amountPerMetal) * 0.5f); }
-  /// Doubles the units per metal (truncated toward zero).
-  void SpeedDown() { amountPerMetal = TruncToInt(static_cast<float>(amountPerMetal) * 2.0f); }
+  void DeclareFields(engine::FieldList& f) override;
+
+  /// Recomputes `amountPerMetal` from the VersatileKey relic (not halved).
+  void UpdateAmountPerMetal();
+  /// Halves / doubles `amountPerMetal` (the metal speed-up).
+  void SpeedUp();
+  void SpeedDown();
+
+  /// Main screen: recomputes the units per metal and reloads every creator's saved progress.
+  void SetMetalCreators();
+  /// Metal screen: makes every bought creator at its saved place.
+  void SpawnMetalCreators();
+  /// After each scene load: creators made on the metal screen, progress reloaded on the main.
+  void SetUpMetalCreatorsOnLoad(const std::string& scene);
+  /// Makes a new creator at a free place and counts it; false (nothing changed) when the
+  /// ground has no free place or there is no creator template.
+  bool CreateMetalCreator();
+  /// A free place for a new creator, or none.
+  std::optional<glm::vec3> FindCreatorPlace();
 
  protected:
-  // A duplicate game-manager object that is already being destroyed does not take over.
-  void OnCreate() override {
-    if (!GetEntity().IsDestroyed()) {
-      instance = this;
-    }
-  }
+  void OnCreate() override;
+  void OnFirstRun() override;
+  void OnFixedStep() override;
+  void OnDestroy() override;
+
+ private:
+  TurretMetalCreator* MakeCreator(const glm::vec3& position, int32_t index);
+
+  int loadListener_ = 0;
 };
+
+/// The stored progress of creator `index`; a negative value (a damaged save) is logged and
+/// reads 0.
+int32_t StoredCreatorAmount(int32_t index);
+/// The number of creators bought; a negative stored count is logged and reads 0.
+int32_t StoredCreatorCount();
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commands/check_data_command.h"
+#include "app/commands/game_data_rules.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -42,6 +43,31 @@ TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
   EXPECT_EQ(result.error, dir.Path() +
                               "/missing: the data folder does not exist\n"
                               "check-data: 1 problem\n");
+}
+
+TEST(CheckData, RelicCurvesThatMetalProductionReads) {
+  scene_test::TempDir dir;
+  dir.Write("project.json", scene_test::PROJECT_JSON);
+  // Unknown component types are the loader's concern; these rules read the fields only.
+  dir.Write("scenes/Main.json", R"({"objects": [{"name": "Relics", "children": [
+      {"name": "Key", "components": [{"type": "LevelHandler", "dataKey": "RelicVersatileKeyData",
+        "minValue": 0, "maxValue": 100, "maxLevel": 10}]},
+      {"name": "Clover", "components": [{"type": "LevelHandler", "dataKey": "RelicLuckyCloverData",
+        "maxValue": 20, "maxLevel": 10}]}]}]})");
+  dir.Write("scenes/Metal.json", R"({"objects": [{"name": "Clover", "components": [
+      {"type": "LevelHandler", "dataKey": "RelicLuckyCloverData", "maxValue": 25, "maxLevel": 10}]}]})");
+  const std::vector<std::string> errors = app::CheckGameDataRules(dir.Path()).errors;
+  const std::string& d = dir.Path();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], d + "/scenes/Main.json: /Relics/Key (RelicVersatileKeyData): the value "
+                           "reaches 100; it must stay below 100, or metal creators would need "
+                           "less than one unit per metal");
+  EXPECT_EQ(errors[1], d +
+                           "/scenes/Metal.json: /Clover (RelicLuckyCloverData): the curve "
+                           "differs from " +
+                           d +
+                           "/scenes/Main.json: /Relics/Clover "
+                           "(RelicLuckyCloverData) (minValue, maxValue and maxLevel must match)");
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_F(GameManagerTest, BattleWithoutItsTemplateDoesNotStart) {
 
 TEST_F(GameManagerTest, SpeedDownOnTheMetalScreenRestoresEveryCreator) {
   GameManager* manager = MakeGameManager();
+  StepFrames(1);  // the metal manager sets up before the speed-up
   EnterSceneWithCreators("MetalCreateScene", 2);
   manager->SpeedUpMetalCreate();
   EXPECT_TRUE(manager->IsOnMetalSpeedUp());
@@ -172,6 +173,7 @@ TEST_F(GameManagerTest, SpeedDownOnTheMetalScreenRestoresEveryCreator) {
 
 TEST_F(GameManagerTest, SpeedDownOnTheMainScreenDoublesTheManagersAmountOnly) {
   GameManager* manager = MakeGameManager();
+  StepFrames(1);
   EnterSceneWithCreators("MetalCreateScene", 1);
   manager->SpeedUpMetalCreate();
   // Back on the main screen the manager set up its production at the halved speed.
@@ -180,11 +182,14 @@ TEST_F(GameManagerTest, SpeedDownOnTheMainScreenDoublesTheManagersAmountOnly) {
   StepGameSeconds(300.5f);
   EXPECT_FALSE(manager->IsOnMetalSpeedUp());
   EXPECT_EQ(MetalManager::instance->amountPerMetal, 400);
-  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{400})) << "no creator is touched";
+  // The creator set itself up at the halved speed when it first ran; the speed-down on the
+  // main screen leaves it alone.
+  EXPECT_EQ(CreatorAmounts(), (std::vector<int32_t>{200})) << "no creator is touched";
 }
 
 TEST_F(GameManagerTest, SpeedDownInAnotherSceneOnlyClearsTheFlag) {
   GameManager* manager = MakeGameManager();
+  StepFrames(1);
   EnterSceneWithCreators("OtherScene", 1);
   manager->SpeedUpMetalCreate();
   StepGameSeconds(300.5f);

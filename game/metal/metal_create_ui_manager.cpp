@@ -1,0 +1,130 @@
+#include "game/metal/metal_create_ui_manager.h"
+
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/store/store.h"
+#include "game/core/constant.h"
+#include "game/core/format.h"
+#include "game/core/game_manager.h"
+#include "game/metal/timer_button_handler.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view key) {
+  if (engine::Text* t = label.Get()) {
+    t->SetText(FormatNumber(static_cast<int64_t>(engine::Store::Current().GetInt(key))));
+  }
+}
+
+void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
+  if (engine::Entity* e = object.Get()) {
+    e->SetActive(shown);
+  }
+}
+
+}  // namespace
+
+std::string_view MetalWarningText(Warning warning) {
+  switch (warning) {
+    case Warning::LackOfCoin:
+    case Warning::LackOfGem:
+    case Warning::LackOfMetal:
+    case Warning::IsMaxLevel:
+      return WarningText(warning);
+    default:
+      return "";
+  }
+}
+
+void MetalCreateUIManager::DeclareFields(engine::FieldList& f) {
+  f.Field("playerCoinText", playerCoinText);
+  f.Field("playerGemText", playerGemText);
+  f.Field("playerMetalText", playerMetalText);
+  f.Field("warningText", warningText);
+  f.Field("metalSpeedUpButton", metalSpeedUpButton);
+  f.Field("metalSpeedUpConfirmButton", metalSpeedUpConfirmButton);
+  f.Field("metalSpeedUpPopup", metalSpeedUpPopup);
+  f.Field("tutorial", tutorial);
+}
+
+void MetalCreateUIManager::OnCreate() {
+  instance = this;
+  engine::Button* confirm = metalSpeedUpConfirmButton.Get();
+  if (!confirm) {
+    return;
+  }
+  // The game manager survives scene loads while this screen does not: looked up per click.
+  confirm->onClick.AddListener([] {
+    if (GameManager* game = GameManager::instance.Get()) {
+      game->SpeedUpMetalCreate();
+    }
+  });
+  confirm->onClick.AddListener([button = metalSpeedUpButton] {
+    if (TimerButtonHandler* timer = button.Get()) {
+      timer->Reset();
+    }
+  });
+}
+
+void MetalCreateUIManager::OnFirstRun() {
+  UpdateCoinText();
+  UpdateGemText();
+  UpdateMetalText();
+  engine::LogInfo("NUM: " + std::to_string(GameManager::TutorialStage));
+  if (GameManager::TutorialStage > 0) {
+    SetShown(tutorial, true);
+  }
+}
+
+void MetalCreateUIManager::OnDestroy() {
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
+}
+
+bool MetalCreateUIManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action == "ShowMetalSpeedUpPopup") {
+    ShowMetalSpeedUpPopup();
+  } else if (action == "HideMetalSpeedUpPopup") {
+    HideMetalSpeedUpPopup();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MetalCreateUIManager::UpdateCoinText() {
+  SetStoredNumber(playerCoinText, Constant::PlayerCoinData);
+}
+void MetalCreateUIManager::UpdateGemText() {
+  SetStoredNumber(playerGemText, Constant::PlayerGemData);
+}
+void MetalCreateUIManager::UpdateMetalText() {
+  SetStoredNumber(playerMetalText, Constant::PlayerMetalData);
+}
+
+void MetalCreateUIManager::ShowWarning(Warning warning) {
+  engine::Text* line = warningText.Get();
+  if (!line) {
+    return;
+  }
+  // Deactivated first, so showing it again restarts its timed hide.
+  if (line->GetEntity().IsActiveSelf()) {
+    line->GetEntity().SetActive(false);
+  }
+  line->SetText(std::string(MetalWarningText(warning)));
+  line->GetEntity().SetActive(true);
+}
+
+void MetalCreateUIManager::ShowMetalSpeedUpPopup() {
+  SetShown(metalSpeedUpPopup, true);
+}
+void MetalCreateUIManager::HideMetalSpeedUpPopup() {
+  SetShown(metalSpeedUpPopup, false);
+}
+
+}  // namespace game

@@ -1,0 +1,227 @@
+#include "game/metal/metal_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "engine/store/store.h"
+#include "game/core/constant.h"
+#include "game/core/currency.h"
+#include "game/core/game_manager.h"
+#include "game/core/numbers.h"
+#include "game/core/scene_loader.h"
+#include "game/metal/turret_metal_creator.h"
+#include "game/metal/turret_metal_creator_helper.h"
+#include "game/progression/relic_manager.h"
+#include "game/turret/free_place.h"
+#include "game/turret/sound_manager_pending.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+engine::Store& Store() {
+  return engine::Store::Current();
+}
+
+bool IsSpeedUp() {
+  const GameManager* game = GameManager::instance.Get();
+  return game && game->IsOnMetalSpeedUp();
+}
+
+// a + step without leaving the 32-bit range (a damaged save may hold a huge amount).
+int32_t AddUnits(int32_t a, int32_t step) {
+  const int64_t sum = static_cast<int64_t>(a) + step;
+  return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t StoredCreatorAmount(int32_t index) {
+  const int32_t amount = Store().GetInt(Constant::Indexed(Constant::MetalCreatorAmountData, index));
+  if (amount < 0) {
+    engine::LogWarning("stored progress " + std::to_string(amount) + " of metal creator " +
+                       std::to_string(index) + " is negative; reading it as 0");
+    return 0;
+  }
+  return amount;
+}
+
+int32_t StoredCreatorCount() {
+  const int32_t count = Store().GetInt(Constant::MetalCreatorCountData);
+  if (count < 0) {
+    engine::LogWarning("stored metal creator count " + std::to_string(count) +
+                       " is negative; reading it as 0");
+    return 0;
+  }
+  return count;
+}
+
+void MetalManager::DeclareFields(engine::FieldList& f) {
+  f.Field("metalCreatorPrefab", metalCreatorPrefab);
+  f.Field("spawn", spawn);
+}
+
+void MetalManager::OnCreate() {
+  // A duplicate game-manager object that is already being destroyed does not take over.
+  if (!GetEntity().IsDestroyed()) {
+    instance = this;
+  }
+}
+
+void MetalManager::OnFirstRun() {
+  engine::Ref<MetalManager> self(this);
+  loadListener_ = GetWorld().Scenes().AddLoadedListener([self](const std::string& scene) {
+    if (MetalManager* manager = self.Get()) {
+      manager->SetUpMetalCreatorsOnLoad(scene);
+    }
+  });
+  SetMetalCreators();
+}
+
+void MetalManager::OnDestroy() {
+  if (loadListener_ != 0) {
+    GetWorld().Scenes().RemoveLoadedListener(loadListener_);
+    loadListener_ = 0;
+  }
+  if (instance.Get() == this) {
+    instance.Reset();
+  }
+}
+
+void MetalManager::UpdateAmountPerMetal() {
+  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), false);
+}
+
+void MetalManager::SpeedUp() {
+  amountPerMetal = HalveAmountPerMetal(amountPerMetal);
+}
+
+void MetalManager::SpeedDown() {
+  amountPerMetal = DoubleAmountPerMetal(amountPerMetal);
+}
+
+void MetalManager::OnFixedStep() {
+  if (SceneLoader::CurretScene() != SceneLoader::MAIN_SCENE || creatorAmounts.empty()) {
+    return;
+  }
+  if (amountPerMetal < 1) {
+    UpdateAmountPerMetal();
+  }
+  engine::Store& store = Store();
+  engine::Random& random = GetWorld().Random();
+  bool paid = false;
+  for (size_t i = 0; i < creatorAmounts.size(); ++i) {
+    const int32_t luck = TruncToInt(RelicValue(Relic::LuckyClover));
+    const int32_t step = random.Range(0, 100) < luck ? 2 : 1;
+    int32_t a = AddUnits(creatorAmounts[i], step);
+    if (a >= amountPerMetal) {
+      // The payout is the step itself: a lucky step that completes a metal pays 2.
+      Credit(store, Currency::Metal, step);
+      a -= amountPerMetal;
+      paid = true;
+    }
+    creatorAmounts[i] = a;
+    store.SetInt(Constant::Indexed(Constant::MetalCreatorAmountData, static_cast<int32_t>(i)), a);
+  }
+  if (paid) {
+    if (MainUIManager* ui = MainUIManager::instance.Get()) {
+      ui->UpdateMetalText();
+    }
+  }
+}
+
+void MetalManager::SetMetalCreators() {
+  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), IsSpeedUp());
+  creatorAmounts.clear();
+  const int32_t count = StoredCreatorCount();
+  creatorAmounts.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    creatorAmounts.push_back(StoredCreatorAmount(i));
+  }
+}
+
+TurretMetalCreator* MetalManager::MakeCreator(const glm::vec3& position, int32_t index) {
+  const engine::Entity* templ = metalCreatorPrefab.Get();
+  if (!templ) {
+    engine::LogError("no metal creator template (" +
+                     (metalCreatorPrefab.name.empty() ? std::string("unset")
+                                                      : "'" + metalCreatorPrefab.name + "'") +
+                     "); no creator is made");
+    return nullptr;
+  }
+  engine::Entity* object =
+      GetWorld().Instantiate(*templ, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  auto* creator = object ? object->GetComponent<TurretMetalCreator>() : nullptr;
+  if (!creator) {
+    engine::LogError("the metal creator template has no TurretMetalCreator");
+    if (object) {
+      GetWorld().Destroy(object);
+    }
+    return nullptr;
+  }
+  creator->index = index;
+  return creator;
+}
+
+void MetalManager::SpawnMetalCreators() {
+  engine::Store& store = Store();
+  const int32_t count = StoredCreatorCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const float x = store.GetFloat(Constant::Indexed(Constant::MetalCreatorPosXData, i));
+    const float z = store.GetFloat(Constant::Indexed(Constant::MetalCreatorPosZData, i));
+    TurretMetalCreator* creator = MakeCreator(glm::vec3(x, 0.0f, z), i);
+    if (!creator) {
+      return;
+    }
+    // No effect yet: the creator reads its amount again when it first runs.
+    creator->SetAmount(StoredCreatorAmount(i));
+  }
+}
+
+void MetalManager::SetUpMetalCreatorsOnLoad(const std::string& scene) {
+  if (scene == SceneLoader::METAL_CREATE_SCENE) {
+    SpawnMetalCreators();
+    // later: the turret pointer is switched off and the turret mover on (creators drag).
+  } else if (scene == SceneLoader::MAIN_SCENE) {
+    SetMetalCreators();
+    // later: the turret pointer is switched on and the turret mover off.
+  }
+}
+
+std::optional<glm::vec3> MetalManager::FindCreatorPlace() {
+  // later: the turret mover's GetRandomEmptyPos once it exists.
+  return FindFreeTurretPlace(GetWorld());
+}
+
+bool MetalManager::CreateMetalCreator() {
+  const std::optional<glm::vec3> place = FindCreatorPlace();
+  if (!place) {
+    engine::LogWarning("no free place on the ground for a new metal creator");
+    return false;
+  }
+  engine::Store& store = Store();
+  const int32_t index = StoredCreatorCount();
+  TurretMetalCreator* creator = MakeCreator(*place, index);
+  if (!creator) {
+    return false;
+  }
+  creator->ShowSpawnEffect();
+  store.SetInt(Constant::MetalCreatorCountData, index + 1);
+  // The count is read again, so the suffix is the new creator's index.
+  const int32_t suffix = StoredCreatorCount() - 1;
+  store.SetFloat(Constant::Indexed(Constant::MetalCreatorPosXData, suffix), place->x);
+  store.SetFloat(Constant::Indexed(Constant::MetalCreatorPosZData, suffix), place->z);
+  creatorAmounts.push_back(0);
+  if (TurretMetalCreatorHelper* helper = TurretMetalCreatorHelper::instance.Get()) {
+    helper->UpdateCreators();
+  }
+  PlaySoundEffect(spawn);
+  return true;
+}
+
+}  // namespace game
