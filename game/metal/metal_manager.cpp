@@ -16,8 +16,9 @@
 #include "game/metal/turret_metal_creator.h"
 #include "game/metal/turret_metal_creator_helper.h"
 #include "game/progression/relic_manager.h"
-#include "game/turret/free_place.h"
-#include "game/turret/sound_manager_pending.h"
+#include "game/sound/sound_manager.h"
+#include "game/turret/turret_mover.h"
+#include "game/turret/turret_pointer.h"
 #include "game/ui/main_ui_manager.h"
 
 namespace game {
@@ -67,9 +68,20 @@ void MetalManager::DeclareFields(engine::FieldList& f) {
 }
 
 void MetalManager::OnCreate() {
+  turretMover.Reset(GetEntity().GetComponent<TurretMover>());
   // A duplicate game-manager object that is already being destroyed does not take over.
   if (!GetEntity().IsDestroyed()) {
     instance = this;
+  }
+}
+
+void MetalManager::SetDragging(bool creatorsDrag) {
+  // Creators are dragged on the metal screen; turrets are pointed at on the main screen.
+  if (auto* pointer = GetEntity().GetComponent<TurretPointer>()) {
+    pointer->SetEnabled(!creatorsDrag);
+  }
+  if (TurretMover* mover = turretMover.Get()) {
+    mover->SetEnabled(creatorsDrag);
   }
 }
 
@@ -186,16 +198,20 @@ void MetalManager::SpawnMetalCreators() {
 void MetalManager::SetUpMetalCreatorsOnLoad(const std::string& scene) {
   if (scene == SceneLoader::METAL_CREATE_SCENE) {
     SpawnMetalCreators();
-    // later: the turret pointer is switched off and the turret mover on (creators drag).
+    SetDragging(true);
   } else if (scene == SceneLoader::MAIN_SCENE) {
     SetMetalCreators();
-    // later: the turret pointer is switched on and the turret mover off.
+    SetDragging(false);
   }
 }
 
 std::optional<glm::vec3> MetalManager::FindCreatorPlace() {
-  // later: the turret mover's GetRandomEmptyPos once it exists.
-  return FindFreeTurretPlace(GetWorld());
+  TurretMover* mover = turretMover.Get();
+  if (!mover) {
+    engine::LogError("no turret mover beside the metal manager; creators have no place");
+    return std::nullopt;
+  }
+  return mover->GetRandomEmptyPos();
 }
 
 bool MetalManager::CreateMetalCreator() {

@@ -12,6 +12,7 @@
 #include "engine/object/ref.h"
 #include "engine/object/template_ref.h"
 #include "game/metal/amount_per_metal.h"
+#include "game/turret/turret_mover.h"
 
 namespace game {
 
@@ -35,6 +36,8 @@ class MetalManager : public engine::Component {
   // Runtime state.
   /// Progress of creator i at position i while the main screen is shown.
   std::vector<int32_t> creatorAmounts;
+  /// The placement component on the same object, taken at creation.
+  engine::Ref<TurretMover> turretMover;
   /// Units per metal for main-screen production; at least 1 once computed.
   int32_t amountPerMetal = 0;
 
@@ -65,6 +68,8 @@ class MetalManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The mover on and the pointer off (creators drag), or the other way round.
+  void SetDragging(bool creatorsDrag);
   TurretMetalCreator* MakeCreator(const glm::vec3& position, int32_t index);
 
   int loadListener_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/constant.h"
@@ -18,6 +19,8 @@
 #include "game/metal/turret_metal_creator.h"
 #include "game/metal/turret_metal_creator_helper.h"
 #include "game/progression/relic_manager.h"
+#include "game/turret/turret_mover.h"
+#include "game/turret/turret_pointer.h"
 #include "game_fixture.h"
 
 namespace game {
@@ -42,6 +45,8 @@ class MetalFixture : public GameFixture {
     gameManager = holder->AddComponent<GameManager>();
     gameManager->turretLayer = engine::LayerBit(TURRET_LAYER);
     gameManager->groundLayer = engine::LayerBit(GROUND_LAYER);
+    holder->AddComponent<TurretMover>()->SetEnabled(false);
+    holder->AddComponent<TurretPointer>();
     manager = holder->AddComponent<MetalManager>();
     manager->metalCreatorPrefab = {"Creator", creatorTemplate};
     world.EndDeferHooks();
@@ -51,6 +56,12 @@ class MetalFixture : public GameFixture {
     });
     world.Scenes().Register("MetalCreateScene", [this](engine::World& w, std::string&) {
       MakeRelics(w);
+      // A camera looking straight down at the field (screen up is +z).
+      engine::Entity* cam = w.CreateEntity("Main Camera");
+      cam->SetTag("MainCamera");
+      cam->GetTransform().SetPositionAndRotation(
+          glm::vec3(0.0f, 20.0f, 0.0f), glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+      cam->AddComponent<engine::Camera>();
       engine::Entity* ground = w.CreateEntity("Ground");
       ground->SetLayer(GROUND_LAYER);
       ground->GetTransform().SetPosition(glm::vec3(0.0f, -0.1f, 0.0f));

@@ -94,6 +94,9 @@ TEST_F(MetalProductionTest, MetalScreenSpawnsSavedCreatorsThatFillTheirBarAndPop
   Load("MetalCreateScene");
   std::vector<TurretMetalCreator*> creators = Creators();
   ASSERT_EQ(creators.size(), 2u);
+  // Creators are dragged here: the mover is on and the pointer off.
+  EXPECT_TRUE(gameManager->GetEntity().GetComponent<TurretMover>()->IsEnabled());
+  EXPECT_FALSE(gameManager->GetEntity().GetComponent<TurretPointer>()->IsEnabled());
   EXPECT_EQ(creators[1]->index, 1);
   EXPECT_EQ(creators[1]->GetTransform().Position(), glm::vec3(-1.0f, 0.0f, 1.0f));
   EXPECT_EQ(creators[1]->CurrentAmount(), 398);
@@ -111,6 +114,8 @@ TEST_F(MetalProductionTest, MetalScreenSpawnsSavedCreatorsThatFillTheirBarAndPop
   // Leaving right after the payout keeps the amount written on the step before it.
   Load("MainScene");
   EXPECT_EQ(manager->creatorAmounts, (std::vector<int32_t>{2, 399}));
+  EXPECT_FALSE(gameManager->GetEntity().GetComponent<TurretMover>()->IsEnabled());
+  EXPECT_TRUE(gameManager->GetEntity().GetComponent<TurretPointer>()->IsEnabled());
 }
 
 TEST_F(MetalProductionTest, TheLabelHidesHalfASecondAfterTheLastPayout) {
