@@ -31,6 +31,13 @@ class Image : public Graphic {
   /// Clamped to 0..1 (a NaN reads as 0).
   void SetFillAmount(float amount);
   void SetShape(ImageShape s) { shape = s; }
+  /// Draws what `picture` draws: its shape, corner radius and colour. Pictures are images
+  /// kept in the scene (often under a hidden object) for code to show elsewhere.
+  void ShowPicture(const Image& picture) {
+    shape = picture.shape;
+    cornerRadius = picture.cornerRadius;
+    color = picture.color;
+  }
 };
 
 }  // namespace engine

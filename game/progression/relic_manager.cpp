@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/scene/world.h"
 #include "game/core/constant.h"
+#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -17,12 +19,54 @@ void RelicManager::OnDestroy() {
   }
 }
 
-LevelHandler* RelicManager::GetLevel(Relic relic) const {
+RelicLevelHandler* RelicManager::GetLevel(Relic relic) const {
   const auto i = static_cast<int32_t>(relic);
   if (i < 0 || static_cast<size_t>(i) >= relicLevels.size()) {
     return nullptr;
   }
   return relicLevels[static_cast<size_t>(i)].Get();
+}
+
+bool RelicManager::IsAllMaxLevel() const {
+  for (const engine::Ref<RelicLevelHandler>& level : relicLevels) {
+    if (const RelicLevelHandler* handler = level.Get();
+        handler && handler->Level() < handler->maxLevel) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void RelicManager::PurchaseRelic() {
+  if (IsAllMaxLevel()) {
+    if (MainUIManager* ui = MainUIManager::instance.Get()) {
+      ui->ShowWarning(Warning::IsMaxLevel);
+    }
+    return;
+  }
+  GetRandomRelic();
+}
+
+void RelicManager::GetRandomRelic() {
+  std::vector<RelicLevelHandler*> candidates;
+  for (const engine::Ref<RelicLevelHandler>& level : relicLevels) {
+    if (RelicLevelHandler* handler = level.Get(); handler && handler->Level() < handler->maxLevel) {
+      candidates.push_back(handler);
+    }
+  }
+  if (candidates.empty()) {
+    return;
+  }
+  const int k = GetWorld().Random().Range(0, static_cast<int>(candidates.size()));
+  candidates[static_cast<size_t>(k)]->OnPurchase();
+}
+
+bool RelicManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action != "PurchaseRelic") {
+    return false;
+  }
+  PurchaseRelic();
+  return true;
 }
 
 std::string_view RelicManager::GetRelicData(Relic relic) {

@@ -14,6 +14,7 @@
 #include "game/metal/timer_button_handler.h"
 #include "game/sound/sound_manager.h"
 #include "game/ui/level_up_popup_handler.h"
+#include "game/ui/relic_get_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
 
 namespace game {
@@ -263,8 +264,7 @@ void MainUIManager::BindControls() {
       }
     }
   });
-  // later: relicPurchaseButton buys a random relic through the relic manager once it sells
-  // relics.
+  // relicPurchaseButton is bound in scene data to the relic manager's "PurchaseRelic".
 
   engine::Ref<MainUIManager> self(this);
   if (engine::Slider* s = bgmSlider.Get()) {
@@ -611,9 +611,13 @@ void MainUIManager::HideTimeResultPopup() {
   SetShown(timeResultPopup, false);
 }
 
-void MainUIManager::ShowRelicGetPopup(Relic) {
-  // later: Show(relic) of the relic popup component fills it in before it is shown.
-  SetShown(relicGetPopup, true);
+void MainUIManager::ShowRelicGetPopup(Relic relic) {
+  RelicGetPopupHandler* popup = relicGetPopup.Get();
+  if (!popup) {
+    return;
+  }
+  popup->Show(relic);
+  popup->GetEntity().SetActive(true);
 }
 
 void MainUIManager::HideRelicGetPopup() {

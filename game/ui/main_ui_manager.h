@@ -19,6 +19,7 @@
 namespace game {
 
 class LevelUpPopupHandler;
+class RelicGetPopupHandler;
 class TimerButtonHandler;
 class TimeResultPopupHandler;
 
@@ -81,8 +82,7 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   engine::Ref<engine::Text> bossResultGemText;
   engine::Ref<engine::Text> bossResultCoinText;
   engine::Ref<TimeResultPopupHandler> timeResultPopup;
-  // later: a relic popup component with Show(relic); until then the popup is only shown.
-  engine::Ref<engine::Entity> relicGetPopup;
+  engine::Ref<RelicGetPopupHandler> relicGetPopup;
   engine::Ref<LevelUpPopupHandler> levelUpPopup;
   engine::Ref<engine::Entity> skipPopup;
   engine::Ref<engine::Entity> battleEndPanel;

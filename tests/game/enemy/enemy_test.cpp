@@ -38,9 +38,10 @@ class EnemyTest : public BattleScene {
   }
 
   // A level handler whose Value is `value` at any level.
-  LevelHandler* FixedValue(float value) {
+  template <class T = LevelHandler>
+  T* FixedValue(float value) {
     engine::Entity* e = world.CreateEntity("Level");
-    auto* level = e->AddComponent<LevelHandler>();
+    auto* level = e->AddComponent<T>();
     level->minValue = value;
     level->maxValue = value;
     level->maxLevel = 1;
@@ -278,7 +279,8 @@ TEST_F(EnemyTest, GemsComeWithTheTreasureChestChance) {
   Enemy* enemy = MakeEnemy({0, 0, 0}, EnemyKind{.moveSpeed = 0.0f});
 
   auto gemLives = [&](float chestValue) {
-    relics->relicLevels[static_cast<size_t>(Relic::TreasureChest)] = FixedValue(chestValue);
+    relics->relicLevels[static_cast<size_t>(Relic::TreasureChest)] =
+        FixedValue<RelicLevelHandler>(chestValue);
     int withGems = 0;
     for (int life = 0; life < 1000; ++life) {
       enemy->GetEntity().SetActive(false);

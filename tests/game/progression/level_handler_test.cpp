@@ -186,7 +186,7 @@ class TurretLimitTest : public LevelHandlerTest {
   void MakeRelics(float apple) {
     engine::Entity* e = world.CreateEntity("Relics");
     auto* relics = e->AddComponent<RelicManager>();
-    auto* appleLevel = world.CreateEntity("Apple")->AddComponent<LevelHandler>();
+    auto* appleLevel = world.CreateEntity("Apple")->AddComponent<RelicLevelHandler>();
     appleLevel->dataKey = Constant::RelicMysteriousAppleData;
     appleLevel->minValue = appleLevel->maxValue = apple;
     appleLevel->maxLevel = 5;

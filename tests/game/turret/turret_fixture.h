@@ -110,9 +110,10 @@ class TurretFixture : public ::testing::Test {
   }
 
   /// A level handler whose Value is `value` at every level.
-  LevelHandler* MakeLevel(float value, const std::string& key = "") {
+  template <class T = LevelHandler>
+  T* MakeLevel(float value, const std::string& key = "") {
     engine::Entity* e = world.CreateEntity("Level " + key);
-    auto* level = e->AddComponent<LevelHandler>();
+    auto* level = e->AddComponent<T>();
     level->dataKey = key.empty() ? "TestLevel" + std::to_string(e->InstanceId()) : key;
     level->minValue = value;
     level->maxValue = value;
@@ -131,7 +132,7 @@ class TurretFixture : public ::testing::Test {
     attributes->goldIncrementLevel = MakeLevel(0.0f);
     relics = world.CreateEntity("Relics")->AddComponent<RelicManager>();
     for (int i = 0; i < static_cast<int>(Relic::Count); ++i)
-      relics->relicLevels.emplace_back(MakeLevel(0.0f));
+      relics->relicLevels.emplace_back(MakeLevel<RelicLevelHandler>(0.0f));
   }
   void SetValue(LevelHandler* level, float value) {
     level->minValue = value;

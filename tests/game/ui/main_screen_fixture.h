@@ -16,6 +16,7 @@
 #include "game/core/constant.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/main_ui_manager.h"
+#include "game/ui/relic_get_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
 #include "game_fixture.h"
 
@@ -98,7 +99,8 @@ class MainScreenFixture : public GameFixture {
     timeHandler->prevRecordText = Label("PrevRecord", timePopup);
     timeHandler->coinText = Label("TimeCoin", timePopup);
     screen->timeResultPopup = timeHandler;
-    screen->relicGetPopup = Element("RelicGetPopup", canvas, false);
+    screen->relicGetPopup =
+        Element("RelicGetPopup", canvas, false)->AddComponent<RelicGetPopupHandler>();
     engine::Entity* levelPopup = Element("LevelUpPopup", canvas, false);
     auto* levelHandler = levelPopup->AddComponent<LevelUpPopupHandler>();
     levelHandler->levelText = Label("LevelUpLevel", levelPopup);

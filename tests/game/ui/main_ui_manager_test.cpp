@@ -274,9 +274,10 @@ TEST_F(MainUIManagerTest, PanelsAndPopupsShowAndHide) {
   screen->ShowRelicGetPopup(Relic::Knife);
   for (const engine::Ref<engine::Entity>& e :
        {screen->shopMenu, screen->settingsMenu, screen->bossBattleMenu, screen->skipPopup,
-        screen->battleEndPanel, screen->removeTurretPopup, screen->relicGetPopup}) {
+        screen->battleEndPanel, screen->removeTurretPopup}) {
     EXPECT_TRUE(Shown(e)) << e->Name();
   }
+  EXPECT_TRUE(screen->relicGetPopup->GetEntity().IsActiveSelf());
   EXPECT_TRUE(Shown(screen->removeTurretButton)) << "no battle runs";
   screen->HideShopMenu();
   screen->HideSettingsMenu();
@@ -287,9 +288,10 @@ TEST_F(MainUIManagerTest, PanelsAndPopupsShowAndHide) {
   screen->HideRelicGetPopup();
   for (const engine::Ref<engine::Entity>& e :
        {screen->shopMenu, screen->settingsMenu, screen->bossBattleMenu, screen->skipPopup,
-        screen->removeTurretPopup, screen->relicGetPopup}) {
+        screen->removeTurretPopup}) {
     EXPECT_FALSE(Shown(e)) << e->Name();
   }
+  EXPECT_FALSE(screen->relicGetPopup->GetEntity().IsActiveSelf());
   EXPECT_FALSE(Shown(screen->removeTurretButton));
 }
 

@@ -1,0 +1,89 @@
+#include "game/progression/relic_level_handler.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/object/entity.h"
+#include "engine/platform/log.h"
+#include "engine/store/store.h"
+#include "game/core/currency.h"
+#include "game/progression/max_turret_count.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* NOT_OWNED_TEXT = "미보유";
+
+// The image a button draws its look on: its target graphic when that is an image, else the
+// first image on the button's own object.
+engine::Image* ButtonImage(engine::Button& button) {
+  if (auto* image = dynamic_cast<engine::Image*>(button.targetGraphic.Get())) {
+    return image;
+  }
+  return button.GetEntity().GetComponent<engine::Image>();
+}
+
+}  // namespace
+
+void RelicLevelHandler::DeclareFields(engine::FieldList& f) {
+  LevelHandler::DeclareFields(f);
+  f.Field("relic", relic);
+  f.Field("button", button);
+  f.Field("redButtonSprite", redButtonSprite);
+  f.Field("greenButtonSprite", greenButtonSprite);
+}
+
+void RelicLevelHandler::OnPurchase() {
+  if (Level() == std::numeric_limits<int32_t>::max()) {
+    engine::LogWarning("level under " + dataKey + " cannot grow further");
+    return;
+  }
+  MainUIManager* ui = MainUIManager::instance.Get();
+  if (!TryDebit(PaymentCurrency(), Price())) {
+    // A relic is always refused as a lack of gems, whatever currency pays for it.
+    if (ui) {
+      ui->ShowWarning(Warning::LackOfGem);
+    }
+    return;
+  }
+  engine::Store::Current().SetInt(dataKey, Level() + 1);
+  if (DoesChangePlayerMaxTurretCount()) {
+    UpdatePlayerMaxTurretCountByRelic();
+    if (ui) {
+      ui->UpdateTurretCountText();
+    }
+  }
+  UpdateMainUI();
+  ShowGetPopup();
+}
+
+void RelicLevelHandler::UpdateMainUI() {
+  LevelHandler::UpdateMainUI();
+  const bool owned = Level() != 0;
+  const engine::Image* picture = owned ? greenButtonSprite.Get() : redButtonSprite.Get();
+  engine::Image* image = button ? ButtonImage(*button) : nullptr;
+  if (image && picture) {
+    image->ShowPicture(*picture);
+  }
+  if (!owned) {
+    if (engine::Text* label = levelText.Get()) {
+      label->SetText(NOT_OWNED_TEXT);
+    }
+  }
+  // later: MetalManager.instance.UpdateAmountPerMetal() once metal production reads the
+  // VersatileKey relic.
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->UpdateTurretCountText();
+  }
+}
+
+void RelicLevelHandler::ShowGetPopup() {
+  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    ui->ShowRelicGetPopup(relic);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/ui/relic_get_popup_handler.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/core/format.h"
+
+namespace game {
+
+void RelicGetPopupHandler::DeclareFields(engine::FieldList& f) {
+  f.Field("relicImage", relicImage);
+  f.Field("relicText", relicText);
+  f.Field("relicSprites", relicSprites);
+}
+
+void RelicGetPopupHandler::Show(Relic relic) {
+  const auto index = static_cast<int32_t>(relic);
+  const bool known = index >= 0 && static_cast<size_t>(index) < relicSprites.size();
+  const engine::Image* picture = known ? relicSprites[static_cast<size_t>(index)].Get() : nullptr;
+  if (engine::Image* image = relicImage.Get(); image && picture) {
+    image->ShowPicture(*picture);
+  }
+  if (engine::Text* label = relicText.Get()) {
+    label->SetText(Format("<color=#42FF48>{0}</color>를 획득하였습니다!", RelicShownName(relic)));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/progression/relic.h"
+
+namespace game {
+
+/// The popup naming the relic a draw obtained, with its picture.
+class RelicGetPopupHandler : public engine::Component {
+  SCRAPLINE_COMPONENT(RelicGetPopupHandler)
+
+ public:
+  // Editor-set.
+  engine::Ref<engine::Image> relicImage;
+  engine::Ref<engine::Text> relicText;
+  /// One picture per relic, in `Relic` order.
+  std::vector<engine::Ref<engine::Image>> relicSprites;
+
+  void DeclareFields(engine::FieldList& f) override;
+
+  /// Fills the popup for `relic` (showing it is the main screen's part): its picture and
+  /// "<name>를 획득하였습니다!" with the name in green.
+  void Show(Relic relic);
+};
+
+}  // namespace game
