@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/currency.h"
+#include "game/metal/metal_manager.h"
 #include "game/progression/max_turret_count.h"
 #include "game/ui/main_ui_manager.h"
 
@@ -73,8 +74,9 @@ void RelicLevelHandler::UpdateMainUI() {
       label->SetText(NOT_OWNED_TEXT);
     }
   }
-  // later: MetalManager.instance.UpdateAmountPerMetal() once metal production reads the
-  // VersatileKey relic.
+  if (MetalManager* metal = MetalManager::instance.Get()) {
+    metal->UpdateAmountPerMetal();
+  }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
     ui->UpdateTurretCountText();
   }

@@ -34,8 +34,8 @@ fs::path BenchFile(const std::string& name) {
   return path;
 }
 
-game::LevelHandler* RelicLevel(engine::World& world, std::string_view key, float maxValue) {
-  auto* level = world.CreateEntity(std::string(key))->AddComponent<game::LevelHandler>();
+game::RelicLevelHandler* RelicLevel(engine::World& world, std::string_view key, float maxValue) {
+  auto* level = world.CreateEntity(std::string(key))->AddComponent<game::RelicLevelHandler>();
   level->dataKey = std::string(key);
   level->maxValue = maxValue;
   level->maxLevel = 10;

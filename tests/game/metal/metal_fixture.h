@@ -97,8 +97,8 @@ class MetalFixture : public GameFixture {
     relics->relicLevels[static_cast<size_t>(Relic::LuckyClover)] =
         Level(w, Constant::RelicLuckyCloverData, 100.0f);
   }
-  static LevelHandler* Level(engine::World& w, std::string_view key, float maxValue) {
-    auto* level = w.CreateEntity(std::string(key))->AddComponent<LevelHandler>();
+  static RelicLevelHandler* Level(engine::World& w, std::string_view key, float maxValue) {
+    auto* level = w.CreateEntity(std::string(key))->AddComponent<RelicLevelHandler>();
     level->dataKey = std::string(key);
     level->maxValue = maxValue;
     level->maxLevel = 10;

@@ -45,6 +45,17 @@ TEST_F(MetalProductionTest, TheManagerReadsTheRelicAndTheSpeedUpOnEveryMainScene
   EXPECT_TRUE(LogHas("is below 1"));
 }
 
+TEST_F(MetalProductionTest, ABoughtVersatileKeyLevelShortensTheMainScreensMetalAtOnce) {
+  Load("MainScene");
+  ASSERT_EQ(manager->amountPerMetal, 400);
+  RelicLevelHandler* key = RelicManager::instance->GetLevel(Relic::VersatileKey);
+  key->payment = LevelHandler::Payment::Gem;
+  Store().SetInt(Constant::PlayerGemData, 10);
+  key->OnPurchase();  // level 1: 5% shorter
+  EXPECT_EQ(Store().GetInt(Constant::RelicVersatileKeyData), 1);
+  EXPECT_EQ(manager->amountPerMetal, 380);
+}
+
 TEST_F(MetalProductionTest, MainScreenPaysOneMetalPer400StepsPerCreatorAndStoresEveryStep) {
   SaveCreators({0, 390});
   Load("MainScene");
