@@ -5,29 +5,20 @@
 
 #include "app/commands/check_data_command.h"
 #include "app/commands/expect_command.h"
-#include "app/store_tick_system.h"
-#include "engine/audio/audio_backend.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/clip_files.h"
-#include "engine/input/input_system.h"
+#include "app/world/game_world.h"
 #include "engine/input/script.h"
-#include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/render_script_commands.h"
-#include "engine/render/render_system.h"
 #include "engine/render/run_loop.h"
 #include "engine/scene/scene_files.h"
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
-#include "engine/ui/ui_draw_system.h"
 #include "engine/ui/ui_script_commands.h"
 
 namespace app {
 
 namespace {
-
-constexpr const char* FIRST_SCENE = "MainScene";
 
 int Fail(const std::string& message, int code) {
   std::cerr << "scrapline: " << message << "\n";
@@ -65,25 +56,11 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     engine::World world;
     if (common.seed) world.Random().Seed(*common.seed);
 
-    // Input comes first in the frame, so the UI reads this frame's pointer.
-    engine::GetInput(world);
-    auto* physics = world.AddSystem<engine::PhysicsSystem>();
-    // The UI event system, the render system and the UI pass drawn after the 3D cameras.
-    engine::AddUi(world);
-    auto* audio = world.AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({run.headless}));
-    world.AddSystem<StoreTickSystem>(*store);
-
     engine::SceneFiles files;
-    const engine::DataReport report = files.Open(world, data.path);
-    if (!report.Ok()) return Fail("the game data cannot be loaded:\n" + report.Message(), 1);
-    const engine::DataReport clips = engine::LoadClips(*audio, data.path);
-    if (!clips.Ok()) return Fail("the game data cannot be loaded:\n" + clips.Message(), 1);
-    files.Project().ApplyCollisions(*physics);
-
-    // The scene's camera fits its picture to the screen when it is made: tell it the window.
-    if (!run.headless) engine::GetInput(world).SetScreenSize(run.windowSize);
-    if (!world.Scenes().LoadSceneNow(FIRST_SCENE, &error)) {
-      return Fail("scene " + std::string(FIRST_SCENE) + " cannot be loaded: " + error, 1);
+    const std::optional<glm::ivec2> screen =
+        run.headless ? std::nullopt : std::optional<glm::ivec2>(run.windowSize);
+    if (!BuildGameWorld(world, files, *store, data.path, run.headless, screen, error)) {
+      return Fail(error, 1);
     }
 
     engine::ScriptCommandTable commands;

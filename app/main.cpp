@@ -6,6 +6,7 @@
 #include "app/cli_args.h"
 #include "app/commands/prefs_command.h"
 #include "app/game_session.h"
+#include "app/simulate/simulate_command.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/store/store.h"
@@ -18,6 +19,12 @@ constexpr const char* HELP =
     "       scrapline prefs set KEY int|float|text VALUE\n"
     "                                      write one stored value\n"
     "       scrapline check-data [DIR]     check every scene, template and sound file\n"
+    "       scrapline simulate --save PROFILE --seeds N --seconds S [--jobs J]\n"
+    "                          [--csv FILE] [--plot FILE.png]\n"
+    "                                      run N normal battles (seeds 1..N) headless from\n"
+    "                                      a copy of PROFILE (never written), each up to S\n"
+    "                                      game seconds or its loss; prints a CSV row per\n"
+    "                                      cleared stage and a summary per seed and overall\n"
     "\n"
     "options:\n"
     "  --help              show this help and exit\n"
@@ -84,6 +91,17 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "check-data") {
     return app::RunCheckDataCommand(argv[0], common,
                                     std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+  if (!args.empty() && args[0] == "simulate") {
+    app::SimulateOptions options;
+    if (!app::ParseSimulateOptions(std::vector<std::string>(args.begin() + 1, args.end()), options,
+                                   error)) {
+      return Fail(error);
+    }
+    if (!common.savePath) return Fail("simulate needs --save PROFILE");
+    const engine::PathResult data = engine::FindDataDir(argv[0], common.dataDir);
+    if (!data.Ok()) return Fail(data.message, 1);
+    return app::RunSimulate(*common.savePath, data.path, options);
   }
   return app::RunGame(argv[0], common, args);
 }

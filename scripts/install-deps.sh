@@ -12,6 +12,7 @@ PACKAGES=(
   libfontconfig-dev fonts-nanum fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
+  gnuplot-nox
 )
 
 missing=()

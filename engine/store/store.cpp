@@ -46,6 +46,17 @@ std::unique_ptr<Store> Store::InMemory() {
   return std::unique_ptr<Store>(new Store("", nullptr, {}));
 }
 
+StoreOpenResult Store::ReadCopy(const std::string& path) {
+  std::map<std::string, StoreValue, std::less<>> values;
+  StoreOpenResult result;
+  if (std::optional<std::string> problem = StoreFile::ReadValues(path, values, result.messages)) {
+    result.messages.insert(result.messages.begin(), std::move(*problem));
+    return result;
+  }
+  result.store.reset(new Store("", nullptr, std::move(values)));
+  return result;
+}
+
 Store::Store(std::string filePath, std::unique_ptr<StoreFile> storeFile,
              std::map<std::string, StoreValue, std::less<>> initial)
     : path(std::move(filePath)), file(std::move(storeFile)), values(std::move(initial)) {}

@@ -48,6 +48,11 @@ class Store {
   /// A store that lives only in memory (tests, or when no file can be used).
   static std::unique_ptr<Store> InMemory();
 
+  /// An in-memory store holding a copy of the file's values; the file is only read, never
+  /// written, created or moved. No store, with the reason in `messages`, when the file is
+  /// missing, damaged or not a store; skipped rows are named in `messages` too.
+  static StoreOpenResult ReadCopy(const std::string& path);
+
   /// Commits what is left; clears Current() when it points here.
   ~Store();
   Store(const Store&) = delete;

@@ -142,9 +142,10 @@ bool HasStoreColumns(sqlite3* db, int& rc) {
   return true;
 }
 
-void LoadFile(const std::string& path, Load& load) {
-  int rc =
-      sqlite3_open_v2(path.c_str(), &load.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// Reads and checks the file. Read-only, it neither creates the file nor sets it up for writing.
+void LoadFile(const std::string& path, Load& load, bool readOnly = false) {
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &load.db, flags, nullptr);
   auto sqlError = [&](int code) {
     const char* message = load.db != nullptr ? sqlite3_errmsg(load.db) : sqlite3_errstr(code);
     return std::string(message);
@@ -207,6 +208,12 @@ void LoadFile(const std::string& path, Load& load) {
     }
   }
 
+  if (readOnly) {
+    if (!hasPrefs) {
+      Fail(load, LoadStatus::Damaged, "it holds no saved values");
+    }
+    return;
+  }
   // WAL: a commit is one append to the log, so a kill mid-write leaves the last whole commit.
   // NORMAL sync keeps that guarantee against crashes of the program; only a power cut may
   // lose the most recent commits, never consistency.
@@ -324,6 +331,24 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
     result.messages.push_back(std::move(line));
   }
   return result;
+}
+
+std::optional<std::string> StoreFile::ReadValues(
+    const std::string& path, std::map<std::string, StoreValue, std::less<>>& values,
+    std::vector<std::string>& skipped) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    return "there is no save file " + Quoted(path);
+  }
+  Load load;
+  LoadFile(path, load, true);
+  Close(load.db);
+  if (load.status != LoadStatus::Ok) {
+    return Quoted(path) + " is not a usable save: " + load.reason;
+  }
+  values = std::move(load.values);
+  skipped = std::move(load.skipped);
+  return std::nullopt;
 }
 
 StoreFile::StoreFile(sqlite3* database) : db(database) {}

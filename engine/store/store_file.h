@@ -35,6 +35,12 @@ class StoreFile {
 
   static OpenResult Open(const std::string& path, const WallClock& clock);
 
+  /// Reads a store file without writing, creating or moving anything. Returns why it cannot
+  /// be read (missing, not a store, damaged); rows that make no sense go to `skipped`.
+  static std::optional<std::string> ReadValues(
+      const std::string& path, std::map<std::string, StoreValue, std::less<>>& values,
+      std::vector<std::string>& skipped);
+
   ~StoreFile();
   StoreFile(const StoreFile&) = delete;
   StoreFile& operator=(const StoreFile&) = delete;

@@ -168,3 +168,48 @@ TEST_F(DamagedStoreTest, AFolderInTheWayIsReportedAndLeftAlone) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+class ReadCopyTest : public engine::testing::StoreFolderTest {};
+
+TEST_F(ReadCopyTest, CopiesTheValuesAndNeverChangesTheFile) {
+  const std::string path = PathOf("profile.db");
+  {
+    StoreOpenResult opened = Store::Open(path);
+    opened.store->SetInt("PlayerCoinData", 7);
+    opened.store->SetString("TimeRecordData", "12");
+  }
+  const std::string bytes = ReadBytes(path);
+  StoreOpenResult copy = Store::ReadCopy(path);
+  ASSERT_TRUE(copy.Ok());
+  EXPECT_EQ(copy.store->GetInt("PlayerCoinData"), 7);
+  EXPECT_EQ(copy.store->GetString("TimeRecordData"), "12");
+  copy.store->SetInt("PlayerCoinData", 99);
+  copy.store.reset();
+  EXPECT_EQ(ReadBytes(path), bytes) << "changes to the copy stay in memory";
+}
+
+TEST_F(ReadCopyTest, MissingDamagedOrForeignFilesAreRefusedAndLeftAlone) {
+  const std::string missing = PathOf("missing.db");
+  StoreOpenResult none = Store::ReadCopy(missing);
+  EXPECT_FALSE(none.Ok());
+  EXPECT_FALSE(fs::exists(missing)) << "reading creates nothing";
+
+  const std::string damaged = PathOf("damaged.db");
+  WriteBytes(damaged, std::string(4096, 'x'));
+  StoreOpenResult refused = Store::ReadCopy(damaged);
+  ASSERT_FALSE(refused.Ok());
+  EXPECT_NE(refused.messages.front().find("not a usable save"), std::string::npos);
+  EXPECT_EQ(ReadBytes(damaged), std::string(4096, 'x'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "nothing moved aside";
+
+  const std::string foreign = PathOf("foreign.db");
+  engine::testing::RunSql(foreign, "CREATE TABLE songs(title TEXT)");
+  EXPECT_FALSE(Store::ReadCopy(foreign).Ok());
+}
+
+}  // namespace
+}  // namespace engine
