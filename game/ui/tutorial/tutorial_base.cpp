@@ -1,0 +1,70 @@
+#include "game/ui/tutorial/tutorial_base.h"
+
+#include <cstddef>
+
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game {
+
+void TutorialBase::DeclareFields(engine::FieldList& f) {
+  DeclareSharedFields(f, [] {});
+}
+
+void TutorialBase::MakePointer() {
+  const engine::Entity* prefab = pointerPrefab.Get();
+  engine::Entity* canvas = GetWorld().FindByName("UICanvas");
+  if (!prefab || !canvas) {
+    engine::LogWarning(std::string(TypeName()) +
+                       ": no pointer template or no \"UICanvas\"; the tutorial points at nothing");
+    return;
+  }
+  engine::Entity* made = GetWorld().Instantiate(*prefab, canvas);
+  made->SetActive(false);
+  pointer = made;
+}
+
+void TutorialBase::ShowText(int stage) {
+  engine::Text* label = text.Get();
+  if (label && stage >= 0 && static_cast<std::size_t>(stage) < tutorials.size()) {
+    label->SetText(tutorials[static_cast<std::size_t>(stage)]);
+  }
+}
+
+engine::Entity* TutorialBase::PointTarget(int stage) const {
+  if (stage < 0 || static_cast<std::size_t>(stage) >= pointTransforms.size()) {
+    return nullptr;
+  }
+  return pointTransforms[static_cast<std::size_t>(stage)].Get();
+}
+
+void TutorialBase::PointAt(engine::Entity* target, float downOffset) {
+  engine::Entity* picture = pointer.Get();
+  if (!picture) {
+    return;
+  }
+  auto* pointerRect = picture->GetComponent<engine::RectTransform>();
+  auto* targetRect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+  if (!pointerRect || !targetRect) {
+    picture->SetActive(false);
+    return;
+  }
+  // Both rectangles are in canvas units, so the difference of their pivots' places is the
+  // move that puts the pointer's pivot (the tip of its picture) on the target's centre.
+  const engine::Rect targetArea = targetRect->CanvasRect();
+  const engine::Rect pointerArea = pointerRect->CanvasRect();
+  const glm::vec2 pivotNow = pointerArea.Min() + pointerRect->pivot * pointerArea.Size();
+  const glm::vec2 goal = targetArea.Center() - glm::vec2(0.0f, downOffset);
+  pointerRect->anchoredPosition += goal - pivotNow;
+  picture->SetActive(true);
+}
+
+void TutorialBase::DestroyPointer() {
+  if (engine::Entity* picture = pointer.Get()) {
+    GetWorld().Destroy(picture);
+  }
+  pointer = nullptr;
+}
+
+}  // namespace game

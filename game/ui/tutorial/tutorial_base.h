@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/entity.h"
+#include "engine/object/ref.h"
+#include "engine/object/template_ref.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+/// What the three tutorial managers share: the stage texts, the label that shows them, the
+/// pointer picture and where it goes at each stage. The pointer is made from `pointerPrefab`
+/// under the object named "UICanvas" at the first run and starts hidden.
+class TutorialBase : public engine::Component {
+ public:
+  // Editor-set.
+  std::vector<std::string> tutorials;                        ///< the text of each stage
+  engine::Ref<engine::Text> text;                            ///< shows the current stage's text
+  std::vector<engine::Ref<engine::Entity>> pointTransforms;  ///< pointer target per stage
+  engine::TemplateRef pointerPrefab;
+
+  /// The pointer made from `pointerPrefab`; none before the first run or without a template.
+  engine::Ref<engine::Entity> pointer;
+
+  void DeclareFields(engine::FieldList& f) override;
+
+ protected:
+  /// Makes the hidden pointer under "UICanvas" (skipped, with a log line, when either is
+  /// missing).
+  void MakePointer();
+  /// Shows element `stage` of `tutorials` (an index past the list shows nothing new).
+  void ShowText(int stage);
+  /// The target of `stage`, or none when the list is short or the entry is unset.
+  engine::Entity* PointTarget(int stage) const;
+  /// Moves the pointer onto `target`, `downOffset` canvas units lower, and shows it; hides
+  /// it when `target` is none.
+  void PointAt(engine::Entity* target, float downOffset);
+  void DestroyPointer();
+
+  /// Declares the fields in their order; `between` runs after `pointerPrefab` and before
+  /// `pointer`, for a subclass's own field.
+  template <class F>
+  void DeclareSharedFields(engine::FieldList& f, F&& between) {
+    f.Field("tutorials", tutorials);
+    f.Field("text", text);
+    f.Field("pointTransforms", pointTransforms);
+    f.Field("pointerPrefab", pointerPrefab);
+    between();
+    f.Field("pointer", pointer);
+  }
+};
+
+}  // namespace game
