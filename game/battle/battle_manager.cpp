@@ -12,6 +12,7 @@
 #include "game/enemy/enemy.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/turret/turret.h"
+#include "game/ui/battle_end_panel_handler.h"
 #include "game/ui/main_ui_manager.h"
 
 namespace game {
@@ -236,6 +237,11 @@ void BattleManager::GameOver() {
 
   if (MainUIManager* screen = Screen()) {
     screen->ShowBattleEndPanel();
+    if (engine::Entity* panel = screen->battleEndPanel.Get()) {
+      if (auto* message = panel->GetComponent<BattleEndPanelHandler>()) {
+        message->ShowMessage(!playerTurrets.empty());
+      }
+    }
     screen->ReadyToMain();
     screen->UpdateMainStageText();
   }

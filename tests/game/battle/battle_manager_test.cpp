@@ -9,6 +9,8 @@
 
 #include "game/core/game_manager.h"
 #include "game/enemy/battle_scene.h"
+#include "game/ui/battle_end_panel_handler.h"
+#include "game/ui/main_ui_manager.h"
 
 namespace game::testing {
 namespace {
@@ -299,6 +301,35 @@ TEST_F(BattleManagerTest, WithoutTurretsTheBattleEndsBeforeAnyWave) {
   EXPECT_FALSE(controller);
   EXPECT_EQ(Stage(), 1);
 }
+
+// The end panel says why a battle without a turret ended, and says the usual after one with.
+class BattleEndMessageTest : public BattleManagerTest,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BattleEndMessageTest, TheEndPanelTellsAPlayerWithoutTurretsWhereToBuyOne) {
+  const bool withTurret = GetParam();
+  MakeField();
+  world.BeginDeferHooks();
+  engine::Entity* canvas = world.CreateEntity("UICanvas");
+  auto* screen = canvas->AddComponent<MainUIManager>();
+  engine::Entity* panel = world.CreateEntity("BattleEndPanel", canvas);
+  panel->SetActive(false);
+  screen->battleEndPanel = panel;
+  auto* message = panel->AddComponent<BattleEndPanelHandler>();
+  message->messageText = world.CreateEntity("Message", panel)->AddComponent<engine::Text>();
+  message->endMessage = "repaired";
+  message->noTurretMessage = "buy a turret";
+  world.EndDeferHooks();
+  StepFrames(1);
+  if (withTurret) {
+    AddTurret({0, 0, 0});
+  }
+  StartBattle()->GameOver();
+  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_EQ(message->messageText->GetText(), withTurret ? "repaired" : "buy a turret");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTurret, BattleEndMessageTest, ::testing::Bool());
 
 TEST_F(BattleManagerTest, EnemiesOfAWaveWalkToTheTurretAndTheWaveEndsWithTheirDeaths) {
   MakeField();
