@@ -121,6 +121,16 @@ class TurretFixture : public ::testing::Test {
     return level;
   }
 
+  /// Sets an editor-set field by its declared name, as scene data does (for private fields).
+  template <class T>
+  static void SetField(engine::Component& c, std::string_view name, T value) {
+    engine::FieldList fields;
+    c.DeclareFields(fields);
+    const engine::FieldInfo* field = fields.Find(name);
+    ASSERT_NE(field, nullptr) << name;
+    *static_cast<T*>(field->value) = value;
+  }
+
   /// Attribute and relic managers with every level at value 0.
   void MakeBonusManagers() {
     attributes = world.CreateEntity("Attributes")->AddComponent<AttributeManager>();
@@ -154,6 +164,8 @@ class TurretFixture : public ::testing::Test {
         attackLevel->dataKey = "TurretAttackData" + std::to_string(k) + (legend ? "L" : "");
         attackLevel->minValue = attackLevel->maxValue = attack;
         attackLevel->maxLevel = 1;
+        SetField(*attackLevel, "turretNumber", k);
+        SetField(*attackLevel, "isLegend", legend != 0);
         group->attackLevelHandler = attackLevel;
         group->rangeLevelHandler = MakeLevel(range);
         auto* count = world.CreateEntity("Count")->AddComponent<TurretCountLevelHandler>();

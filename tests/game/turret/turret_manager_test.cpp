@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/core/constant.h"
+#include "game/turret/turret_pointer.h"
 #include "turret_fixture.h"
 
 namespace game {
@@ -229,6 +230,107 @@ TEST_F(CreateTurretTest, UnknownKindMakesNothingAndSavesNothing) {
   EXPECT_EQ(manager->CreateTurret(5, false), nullptr);
   EXPECT_FALSE(store->HasKey(Constant::TurretCountData));
   EXPECT_TRUE(manager->GetTurrets().empty());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class RemoveTurretTest : public TurretManagerTest {
+ protected:
+  void SetUp() override {
+    TurretManagerTest::SetUp();
+    pointer = gameManager->GetEntity().AddComponent<TurretPointer>();
+  }
+  // Slots 0..n-1 of a group with kinds `kinds`, restored into live turrets.
+  void Restore(bool legend, std::vector<int32_t> kinds) {
+    const TurretKeys& keys = TurretKeys::Of(legend);
+    store->SetInt(keys.count, static_cast<int32_t>(kinds.size()));
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      const auto slot = static_cast<int32_t>(i);
+      StoreSlot(legend, slot, kinds[i], static_cast<float>(slot), 10.0f + slot, 50 + slot);
+      const std::string kindCount = Constant::Indexed(keys.count, kinds[i]);
+      store->SetInt(kindCount, store->GetInt(kindCount) + 1);
+    }
+  }
+  void Remove(Turret* t) {
+    pointer->pointedTurret = t;
+    manager->RemoveTurret();
+    StepFrames(1);
+  }
+
+  TurretPointer* pointer = nullptr;
+};
+
+TEST_F(RemoveTurretTest, LaterSlotsMoveDownAndTheStaleLastSlotStays) {
+  Restore(false, {0, 1, 1});
+  Restore(true, {0});
+  StepFrames(2);  // restored in the manager's first run
+  Turret* second = manager->GetTurret(1, false);
+  Turret* third = manager->GetTurret(2, false);
+
+  Remove(manager->GetTurret(0, false));
+  EXPECT_EQ(manager->GetTurrets().size(), 3u);
+  EXPECT_EQ(second->id, 0);
+  EXPECT_EQ(third->id, 1);
+  EXPECT_EQ(store->GetInt(Constant::TurretCountData), 2);
+  EXPECT_EQ(store->GetInt("TurretCountData0"), 0);
+  EXPECT_EQ(store->GetInt("TurretCountData1"), 2);
+  EXPECT_EQ(store->GetInt("TurretNumberData0"), 1);
+  EXPECT_EQ(store->GetFloat("TurretPosXData0"), 1.0f);
+  EXPECT_EQ(store->GetFloat("TurretPosZData1"), 12.0f);
+  EXPECT_EQ(store->GetInt("TurretHealthData1"), 52);
+  // The old last slot keeps its keys, equal to the removed last slot's.
+  EXPECT_EQ(store->GetFloat("TurretPosXData2"), 2.0f);
+  EXPECT_EQ(store->GetInt("TurretNumberData2"), 1);
+  // The legend group is untouched.
+  EXPECT_EQ(store->GetInt(Constant::LegendTurretCountData), 1);
+  EXPECT_EQ(manager->GetTurret(0, true)->id, 0);
+
+  // The last slot: nothing to copy, the counts drop.
+  Remove(third);
+  EXPECT_EQ(store->GetInt(Constant::TurretCountData), 1);
+  EXPECT_EQ(store->GetInt("TurretCountData1"), 1);
+  EXPECT_EQ(store->GetInt("TurretNumberData0"), 1);
+  // Legend slots are removed in their own list.
+  Remove(manager->GetTurret(0, true));
+  EXPECT_EQ(store->GetInt(Constant::LegendTurretCountData), 0);
+  EXPECT_EQ(store->GetInt("LegendTurretCountData0"), 0);
+  EXPECT_EQ(store->GetInt(Constant::TurretCountData), 1);
+}
+
+TEST_F(RemoveTurretTest, AMissingLiveTurretDoesNotStopTheMove) {
+  Restore(false, {0, 1, 0});
+  StepFrames(2);  // restored in the manager's first run
+  world.Destroy(&manager->GetTurret(1, false)->GetEntity());
+  StepFrames(1);
+  Turret* third = manager->GetTurret(2, false);
+
+  Remove(manager->GetTurret(0, false));
+  EXPECT_TRUE(LogHas("slot 1 has no live turret"));
+  EXPECT_EQ(third->id, 1);
+  EXPECT_EQ(store->GetInt("TurretNumberData0"), 1);
+  EXPECT_EQ(store->GetInt("TurretNumberData1"), 0);
+  EXPECT_EQ(store->GetFloat("TurretPosXData1"), 2.0f);
+  EXPECT_EQ(store->GetInt(Constant::TurretCountData), 2);
+}
+
+TEST_F(RemoveTurretTest, NothingSelectedOrATurretOutsideTheListKeepsTheList) {
+  Restore(false, {0, 1});
+  StepFrames(2);  // restored in the manager's first run
+  const std::vector<std::string> before = StoreDump();
+  Remove(nullptr);
+  EXPECT_EQ(StoreDump(), before);
+  EXPECT_EQ(manager->GetTurrets().size(), 2u);
+
+  Turret* stray = manager->GetTurret(1, false);
+  stray->id = 7;
+  Remove(stray);
+  EXPECT_EQ(StoreDump(), before);
+  EXPECT_EQ(manager->GetTurrets().size(), 1u);
+  EXPECT_TRUE(LogHas("outside the saved list"));
 }
 
 }  // namespace
