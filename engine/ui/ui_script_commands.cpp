@@ -6,6 +6,7 @@
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -105,9 +106,52 @@ class ClickStep : public ScriptStep {
   bool pressed = false;
 };
 
+// Checks the text of a label, named like a click target; fails the run when it differs.
+class ExpectTextStep : public ScriptStep {
+ public:
+  ExpectTextStep(std::string target, std::string expected)
+      : target(std::move(target)), expected(std::move(expected)) {}
+
+  bool Run(ScriptContext& context) override {
+    World* world = context.GetWorld();
+    const std::vector<Entity*> found =
+        world ? FindAllByPath(*world, target) : std::vector<Entity*>{};
+    if (found.size() != 1) {
+      context.Fail(where + ": expect-text " + target + ": " + std::to_string(found.size()) +
+                   " objects of that name");
+      return true;
+    }
+    const Text* label = found.front()->GetComponent<Text>();
+    if (!label) {
+      context.Fail(where + ": expect-text " + target + ": it has no text");
+    } else if (label->text != expected) {
+      context.Fail(where + ": expect-text " + target + " \"" + expected + "\": it reads \"" +
+                   label->text + "\"");
+    }
+    return true;
+  }
+
+ private:
+  std::string target;
+  std::string expected;
+};
+
 }  // namespace
 
 void RegisterUiScriptCommands(ScriptCommandTable& commands) {
+  commands.Register(
+      "expect-text",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.size() < 2) {
+          error = "expect-text needs NAME_OR_PATH TEXT";
+          return nullptr;
+        }
+        std::string text = args[1];
+        for (std::size_t i = 2; i < args.size(); ++i) {
+          text += " " + args[i];
+        }
+        return std::make_unique<ExpectTextStep>(args[0], std::move(text));
+      });
   commands.Register(
       "click",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {

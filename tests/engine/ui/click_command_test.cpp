@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_draw_system.h"
 #include "engine/ui/ui_script_commands.h"
 #include "engine/ui/ui_system.h"
@@ -167,6 +168,18 @@ TEST_F(ClickCommandTest, AimsWithTheScreenOfTheComingFrame) {
   Play();
   EXPECT_TRUE(failures.empty());
   EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+}
+
+TEST_F(ClickCommandTest, ExpectTextChecksALabelByName) {
+  Entity* label = world.CreateEntity("Count", canvas);
+  label->AddComponent<Text>()->text = "2/5 turrets";
+  Load("expect-text Count 2/5 turrets\n");
+  Play();
+  EXPECT_TRUE(failures.empty());
+  Load("expect-text Canvas/Count 3/5\n");
+  Play();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("it reads \"2/5 turrets\""), std::string::npos) << failures[0];
 }
 
 }  // namespace
