@@ -28,11 +28,6 @@ namespace {
 // 2^31: farther than any turret on the field can be.
 constexpr float NO_TURRET_DISTANCE = 2147483648.0f;
 
-float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = a - b;
-  return glm::dot(d, d);
-}
-
 }  // namespace
 
 void Enemy::DeclareFields(engine::FieldList& f) {
@@ -133,6 +128,17 @@ void Enemy::PoolDamageTexts(int count) {
   }
 }
 
+std::vector<Turret*> Enemy::UnbrokenTurrets() const {
+  std::vector<Turret*> out;
+  for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
+    Turret* turret = e->GetComponent<Turret>();
+    if (turret && !turret->IsBroke()) {
+      out.push_back(turret);
+    }
+  }
+  return out;
+}
+
 void Enemy::FindTurret() {
   if (targetTurret) {
     return;
@@ -200,14 +206,24 @@ void Enemy::Move(const glm::vec3& position) {
     return;
   }
 
+  TurnToward(target ? target->GetTransform().Position() : position);
+  StepForward();
+  if (SquaredDistance(position, GetTransform().Position()) <= accuracy) {
+    arrived = true;
+  }
+}
+
+void Enemy::TurnToward(const glm::vec3& point) {
   engine::Transform& t = GetTransform();
   const float dt = GetWorld().Time().DeltaTime();
-  const glm::vec3 here = t.Position();
-  const glm::vec3 toward = target ? target->GetTransform().Position() : position;
-  const glm::quat desired = engine::LookRotation(toward - here);
+  const glm::quat desired = engine::LookRotation(point - t.Position());
   t.SetRotation(TurnYawToward(t.Rotation(), desired, rotateSpeed * dt));
-  t.SetPosition(here + t.Forward() * (currentSpeed * dt));
+}
 
+void Enemy::StepForward() {
+  engine::Transform& t = GetTransform();
+  const float dt = GetWorld().Time().DeltaTime();
+  t.SetPosition(t.Position() + t.Forward() * (currentSpeed * dt));
   if (!isMoving) {
     isMoving = true;
     if (runs) {
@@ -215,9 +231,6 @@ void Enemy::Move(const glm::vec3& position) {
     } else {
       Walk();
     }
-  }
-  if (SquaredDistance(position, t.Position()) <= accuracy) {
-    arrived = true;
   }
 }
 

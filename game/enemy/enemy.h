@@ -37,6 +37,8 @@ class Enemy : public engine::Component {
  public:
   /// Number copies made in each damage-number pool by the base `Pool()`.
   static constexpr int DAMAGE_TEXT_POOL_SIZE = 50;
+  /// Bosses take many more hits at once, so they keep larger number pools.
+  static constexpr int BOSS_DAMAGE_TEXT_POOL_SIZE = 100;
 
   // Editor-set, in declaration order.
   int32_t health = 100;          ///< maximum health; the normal battle sets it per life
@@ -131,6 +133,18 @@ class Enemy : public engine::Component {
   void StartAttack();
   /// Fills both damage-number pools under `damageTextHolder` with `count` copies each.
   void PoolDamageTexts(int count);
+  /// The turn step: turns toward `point` by at most `rotateSpeed` × frame time degrees,
+  /// keeping only the heading.
+  void TurnToward(const glm::vec3& point);
+  /// The forward step: moves `currentSpeed` × frame time along its facing and switches the
+  /// walk or run animation on when it was not moving yet.
+  void StepForward();
+  /// The unbroken turrets of the active objects tagged "Player", in the tag search's order.
+  std::vector<Turret*> UnbrokenTurrets() const;
+  static float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = a - b;
+    return glm::dot(d, d);
+  }
   /// Shows `amount` with a free label of `pool`, if any.
   static void ShowDamageNumber(ObjectPool<engine::Text>& pool, int64_t amount);
 

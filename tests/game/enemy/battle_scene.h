@@ -62,7 +62,7 @@ class BattleScene : public StoreHolder, public testing_support::WorldFixture {
 
   /// `E` is `Enemy` or a class derived from it (the time-battle runner, a boss).
   template <class E = Enemy>
-  const engine::Entity* MakeEnemyTemplate(const EnemyKind& kind) {
+  engine::Entity* MakeEnemyTemplate(const EnemyKind& kind) {
     engine::Entity* root = world.CreateTemplate(kind.name);
     root->SetTag("Enemy");
     auto* enemy = root->AddComponent<E>();

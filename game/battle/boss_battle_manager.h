@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/object/entity.h"
+#include "engine/object/ref.h"
+#include "game/battle/battle_manager.h"
+
+namespace game {
+
+/// The controller of one boss fight. The boss and its companions (the templates in
+/// `enemies`) come once; killing all of them wins gems and coins, marks the boss beaten for
+/// good and starts the cooldown of its button. Losing every turret, or quitting, wins
+/// nothing and changes no stored value.
+class BossBattleManager : public BattleManager {
+  SCRAPLINE_COMPONENT(BossBattleManager)
+
+ public:
+  /// The boss fights there are, one controller template and one button each.
+  static constexpr int32_t BOSS_COUNT = 6;
+
+  // Editor-set.
+  int32_t bossIndex = 0;            ///< 0..5: which boss, the same as its template and button
+  bool hasDefaultLocation = false;  ///< enemies start where their templates stand
+
+  // Runtime state.
+  bool success = false;  ///< every enemy of the fight is dead
+  /// The enemies made for this fight; they are destroyed when it ends.
+  std::vector<engine::Ref<engine::Entity>> fightEnemies;
+
+  void DeclareFields(engine::FieldList& f) override;
+
+  /// No stage counter; the stage bar reads "BOSS".
+  void SetStage() override;
+  /// Makes every enemy of the fight once, then wins in the first frame in which none is
+  /// left alive.
+  engine::Sequence StartBattle() override;
+  /// The shared end, then the result: on a win the rewards (capped at the currency ceiling),
+  /// the completion key (stored and flushed only the first time) and the button's cooldown.
+  void GameOver() override;
+
+  /// 10 × boss index + 20.
+  int32_t GetGemReward() const;
+  /// 200000 × boss index + 200000.
+  int32_t GetCoinReward() const;
+
+ private:
+  // Makes the enemy of template `index` of `enemies`; false when the template is missing.
+  bool SpawnFightEnemy(size_t index, std::vector<char>& taken);
+  void GrantRewards();
+};
+
+}  // namespace game
