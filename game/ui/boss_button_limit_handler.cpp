@@ -2,6 +2,7 @@
 
 #include "engine/store/store.h"
 #include "game/core/constant.h"
+#include "game/metal/timer_button_handler.h"
 
 namespace game {
 
@@ -27,8 +28,12 @@ void BossButtonLimitHandler::OnActivate() {
     return;
   }
   const bool unlocked = IsUnlocked(bossIndex);
+  // A button still in its cooldown stays unusable: its cover is already shown, so the
+  // cooldown would not lock it again, and it unlocks the button itself when it ends.
+  const auto* cooldown = GetEntity().GetComponent<TimerButtonHandler>();
+  const bool cooling = cooldown && !cooldown->IsAvailable();
   if (engine::Button* button = btn.Get()) {
-    button->SetInteractable(unlocked);
+    button->SetInteractable(unlocked && !cooling);
   }
   if (engine::Entity* mark = lockMark.Get()) {
     mark->SetActive(!unlocked);

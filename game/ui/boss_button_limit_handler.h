@@ -10,8 +10,8 @@
 namespace game {
 
 /// Keeps the bosses in order: each time the boss menu opens, the button of boss i > 0 is
-/// usable only when boss i − 1 has been beaten. Boss 0's button is left to the scene and its
-/// cooldown.
+/// usable only when boss i − 1 has been beaten (and its own cooldown, if any, is over). Boss
+/// 0's button is left to the scene and its cooldown.
 class BossButtonLimitHandler : public engine::Component {
   SCRAPLINE_COMPONENT(BossButtonLimitHandler)
 

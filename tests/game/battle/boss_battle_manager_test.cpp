@@ -18,6 +18,7 @@
 #include "game/core/game_manager.h"
 #include "game/enemy/battle_scene.h"
 #include "game/enemy/boss1.h"
+#include "game/metal/timer_button_handler.h"
 #include "game/ui/boss_button_limit_handler.h"
 #include "game/ui/main_ui_manager.h"
 
@@ -328,6 +329,40 @@ TEST_F(BossBattleTest, EachBossButtonIsUsableOnlyOnceTheBossBeforeIsBeaten) {
   menu->SetActive(true);
   EXPECT_TRUE(buttons[4]->interactable);
   EXPECT_FALSE(locks[4]->IsActiveSelf());
+}
+
+TEST_F(BossBattleTest, AWinStartsTheBossButtonsCooldownWhichSurvivesReopeningTheMenu) {
+  engine::Entity* menu = world.CreateEntity("BossMenu");
+  menu->SetActive(false);
+  for (int i = 0; i < 2; ++i) {
+    engine::Entity* e = world.CreateEntity("BossButton" + std::to_string(i), menu);
+    e->AddComponent<engine::Button>();
+    auto* cooldown = e->AddComponent<TimerButtonHandler>();
+    cooldown->dataKey = "BossCoolTime" + std::to_string(i);
+    cooldown->coolTime = 600.0f;
+    cooldown->mask = world.CreateEntity("Mask", e);
+    cooldown->mask->SetActive(false);
+    e->AddComponent<BossButtonLimitHandler>()->bossIndex = i;
+    screen->bossTimerButtons.emplace_back(cooldown);
+  }
+  SetBoss(1, {Standing()});
+  AddTurret({0, 0, 0}, 1000);
+  Saved().SetInt(Constant::Indexed(Constant::BossCompleteData, 0), 1);
+  ASSERT_NE(Start(1), nullptr);
+  Win();
+  EXPECT_FALSE(screen->bossTimerButtons[1]->IsAvailable());
+  EXPECT_TRUE(screen->bossTimerButtons[0]->IsAvailable());
+  EXPECT_FALSE(Saved().GetString("BossCoolTime1").empty());
+
+  auto* beaten = screen->bossTimerButtons[1]->GetEntity().GetComponent<engine::Button>();
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE("menu opened " + std::to_string(open + 1) + " times");
+    menu->SetActive(true);
+    StepFrames(1);
+    EXPECT_FALSE(beaten->interactable);
+    EXPECT_TRUE(screen->bossTimerButtons[1]->mask->IsActiveSelf());
+    menu->SetActive(false);
+  }
 }
 
 }  // namespace
