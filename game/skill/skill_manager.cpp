@@ -17,7 +17,7 @@
 #include "game/progression/level_handler.h"
 #include "game/skill/skill.h"
 #include "game/skill/skill_button_handler.h"
-#include "game/skill/skill_tap_area.h"
+#include "game/ui/camera_resolution.h"
 
 namespace game {
 
@@ -174,8 +174,14 @@ bool SkillManager::FindGroundTap(glm::vec3& point) const {
   if (!input.PointerDown() || IsPointerOverUIButton()) {
     return false;
   }
+  // Only inside the picture less its margins (60 pixels at the sides, 100 at the top and the
+  // bottom), away from the screen's edges and controls. The edges themselves count as inside.
   const glm::vec2 pointer = input.PointerPosition();
-  if (!IsInsideSkillTapArea(world, pointer)) {
+  const float pillar = static_cast<float>(CameraResolution::PillarWidth(world));
+  const float letter = static_cast<float>(CameraResolution::LetterHeight(world));
+  const glm::vec2 screen(input.ScreenSize());
+  if (pointer.x < pillar || pointer.x > screen.x - pillar || pointer.y < letter ||
+      pointer.y > screen.y - letter) {
     return false;
   }
   const engine::Camera* camera = engine::Camera::Main(world);

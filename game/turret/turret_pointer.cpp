@@ -6,7 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
-#include "game/turret/skill_hold_pending.h"
+#include "game/skill/skill_manager.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_mover.h"
 #include "game/ui/main_ui_manager.h"
@@ -26,7 +26,8 @@ bool TurretPointer::IsPointerOverUIButton() {
 void TurretPointer::OnFrame() {
   engine::World& world = GetWorld();
   const TurretMover* mover = turretMover.Get();
-  if (IsHoldingSkill() || (mover && mover->IsActiveAndEnabled()) ||
+  const SkillManager* skills = SkillManager::instance.Get();
+  if ((skills && skills->IsHolding()) || (mover && mover->IsActiveAndEnabled()) ||
       !engine::GetInput(world).PointerDown() || IsPointerOverUIButton()) {
     return;
   }

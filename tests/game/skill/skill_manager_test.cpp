@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/scene_loader.h"
+#include "game/turret/turret_pointer.h"
 #include "skill_fixture.h"
 
 namespace game {
@@ -129,6 +130,35 @@ TEST_F(SkillTapRefusalTest, TapsOnUiOutsideTheMarginsOrOffTheGroundKeepTheSkillH
   Tap({400.0f, 860.0f});
   StepFrames(1);
   EXPECT_EQ(Dropped<SkillBomb>().size(), 1u);
+}
+
+TEST_F(SkillTapRefusalTest, TheSideMarginsStartAtThePillarboxBars) {
+  // A picture 0.75 of the screen wide: bars of 67 pixels, then the 60-pixel margin.
+  camera->viewport = {0.125f, 0.0f, 0.75f, 1.0f};
+  manager->HoldSkill(SkillType::Pull);
+  Tap({126.0f, 480.0f});
+  StepFrames(1);
+  EXPECT_TRUE(Dropped<SkillPull>().empty());
+  Tap({127.0f, 480.0f});
+  StepFrames(1);
+  EXPECT_EQ(Dropped<SkillPull>().size(), 1u);
+}
+
+// The turret pointer and the skill manager share taps: while a skill is held (up to the frame
+// after its drop) a tap on a turret selects nothing.
+TEST_F(SkillManagerTest, TheTurretPointerIgnoresTapsWhileASkillIsHeld) {
+  auto* pointer = gameManager->GetEntity().AddComponent<TurretPointer>();
+  Turret* turret = MakeTurret(glm::vec3(0.0f));
+  StepFrames(1);
+  manager->HoldSkill(SkillType::Bomb);
+  TapGround(glm::vec3(0.0f, 0.5f, 0.0f));
+  StepFrames(1);
+  EXPECT_EQ(Dropped<SkillBomb>().size(), 1u) << "the tap dropped the bomb";
+  EXPECT_EQ(pointer->PointedTurret(), nullptr);
+  StepFrames(1);
+  TapGround(glm::vec3(0.0f, 0.5f, 0.0f));
+  StepFrames(1);
+  EXPECT_EQ(pointer->PointedTurret(), turret) << "with nothing held the tap selects";
 }
 
 TEST_F(SkillManagerTest, EndingTheBattleReleasesTheHeldSkillAndRemovesDroppedOnes) {
