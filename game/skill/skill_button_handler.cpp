@@ -15,7 +15,8 @@ constexpr engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 void SkillButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("coolTime", coolTime);
-  f.Field("type", type);
+  // "type" names the component class in scene data, so the field is written "skillType" there.
+  f.Field("skillType", type);
   f.Field("useDuration", useDuration);
   f.Field("main", main);
   f.Field("mask", mask);

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Skills in the real window, from a save with three turrets close together at a stage whose
+# enemies take several hits: the heal and pull skills are bought with gems in the skill menu,
+# a battle is started, the bomb is held and dropped where the enemies attack (its blast and
+# damage shown), its button cools down and is ready again for a second bomb, and a pull drags
+# enemies to where it lands. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+set -euo pipefail
+scrapline="$1"
+source "$(dirname "$0")/common.sh"
+e2e_setup skills
+shots="${SCRAPLINE_SHOTS:-$dir}"
+mkdir -p "$shots"
+set_pref TutorialFinished int 1
+set_pref PlayerMaxTurretCountData int 3
+set_pref TurretCountData int 3
+for i in 0 1 2; do
+  set_pref "TurretNumberData$i" int "$i"
+  set_pref "TurretPosZData$i" float 0
+done
+set_pref TurretPosXData0 float -1.5
+set_pref TurretPosXData1 float 0
+set_pref TurretPosXData2 float 1.5
+set_pref NormalStageData int 30
+set_pref SkillBombData int 5
+set_pref PlayerGemData int 800
+
+# Window pixels at 540 x 960: (270, 437) shows the ground a unit in front of the middle
+# turret, (270, 364) two and a half units in front of it.
+cat > "$dir/skills.txt" <<SCRIPT
+frames 20
+click SkillMenuButton
+frames 3
+click HealRow/PurchaseButton
+frames 2
+click PullRow/PurchaseButton
+frames 2
+screenshot $shots/skill_menu.png
+expect SkillHealPurchaseData == 1
+expect SkillPullPurchaseData == 1
+expect PlayerGemData == 0
+click SkillMenuCloseButton
+frames 2
+click StartBattleButton
+frames 3
+click NormalBattleButton
+wait 8
+screenshot $shots/before_bomb.png
+click SkillBombButton
+wait 0.2
+screenshot $shots/bomb_held.png
+wait 0.2
+tap 270 437
+wait 0.85
+screenshot $shots/blast.png
+wait 1.1
+screenshot $shots/cooling.png
+wait 9
+screenshot $shots/ready_again.png
+click SkillBombButton
+wait 0.2
+tap 270 437
+wait 2
+click SkillPullButton
+wait 0.2
+tap 270 364
+wait 1.0
+screenshot $shots/pull.png
+wait 0.4
+screenshot $shots/pulled.png
+click QuitBattleButton
+frames 10
+expect PlayerCoinData > 0
+quit
+SCRIPT
+
+run=("$scrapline" --save "$db" --seed 11 --window 540x960 --log "$dir/log.txt"
+     --script "$dir/skills.txt")
+if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
+  grep -v '^info' "$dir/out.txt"; exit 1
+fi
+
+for png in skill_menu before_bomb blast cooling ready_again pull; do
+  size=$(stat -c %s "$shots/$png.png")
+  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
+done
+grep -E "skill: (bomb|pull)" "$dir/log.txt"
+# Two bombs (the second after the cooldown) that hit something, and a pull that caught some.
+[ "$(grep -cE 'skill: bomb of [0-9]+ hit [1-9]' "$dir/log.txt")" -eq 2 ] ||
+  { echo "expected two bombs that hit enemies"; exit 1; }
+grep -qE 'skill: pull caught [1-9]' "$dir/log.txt" || { echo "the pull caught nothing"; exit 1; }
+echo "skills in the window: ok"
