@@ -9,8 +9,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/metal/turret_metal_creator.h"
+#include "game/skill/skill_manager.h"
 #include "game/turret/move_turret_button_handler.h"
-#include "game/turret/skill_hold_pending.h"
 #include "game/turret/turret_mover.h"
 #include "game/turret/turret_pointer.h"
 #include "game/ui/main_ui_manager.h"
@@ -36,8 +36,6 @@ class TurretMoverTest : public TurretFixture {
     world.EndDeferHooks();
     StepFrames(1);
   }
-  void TearDown() override { SkillHoldPending::isHolding = false; }
-
   // A turret with a flinch clip, so a flinch can be seen playing.
   Turret* MakeFlinchingTurret(const glm::vec3& at, int32_t id = 0) {
     Turret* t = MakeTurret(at);
@@ -185,11 +183,12 @@ TEST_F(TurretMoverTest, TapsOnControlsWhileHoldingASkillOrWhileMovingChangeNothi
   Tap(ScreenOf(a->GetTransform().Position()));
   ASSERT_EQ(pointer->PointedTurret(), a);
 
-  SkillHoldPending::isHolding = true;
+  auto* skills = gameManager->GetEntity().AddComponent<SkillManager>();
+  skills->isHolding = true;
   Tap(ScreenOf(b->GetTransform().Position()));
   Tap(ScreenOf(glm::vec3(0.0f, 0.0f, 3.0f)));
   EXPECT_EQ(pointer->PointedTurret(), a);
-  SkillHoldPending::isHolding = false;
+  skills->isHolding = false;
 
   // A control over the whole picture: taps on it neither select nor deselect.
   world.AddSystem<engine::UiSystem>();
