@@ -45,6 +45,9 @@ std::vector<DrawBatch> BuildBatches(const std::vector<MeshInstance>& meshes,
     }
     batches[it->second].models.push_back(m.model);
   }
+  // See-through looks are drawn over everything solid, so what lies behind them shows.
+  std::stable_partition(batches.begin(), batches.end(),
+                        [](const DrawBatch& b) { return !b.look.IsTransparent(); });
   return batches;
 }
 

@@ -18,6 +18,7 @@ struct MaterialLook {
   /// Faceted shading: one normal per triangle, whatever the mesh's normals.
   bool flatShading = false;
 
+  bool IsTransparent() const { return baseColor.a < 0.999f; }
   bool operator==(const MaterialLook&) const = default;
 };
 
@@ -84,7 +85,8 @@ struct DrawBatch {
   std::vector<glm::mat4> models;
 };
 
-/// Groups the meshes a camera sees by mesh and look, in order of first appearance.
+/// Groups the meshes a camera sees by mesh and look, in order of first appearance; batches
+/// of see-through looks come after all solid ones.
 std::vector<DrawBatch> BuildBatches(const std::vector<MeshInstance>& meshes,
                                     std::uint32_t cullingMask);
 

@@ -307,16 +307,20 @@ void GlRenderer::DrawCamera(const CameraView& camera, const DrawList& list) {
                 look.baseColor.a);
     glUniform3f(u.emission, look.emission.r, look.emission.g, look.emission.b);
     glUniform1i(u.flat, look.flatShading ? 1 : 0);
-    bool transparent = look.baseColor.a < 0.999f;
+    // See-through meshes (drawn last) blend without writing depth, so overlapping ones at
+    // the same height (range rings) neither hide each other nor fight in stripes.
+    bool transparent = look.IsTransparent();
     if (transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
     }
     glBindVertexArray(mesh.vao);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.models.size()));
     if (transparent) {
       glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
     }
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(batch.models.size());

@@ -46,6 +46,23 @@ TEST(DrawList, OneBatchPerMeshAndLookPair) {
   EXPECT_EQ(BuildBatches(list, ~0u).size(), 15u);
 }
 
+TEST(DrawList, SeeThroughBatchesComeAfterSolidOnes) {
+  // A ring, a turret, a second ring look and the ground, in the order a scene lists them.
+  std::vector<MeshInstance> list{
+      At({MeshShape::Cylinder}, {1, 1, 1, 0.3f}, {}), At({MeshShape::Box}, {1, 0, 0, 1}, {}),
+      At({MeshShape::Cylinder}, {1, 1, 1, 0.3f}, {3, 0, 0}),
+      At({MeshShape::Sphere}, {0, 0, 1, 0.5f}, {}), At({MeshShape::Box}, {0, 1, 0, 1}, {})};
+  std::vector<DrawBatch> batches = BuildBatches(list, ~0u);
+  ASSERT_EQ(batches.size(), 4u);
+  // Solid ones keep their order, then the see-through ones keep theirs.
+  EXPECT_EQ(batches[0].look.baseColor, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(batches[1].look.baseColor, (Color{0, 1, 0, 1}));
+  EXPECT_TRUE(batches[2].look.IsTransparent());
+  EXPECT_EQ(batches[2].mesh.shape, MeshShape::Cylinder);
+  EXPECT_EQ(batches[2].models.size(), 2u);
+  EXPECT_EQ(batches[3].mesh.shape, MeshShape::Sphere);
+}
+
 TEST(DrawList, CullingMaskSelectsLayers) {
   std::vector<MeshInstance> list{At({MeshShape::Box}, {}, {}, 0), At({MeshShape::Box}, {}, {}, 3),
                                  At({MeshShape::Box}, {}, {}, 3)};
