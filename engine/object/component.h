@@ -17,6 +17,12 @@ class Entity;
 class Transform;
 class World;
 
+/// The per-step hooks a component class overrides, so a frame visits only those that do.
+struct HookSet {
+  bool frame = true;
+  bool fixedStep = true;
+};
+
 /// A piece of behaviour or data on an entity. Subclasses override the hooks they need and
 /// declare their editor-set fields in DeclareFields. Every concrete class puts
 /// SCRAPLINE_COMPONENT(ClassName) in its body.
@@ -37,6 +43,8 @@ class Component : public Object {
   virtual void DeclareFields(FieldList&) {}
   virtual std::string_view TypeName() const { return "Component"; }
   virtual std::unique_ptr<Component> CreateSameType() const = 0;
+  /// Which per-step hooks the class overrides (SCRAPLINE_COMPONENT fills it in).
+  virtual HookSet DeclaredHooks() const { return {}; }
 
   /// Calls `op` once after `seconds` of game time.
   template <class T>
@@ -97,6 +105,10 @@ class Component : public Object {
   bool IsScheduled(Operation op) const;
 
   Entity* entity_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order in the world
+  HookSet hooks_;
+  bool inFrameList_ = false;  // listed for per-frame hooks (perhaps no longer eligible)
+  bool inFixedList_ = false;
   bool enabled_ = true;
   bool created_ = false;       // creation hook ran
   bool activeHooked_ = false;  // activation hook ran without a matching deactivation

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -37,16 +38,21 @@ struct ComponentRegistration {
 
 /// Put inside the class body of every component class (it leaves the access public).
 /// Gives the class its type name, a factory for cloning and a registry entry.
-#define SCRAPLINE_COMPONENT(Class)                                                           \
- public:                                                                                     \
-  std::string_view TypeName() const override {                                               \
-    return #Class;                                                                           \
-  }                                                                                          \
-  std::unique_ptr<::engine::Component> CreateSameType() const override {                     \
-    return std::make_unique<Class>();                                                        \
-  }                                                                                          \
-                                                                                             \
- private:                                                                                    \
-  static inline const ::engine::ComponentRegistration<Class> componentRegistration_{#Class}; \
-                                                                                             \
+#define SCRAPLINE_COMPONENT(Class)                                                            \
+ public:                                                                                      \
+  std::string_view TypeName() const override {                                                \
+    return #Class;                                                                            \
+  }                                                                                           \
+  std::unique_ptr<::engine::Component> CreateSameType() const override {                      \
+    return std::make_unique<Class>();                                                         \
+  }                                                                                           \
+  ::engine::HookSet DeclaredHooks() const override {                                          \
+    /* A hook no class up to Component overrides is still Component's own. */                 \
+    return {!std::is_same_v<decltype(&Class::OnFrame), void (::engine::Component::*)()>,      \
+            !std::is_same_v<decltype(&Class::OnFixedStep), void (::engine::Component::*)()>}; \
+  }                                                                                           \
+                                                                                              \
+ private:                                                                                     \
+  static inline const ::engine::ComponentRegistration<Class> componentRegistration_{#Class};  \
+                                                                                              \
  public:

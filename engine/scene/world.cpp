@@ -73,6 +73,8 @@ std::vector<std::string> World::TemplateNames() const {
 }
 
 void World::RegisterComponent(Component& c) {
+  c.order_ = nextOrder_++;
+  c.hooks_ = c.DeclaredHooks();
   components_.push_back(&c);
   Entity& e = c.GetEntity();
   if (e.hooksDeferred_ || !e.IsActiveInHierarchy() || c.IsDestroyed()) {
@@ -92,8 +94,76 @@ void World::ActivateComponent(Component& c) {
   c.activeHooked_ = true;
   if (!c.started_) {
     EnqueueFirstRun(c);
+  } else {
+    ListForHooks(c);
   }
   c.OnActivate();
+}
+
+void World::ListForHooks(Component& c) {
+  if (!c.started_ || c.IsDestroyed() || !c.IsActiveAndEnabled()) {
+    return;
+  }
+  if (c.hooks_.frame && !c.inFrameList_) {
+    c.inFrameList_ = true;
+    InsertInOrder(frameList_, c);
+  }
+  if (c.hooks_.fixedStep && !c.inFixedList_) {
+    c.inFixedList_ = true;
+    InsertInOrder(fixedList_, c);
+  }
+}
+
+void World::InsertInOrder(std::vector<Component*>& list, Component& c) {
+  if (list.empty() || list.back()->order_ < c.order_) {
+    list.push_back(&c);
+    return;
+  }
+  const auto at =
+      std::upper_bound(list.begin(), list.end(), c.order_,
+                       [](std::uint64_t order, const Component* x) { return order < x->order_; });
+  list.insert(at, &c);
+  ++listInserts_;
+}
+
+template <class Visit>
+void World::WalkListed(std::vector<Component*>& list, bool Component::*listed, Visit visit) {
+  // Hooks may list components (a pooled object taken again): the walk goes on after the last
+  // one visited, so it calls them in creation order exactly as a walk over every component.
+  std::size_t i = 0;
+  std::size_t idle = 0;
+  std::uint64_t last = 0;
+  std::uint64_t inserts = listInserts_;
+  while (true) {
+    if (inserts != listInserts_) {
+      inserts = listInserts_;
+      i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), last,
+                                                    [](std::uint64_t order, const Component* x) {
+                                                      return order < x->order_;
+                                                    }) -
+                                   list.begin());
+    }
+    if (i >= list.size()) {
+      break;
+    }
+    Component* c = list[i++];
+    last = c->order_;
+    if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) {
+      visit(*c);
+    } else {
+      ++idle;
+    }
+  }
+  // Dropped in batches, so that an object switched off and on again is not moved each time.
+  if (idle > 16 && idle * 4 > list.size()) {
+    std::erase_if(list, [listed](Component* c) {
+      const bool keep = c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled();
+      if (!keep) {
+        c->*listed = false;
+      }
+      return !keep;
+    });
+  }
 }
 
 void World::EnqueueFirstRun(Component& c) {
@@ -453,6 +523,8 @@ void World::RunDestructions() {
   }
   std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(firstRunQueue_, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(frameList_, [](Component* c) { return c->IsDestroyed(); });
+  std::erase_if(fixedList_, [](Component* c) { return c->IsDestroyed(); });
   for (Component* c : components) {
     Entity& owner = c->GetEntity();
     if (owner.IsDestroyed()) {
@@ -560,6 +632,7 @@ void World::RunFirstRuns() {
       continue;  // re-queued when activated again
     }
     c->started_ = true;
+    ListForHooks(*c);
     c->OnFirstRun();
   }
 }
@@ -588,13 +661,7 @@ void World::WalkFrame(float frameSeconds) {
 
   for (int step = 0; step < fixedSteps; ++step) {
     clock_.SetInFixedStep(true);
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) {
-        c->OnFixedStep();
-      }
-    }
+    WalkListed(fixedList_, &Component::inFixedList_, [](Component& c) { c.OnFixedStep(); });
     for (auto& s : systems_) {
       s->OnPhysicsStep(*this, FrameClock::FIXED_STEP);
     }
@@ -606,13 +673,7 @@ void World::WalkFrame(float frameSeconds) {
 
   RunFirstRuns();
 
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && !c->IsDestroyed() && c->IsActiveAndEnabled()) {
-      c->OnFrame();
-    }
-  }
+  WalkListed(frameList_, &Component::inFrameList_, [](Component& c) { c.OnFrame(); });
 
   timers_.RunDue(clock_.NowPrecise());
   sequences_.RunDue();

@@ -160,6 +160,11 @@ class World {
   void EnqueueFirstRun(Component& c);
   void RunFirstRuns();
   void WalkFrame(float frameSeconds);
+  /// Lists a started, active and enabled component for the per-step hooks it has.
+  void ListForHooks(Component& c);
+  void InsertInOrder(std::vector<Component*>& list, Component& c);
+  template <class Visit>
+  void WalkListed(std::vector<Component*>& list, bool Component::*listed, Visit visit);
   void DestroyEntityHooks(Entity& e);
   void CollectStrayDestroyed();
   void DestroyComponentHooks(Component& c);
@@ -179,6 +184,12 @@ class World {
   std::vector<std::unique_ptr<Entity>> templates_;  // template entities (roots and parts)
   std::vector<Component*> components_;              // live components, creation order
   std::vector<Component*> firstRunQueue_;
+  // Components with a per-frame or fixed-step hook that were started, active and enabled
+  // when listed, in creation order. Ones that stopped being so are dropped in batches.
+  std::vector<Component*> frameList_;
+  std::vector<Component*> fixedList_;
+  std::uint64_t nextOrder_ = 1;
+  std::uint64_t listInserts_ = 0;  // insertions before the end, which move what follows
   std::vector<Entity*> destroyEntities_;
   std::vector<Component*> destroyComponents_;
   std::vector<Entity*> deferred_;
