@@ -38,6 +38,51 @@ TEST_F(Lifecycle, ObjectMadeDuringAFrameStartsNextFrame) {
   EXPECT_EQ(log.lines, (std::vector<std::string>{"a.fixed", "a+.firstRun", "a.frame", "a+.frame"}));
 }
 
+/// Switches other objects on or off from its per-frame hook, as a turret takes pooled bullets.
+class Switcher : public engine::Component {
+  SCRAPLINE_COMPONENT(Switcher)
+ public:
+  std::vector<std::pair<engine::Entity*, bool>> switches;
+
+ protected:
+  void OnFrame() override {
+    for (auto& [e, active] : switches) e->SetActive(active);
+    switches.clear();
+  }
+};
+
+TEST_F(Lifecycle, PerFrameHooksKeepCreationOrderWhenObjectsComeAndGoDuringTheWalk) {
+  std::vector<Recorder*> pool;
+  for (const char* label : {"p0", "p1"}) pool.push_back(Make(label));
+  auto* switcher = world.CreateEntity("switcher")->AddComponent<Switcher>();
+  for (const char* label : {"p2", "p3"}) pool.push_back(Make(label));
+  for (int i = 0; i < 40; ++i) Make("idle" + std::to_string(i))->GetEntity().SetActive(false);
+  world.Step(FRAME);
+  for (Recorder* r : pool) r->GetEntity().SetActive(false);
+  world.Step(FRAME);  // a quiet frame: the lists drop what is switched off
+  log.Clear();
+
+  // Taken again during the walk: one made before the switcher waits for the next frame, ones
+  // made after it run in this frame; one switched off before its turn does not run.
+  pool[3]->GetEntity().SetActive(true);
+  switcher->switches = {
+      {&pool[0]->GetEntity(), true}, {&pool[2]->GetEntity(), true}, {&pool[3]->GetEntity(), false}};
+  const auto withoutFixedSteps = [&] {
+    std::erase_if(log.lines, [](const std::string& l) { return l.ends_with(".fixed"); });
+    return log.lines;
+  };
+  world.Step(FRAME);
+  EXPECT_EQ(withoutFixedSteps(),
+            (std::vector<std::string>{"p3.activate", "p0.activate", "p2.activate", "p3.deactivate",
+                                      "p2.frame"}));
+  log.Clear();
+  pool[1]->GetEntity().SetActive(true);
+  pool[3]->GetEntity().SetActive(true);
+  world.Step(FRAME);
+  EXPECT_EQ(withoutFixedSteps(), (std::vector<std::string>{"p1.activate", "p3.activate", "p0.frame",
+                                                           "p1.frame", "p2.frame", "p3.frame"}));
+}
+
 TEST_F(Lifecycle, InactiveAtCreationIsCreatedOnFirstActivation) {
   engine::Entity* e = world.CreateEntity("x");
   e->SetActive(false);
