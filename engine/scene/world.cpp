@@ -19,6 +19,9 @@ World::~World() {
     }
   }
   FlushDestroyed();
+  typeLists_.clear();
+  frameList_.clear();
+  fixedList_.clear();
   entities_.clear();
   components_.clear();
   templates_.clear();
@@ -62,6 +65,20 @@ const Entity* World::FindTemplate(std::string_view name) const {
   return nullptr;
 }
 
+const std::vector<Component*>& World::ComponentsOfType(std::type_index type,
+                                                       bool (*matches)(const Component*)) const {
+  auto [it, isNew] = typeLists_.try_emplace(type);
+  if (isNew) {
+    it->second.matches = matches;
+    for (Component* c : components_) {
+      if (matches(c)) {
+        it->second.members.push_back(c);
+      }
+    }
+  }
+  return it->second.members;
+}
+
 std::vector<std::string> World::TemplateNames() const {
   std::vector<std::string> names;
   for (const auto& t : templates_) {
@@ -76,6 +93,11 @@ void World::RegisterComponent(Component& c) {
   c.order_ = nextOrder_++;
   c.hooks_ = c.DeclaredHooks();
   components_.push_back(&c);
+  for (auto& [type, list] : typeLists_) {
+    if (list.matches(&c)) {
+      list.members.push_back(&c);
+    }
+  }
   Entity& e = c.GetEntity();
   if (e.hooksDeferred_ || !e.IsActiveInHierarchy() || c.IsDestroyed()) {
     return;
@@ -523,6 +545,9 @@ void World::RunDestructions() {
   }
   std::erase_if(components_, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(firstRunQueue_, [](Component* c) { return c->IsDestroyed(); });
+  for (auto& [type, list] : typeLists_) {
+    std::erase_if(list.members, [](Component* c) { return c->IsDestroyed(); });
+  }
   std::erase_if(frameList_, [](Component* c) { return c->IsDestroyed(); });
   std::erase_if(fixedList_, [](Component* c) { return c->IsDestroyed(); });
   for (Component* c : components) {

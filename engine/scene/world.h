@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,27 +66,24 @@ class World {
   std::vector<Entity*> FindAllByName(std::string_view name) const;
   /// Every live (non-template) entity, in creation order.
   std::vector<Entity*> Entities() const;
+  /// The first component of type T (or derived from it) in creation order.
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    for (Component* c : components_) {
-      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) {
-        continue;
-      }
-      if (auto* typed = dynamic_cast<T*>(c)) {
-        return typed;
+    for (Component* c : ComponentsOfType(typeid(T), &IsOfType<T>)) {
+      if (!c->IsDestroyed() && (includeInactive || c->GetEntity().IsActiveInHierarchy())) {
+        return CastTo<T>(c);
       }
     }
     return nullptr;
   }
+  /// Every component of type T (or derived from it) in creation order. Each type asked for
+  /// keeps its own list, so the search never walks the whole world.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-      if (c->IsDestroyed() || (!includeInactive && !c->GetEntity().IsActiveInHierarchy())) {
-        continue;
-      }
-      if (auto* typed = dynamic_cast<T*>(c)) {
-        out.push_back(typed);
+    for (Component* c : ComponentsOfType(typeid(T), &IsOfType<T>)) {
+      if (!c->IsDestroyed() && (includeInactive || c->GetEntity().IsActiveInHierarchy())) {
+        out.push_back(CastTo<T>(c));
       }
     }
     return out;
@@ -151,6 +151,21 @@ class World {
  private:
   friend class Entity;
   friend class Component;
+  template <class T>
+  static bool IsOfType(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  template <class T>
+  static T* CastTo(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+  /// The live components that `matches` accepts, in creation order; made on first use.
+  const std::vector<Component*>& ComponentsOfType(std::type_index type,
+                                                  bool (*matches)(const Component*)) const;
   Entity* NewEntity(std::string name, Entity* parent, bool isTemplate);
   void RegisterComponent(Component& c);
   void RefreshHierarchy(Entity& root);
@@ -183,6 +198,11 @@ class World {
   std::vector<std::unique_ptr<Entity>> entities_;   // live entities, creation order
   std::vector<std::unique_ptr<Entity>> templates_;  // template entities (roots and parts)
   std::vector<Component*> components_;              // live components, creation order
+  struct TypeList {
+    bool (*matches)(const Component*) = nullptr;
+    std::vector<Component*> members;  // creation order
+  };
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
   std::vector<Component*> firstRunQueue_;
   // Components with a per-frame or fixed-step hook that were started, active and enabled
   // when listed, in creation order. Ones that stopped being so are dropped in batches.
