@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/object/ref.h"
 
@@ -45,7 +47,13 @@ class TimerQueue {
     const Component* key;
     Operation op;
   };
-  std::map<Key, Call> entries_;
+  using Entries = std::map<Key, Call>;
+  /// Drops `entry` from its owner's index and from the queue.
+  void Erase(Entries::iterator entry);
+
+  Entries entries_;
+  // The pending calls of each component, so a test or a cancel looks only at its own.
+  std::unordered_map<const Component*, std::vector<Entries::iterator>> byOwner_;
   std::uint64_t nextOrder_ = 1;
 };
 
