@@ -18,7 +18,10 @@ void Entity::SetLayer(int layer) {
                std::to_string(layer_));
     return;
   }
-  layer_ = layer;
+  if (layer != layer_) {
+    layer_ = layer;
+    transform_.LogChange();
+  }
 }
 
 bool Entity::SurvivesSceneLoads() const {

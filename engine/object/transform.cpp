@@ -12,9 +12,17 @@ namespace {
 std::uint64_t nextWorldVersion = 2;
 }
 
+void Transform::LogChange() {
+  if (changeLog_ && !changeLogged_) {
+    changeLogged_ = true;
+    changeLog_->push_back(owner_.InstanceId());
+  }
+}
+
 void Transform::MarkWorldDirty() {
   worldDirty_ = true;
   worldVersion_ = nextWorldVersion++;
+  LogChange();
   for (Entity* child : children_) {
     child->GetTransform().MarkWorldDirty();
   }

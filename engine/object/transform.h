@@ -57,12 +57,24 @@ class Transform {
   /// Changes whenever the world pose of this transform changes, directly or via a parent.
   std::uint64_t WorldVersion() const { return worldVersion_; }
 
+  /// Has the owner's instance id appended to `log` at the first change of its world pose (or
+  /// layer) after each ChangeSeen, so a watcher (physics) looks only at what changed. One
+  /// watcher at most; null stops watching. The log must outlive the watch.
+  void WatchChanges(std::vector<std::uint64_t>* log) {
+    changeLog_ = log;
+    changeLogged_ = false;
+  }
+  /// The watcher has seen the change: the next one is logged again.
+  void ChangeSeen() { changeLogged_ = false; }
+  bool ChangeLogged() const { return changeLogged_; }
+
   Entity& Owner() const { return owner_; }
 
  private:
   friend class Entity;
   friend class World;
   void MarkWorldDirty();
+  void LogChange();
 
   Entity& owner_;
   Entity* parent_ = nullptr;
@@ -73,6 +85,8 @@ class Transform {
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
   std::uint64_t worldVersion_ = 1;
+  std::vector<std::uint64_t>* changeLog_ = nullptr;
+  bool changeLogged_ = false;
 };
 
 }  // namespace engine

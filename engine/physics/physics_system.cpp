@@ -109,6 +109,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
   const bool found = it != records_.end() && it->key == key;
   if (colliders.empty() && !rigidBody) {
     if (found) {
+      entity.GetTransform().WatchChanges(nullptr);
       if (it->rigidBody) {
         it->rigidBody->body_ = BodyId{};
       }
@@ -125,6 +126,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
   if (isNew) {
     it = records_.insert(it, Record{});
     it->key = key;
+    entity.GetTransform().WatchChanges(&changed_);
   }
   Record& r = *it;
   if (!isNew && r.rigidBody && r.rigidBody != rigidBody) {
@@ -198,28 +200,53 @@ void PhysicsSystem::ApplySettings(Record& r, bool force) {
   }
 }
 
-void PhysicsSystem::SyncMoved(bool settings) {
-  for (Record& r : records_) {
-    const Transform& t = r.entity->GetTransform();
-    if (settings) {
-      ApplySettings(r, false);
-    }
-    if (r.entity->Layer() != r.layer) {
-      r.layer = r.entity->Layer();
-      bodies_.SetLayer(r.body, r.layer);
-    }
-    if (t.WorldVersion() == r.transformVersion) {
-      continue;
-    }
-    r.transformVersion = t.WorldVersion();
-    const glm::vec3 scale = t.LossyScale();
-    if (scale != r.scale) {
-      r.scale = scale;
-      r.shapes = ShapesOf(r);
-      bodies_.SetShapes(r.body, r.shapes);
-    }
-    bodies_.SetPose(r.body, t.Position(), t.Rotation());
+void PhysicsSystem::SyncPose(Record& r) {
+  Transform& t = r.entity->GetTransform();
+  t.ChangeSeen();
+  if (r.entity->Layer() != r.layer) {
+    r.layer = r.entity->Layer();
+    bodies_.SetLayer(r.body, r.layer);
   }
+  if (t.WorldVersion() == r.transformVersion) {
+    return;
+  }
+  r.transformVersion = t.WorldVersion();
+  const glm::vec3 scale = t.LossyScale();
+  if (scale != r.scale) {
+    r.scale = scale;
+    r.shapes = ShapesOf(r);
+    bodies_.SetShapes(r.body, r.shapes);
+  }
+  bodies_.SetPose(r.body, t.Position(), t.Rotation());
+}
+
+void PhysicsSystem::SyncMoved() {
+  if (changed_.empty()) {
+    return;
+  }
+  // In id order, as a walk over every record would change them.
+  std::sort(changed_.begin(), changed_.end());
+  changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+  const std::vector<std::uint64_t> keys = std::move(changed_);
+  changed_.clear();
+  for (std::uint64_t key : keys) {
+    auto it = FindRecord(key);
+    // An id without a record left the simulation after its change.
+    if (it != records_.end() && it->key == key) {
+      SyncPose(*it);
+    }
+  }
+}
+
+void PhysicsSystem::SyncAll() {
+  // Fields may be written directly, so every body's settings are compared once per step.
+  for (Record& r : records_) {
+    ApplySettings(r, false);
+    if (r.entity->GetTransform().ChangeLogged()) {
+      SyncPose(r);
+    }
+  }
+  changed_.clear();
 }
 
 void PhysicsSystem::WriteBack() {
@@ -228,13 +255,21 @@ void PhysicsSystem::WriteBack() {
       continue;
     }
     Transform& t = r.entity->GetTransform();
+    const bool logged = t.ChangeLogged();
+    const std::size_t logSize = changed_.size();
     t.SetPositionAndRotation(bodies_.Position(r.body), bodies_.Rotation(r.body));
     r.transformVersion = t.WorldVersion();
+    // The body is where its transform now says: no change to sync (entities under it, which
+    // logged after it, still have theirs).
+    if (!logged && t.ChangeLogged() && logSize < changed_.size() && changed_[logSize] == r.key) {
+      t.ChangeSeen();
+      changed_.erase(changed_.begin() + static_cast<std::ptrdiff_t>(logSize));
+    }
   }
 }
 
 void PhysicsSystem::OnPhysicsStep(World&, float dt) {
-  SyncMoved(true);
+  SyncAll();
   for (Record& r : records_) {
     if (!r.rigidBody) {
       continue;
@@ -283,7 +318,7 @@ RaycastHit PhysicsSystem::ToHit(const QueryHit& hit) const {
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius,
                                                     LayerMask mask) {
-  SyncMoved(false);
+  SyncMoved();
   bodies_.OverlapSphere(center, radius, mask, scratch_);
   std::vector<Collider*> out;
   out.reserve(scratch_.size());
@@ -295,7 +330,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance,
                                                  LayerMask mask) {
-  SyncMoved(false);
+  SyncMoved();
   std::optional<QueryHit> hit = bodies_.Raycast(ray.origin, ray.direction, maxDistance, mask);
   if (!hit) {
     return std::nullopt;
@@ -305,7 +340,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance,
                                                   LayerMask mask) {
-  SyncMoved(false);
+  SyncMoved();
   bodies_.RaycastAll(ray.origin, ray.direction, maxDistance, mask, scratch_);
   std::vector<RaycastHit> out;
   out.reserve(scratch_.size());

@@ -75,8 +75,11 @@ class PhysicsSystem : public System {
     std::vector<ShapeDesc> shapes;
   };
 
-  /// Teleports bodies whose transforms moved; with `settings` also applies changed fields.
-  void SyncMoved(bool settings);
+  /// Teleports the bodies whose transforms (or layers) changed since the last sync.
+  void SyncMoved();
+  /// Before a step: applies changed fields of every body, and moves the changed ones.
+  void SyncAll();
+  void SyncPose(Record& record);
   void ApplySettings(Record& record, bool force);
   void WriteBack();
   std::vector<ShapeDesc> ShapesOf(const Record& record) const;
@@ -88,6 +91,8 @@ class PhysicsSystem : public System {
 
   // Sorted by entity instance id, so that every pass runs in creation order.
   std::vector<Record> records_;
+  // Instance ids of entities whose transforms logged a change (see Transform::WatchChanges).
+  std::vector<std::uint64_t> changed_;
   std::vector<QueryHit> scratch_;
 };
 
