@@ -143,9 +143,10 @@ TEST_F(TimeBattleTest, TheRunnerCrossesTheBarFallsAndTheDamagePaysAndSetsTheReco
   Runner()->TakeDamage(172, true);
   Runner()->TakeDamage(1, false);
 
-  const int frames = RunToEnd();
+  const engine::Ref<engine::Entity> finish = battle->destination;
+  const int frames = RunToEnd();  // the battle's controller is gone with it
   ASSERT_GT(frames, 0) << "the battle ends when the runner arrives";
-  EXPECT_FALSE(battle->destination) << "the finish marker is gone";
+  EXPECT_FALSE(finish) << "the finish marker is gone";
   EXPECT_EQ(Coins(), 100 + 4938);
   EXPECT_TRUE(PopupShown());
   EXPECT_EQ(Popup().recordText->GetText(), "대미지: 12345");
