@@ -1,7 +1,10 @@
-// A busy normal battle played from the game's own scene data: ten legend turrets with two
-// weapons each, a high stage (eight enemies a wave), bullets in flight.
+// A normal battle played from the game's own scene data as it comes: ten legend turrets with
+// two weapons each at a high stage. The turrets kill most enemies soon after they appear, so
+// only a few are alive at a time (the counters give the averages of enemies and bullets
+// alive); held_battle_bench keeps a fixed number of enemies on the field instead.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,10 +17,12 @@
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
+#include "game/turret/bullet.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
+constexpr int SAMPLE_EVERY = 16;  // frames between two counts of what is alive
 
 struct Battle {
   std::unique_ptr<engine::Store> store = engine::Store::InMemory();
@@ -61,8 +66,25 @@ struct Battle {
 
 void BM_BusyBattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)));
-  for (auto _ : state) battle.world->Step(FRAME);
-  state.counters["enemies"] = static_cast<double>(battle.world->FindWithTag("Enemy").size());
+  double enemies = 0, bullets = 0, samples = 0, mostEnemies = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    battle.world->Step(FRAME);
+    if (++frame % SAMPLE_EVERY == 0) {
+      state.PauseTiming();
+      const auto alive = static_cast<double>(battle.world->FindWithTag("Enemy").size());
+      enemies += alive;
+      mostEnemies = std::max(mostEnemies, alive);
+      bullets += static_cast<double>(battle.world->FindComponents<game::Bullet>().size());
+      samples += 1;
+      state.ResumeTiming();
+    }
+  }
+  if (samples > 0) {
+    state.counters["enemies"] = enemies / samples;
+    state.counters["most_enemies"] = mostEnemies;
+    state.counters["bullets"] = bullets / samples;
+  }
   state.counters["stage"] =
       static_cast<double>(engine::Store::Current().GetInt(game::Constant::NormalStageData));
   state.counters["entities"] = static_cast<double>(battle.world->EntityCount());

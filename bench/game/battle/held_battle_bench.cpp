@@ -137,9 +137,7 @@ struct HeldBattle {
   }
 
   int BulletsAlive() const {
-    int n = 0;
-    for (game::Bullet* b : world->FindComponents<game::Bullet>()) n += b ? 1 : 0;
-    return n;
+    return static_cast<int>(world->FindComponents<game::Bullet>().size());
   }
 };
 
