@@ -29,6 +29,9 @@ class AudioBackend {
   virtual bool IsPlaying(int channel) const = 0;
   /// Moves the backend's clock on by `seconds`; a real mixer keeps its own clock and ignores it.
   virtual void Advance(float seconds) = 0;
+  /// Whether the backend plays samples: a real mixer has clips synthesised when they are
+  /// registered (no pause at a first play); a silent one never needs them.
+  virtual bool NeedsSamples() const { return true; }
 };
 
 struct AudioBackendOptions {

@@ -10,7 +10,7 @@ std::uint64_t nextClipId = 1;
 AudioClip::AudioClip(std::string name, const ClipDefinition& definition)
     : name(std::move(name)),
       definition(definition),
-      samples(Synthesize(definition)),
+      sampleCount(SynthesizedSampleCount(definition)),
       id(nextClipId++) {}
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::string name,
@@ -18,8 +18,16 @@ std::shared_ptr<const AudioClip> AudioClip::Make(std::string name,
   return std::make_shared<const AudioClip>(std::move(name), definition);
 }
 
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+  std::call_once(synthesised, [this] {
+    samples = Synthesize(definition);
+    synthesisedYet = true;
+  });
+  return samples;
+}
+
 float AudioClip::LengthSeconds() const {
-  return static_cast<float>(samples.size()) / static_cast<float>(AUDIO_SAMPLE_RATE);
+  return static_cast<float>(sampleCount) / static_cast<float>(AUDIO_SAMPLE_RATE);
 }
 
 }  // namespace engine

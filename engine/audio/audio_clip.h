@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,19 +11,24 @@
 
 namespace engine {
 
-/// A named, already synthesised sound. Clips are immutable and shared: sources and backends
-/// hold them through shared_ptr, so a clip lives as long as anything still plays it.
+/// A named sound made from its definition. Clips are immutable and shared: sources and backends
+/// hold them through shared_ptr, so a clip lives as long as anything still plays it. The
+/// samples are synthesised at their first use, so a run that never sounds them never pays.
 class AudioClip {
  public:
   AudioClip(std::string name, const ClipDefinition& definition);
 
-  /// Makes a shared clip from its definition (synthesises it once).
+  /// Makes a shared clip from its definition.
   static std::shared_ptr<const AudioClip> Make(std::string name, const ClipDefinition& definition);
 
   const std::string& Name() const { return name; }
   const ClipDefinition& Definition() const { return definition; }
-  /// Mono signed 16-bit samples at AUDIO_SAMPLE_RATE.
-  const std::vector<std::int16_t>& Samples() const { return samples; }
+  /// Mono signed 16-bit samples at AUDIO_SAMPLE_RATE (synthesised at the first call).
+  const std::vector<std::int16_t>& Samples() const;
+  /// Number of samples, known without synthesising them.
+  std::size_t SampleCount() const { return sampleCount; }
+  /// Whether the samples have been made yet.
+  bool IsSynthesised() const { return synthesisedYet.load(); }
   /// Length of one play in seconds.
   float LengthSeconds() const;
   /// Unique per clip object, increasing in creation order; backends key their caches by it.
@@ -30,7 +37,10 @@ class AudioClip {
  private:
   std::string name;
   ClipDefinition definition;
-  std::vector<std::int16_t> samples;
+  std::size_t sampleCount;
+  mutable std::once_flag synthesised;
+  mutable std::atomic<bool> synthesisedYet = false;
+  mutable std::vector<std::int16_t> samples;
   std::uint64_t id;
 };
 

@@ -15,6 +15,9 @@ AudioSystem::~AudioSystem() = default;
 
 ClipPtr AudioSystem::RegisterClip(const std::string& name, const ClipDefinition& definition) {
   ClipPtr clip = AudioClip::Make(name, definition);
+  if (backend->NeedsSamples()) {
+    clip->Samples();
+  }
   clips[name] = clip;
   return clip;
 }

@@ -19,7 +19,8 @@ class AudioSystem : public System {
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;
 
-  /// Synthesises a clip and stores it under `name` (replacing an older one of that name).
+  /// Makes a clip and stores it under `name` (replacing an older one of that name). It is
+  /// synthesised now when the backend plays samples, else only if something asks for them.
   ClipPtr RegisterClip(const std::string& name, const ClipDefinition& definition);
   /// nullptr when there is no clip of that name.
   ClipPtr FindClip(const std::string& name) const;

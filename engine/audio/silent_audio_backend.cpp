@@ -21,7 +21,7 @@ void SilentAudioBackend::Play(int channel, const ClipPtr& clip, bool loop, float
   c.loop = loop;
   c.volume = ClampVolume(volume);
   c.elapsed = 0.0f;
-  c.playing = !clip->Samples().empty();
+  c.playing = clip->SampleCount() > 0;
   history.push_back({channel, clip->Name(), loop, c.volume});
 }
 

@@ -31,6 +31,7 @@ class SilentAudioBackend : public AudioBackend {
   void SetVolume(int channel, float volume) override;
   bool IsPlaying(int channel) const override;
   void Advance(float seconds) override;
+  bool NeedsSamples() const override { return false; }
 
   /// State of one channel; channel must be in range.
   const Channel& ChannelState(int channel) const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/audio/audio_channels.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
 
 namespace engine {
@@ -97,6 +98,27 @@ TEST_F(SilentBackendTest, VolumeChangesReachTheChannel) {
   EXPECT_FLOAT_EQ(backend.ChannelState(c).volume, 1.0f);
   ASSERT_EQ(backend.History().size(), 1u);
   EXPECT_EQ(backend.History()[0].clip, "coin");
+}
+
+TEST(AudioSystemClips, SynthesisedOnlyForABackendThatPlaysSamples) {
+  ClipDefinition d;
+  d.duration = 0.5f;
+  AudioSystem silent(std::make_unique<SilentAudioBackend>());
+  ClipPtr quiet = silent.RegisterClip("shot", d);
+  silent.Backend().Play(0, quiet, false, 1.0f);
+  silent.Channels().Advance(0.2f);
+  EXPECT_TRUE(silent.Backend().IsPlaying(0)) << "timed by its length alone";
+  EXPECT_FLOAT_EQ(quiet->LengthSeconds(), 0.5f);
+  EXPECT_FALSE(quiet->IsSynthesised());
+  EXPECT_EQ(quiet->Samples().size(), quiet->SampleCount()) << "made when asked for";
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto mixer = OpenSdlMixerBackend(error);
+  unsetenv("SDL_AUDIODRIVER");
+  if (!mixer) GTEST_SKIP() << error;
+  AudioSystem sounding(std::move(mixer));
+  EXPECT_TRUE(sounding.RegisterClip("shot", d)->IsSynthesised()) << "no pause at its first play";
 }
 
 TEST(AudioBackendFactory, HeadlessAndDummyDriverAreSilent) {
