@@ -1,7 +1,8 @@
 // Battles of a fixed size, played from the game's own scene data: T legend turrets with two
 // guns each fire at E enemies that are held on the field (they cannot die; one that leaves
 // is replaced at once), so every frame has the same work. Reports microseconds per frame and
-// the enemies and bullets alive on average.
+// the enemies and bullets alive on average. Every run plays the same 3000 frames, so two
+// builds of the game compare on the same battle.
 //
 // The second benchmark plays the same held battle in a fresh world and in one where every
 // pooled enemy has been used once (each first life fills its damage-number pools), to show
@@ -170,6 +171,7 @@ BENCHMARK(BM_HeldBattleFrame)
     ->Args({10, 8})
     ->Args({10, 40})
     ->Args({30, 80})
+    ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
 // used 0: a fresh world; used 1: every pooled enemy had one life before the battle.
@@ -177,6 +179,11 @@ void BM_PoolsUsedOnceFrame(benchmark::State& state) {
   HeldBattle battle(10, 8, state.range(0) != 0);
   Measure(state, battle);
 }
-BENCHMARK(BM_PoolsUsedOnceFrame)->ArgName("used")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoolsUsedOnceFrame)
+    ->ArgName("used")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
