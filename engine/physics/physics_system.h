@@ -22,8 +22,9 @@ class RigidBody;
 /// Runs the physics of a World: each fixed step it teleports bodies whose transforms code has
 /// moved, steps the simulation once, writes moving bodies back to their transforms, and then
 /// calls OnContactBegin on every component of both entities of each pair of colliders that
-/// began to touch (once per touch). Queries see every collider where its transform is now.
-/// Add it to the World before the entities that use physics.
+/// began to touch (once per touch) where at least one has a non-kinematic rigid body: two
+/// bodies that only code moves push nothing and report no contact. Queries see every collider
+/// where its transform is now. Add it to the World before the entities that use physics.
 class PhysicsSystem : public System {
  public:
   PhysicsSystem();

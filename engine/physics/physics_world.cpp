@@ -63,6 +63,21 @@ float InnerRadius(const ShapeDesc& s) {
   return MIN_EXTENT;
 }
 
+// Pairs of layers that meet, and of which at least one body is moved by the simulation: two
+// bodies that only code moves (static or kinematic) push nothing and report no contact, so
+// they are never paired at all.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+        (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+      return false;
+    }
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !objectA->isStaticOrKinematicObject() || !objectB->isStaticOrKinematicObject();
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -84,6 +99,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter pairFilter;
   std::vector<Body> bodies;
   std::vector<std::uint32_t> freeSlots;
   std::size_t liveCount = 0;
@@ -95,6 +111,7 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Only moved bodies need new bounds; teleports update their own.
     world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   }
 
   ~Impl() {

@@ -56,7 +56,8 @@ struct BodyId {
   friend bool operator==(BodyId, BodyId) = default;
 };
 
-/// A pair of shapes that started to touch in the last step. `a` has the lower order key.
+/// A pair of shapes that started to touch in the last step, at least one of them on a dynamic
+/// body. `a` has the lower order key.
 struct ContactEvent {
   void* shapeA = nullptr;
   void* bodyA = nullptr;

@@ -67,5 +67,36 @@ TEST(PhysicsWorld, ShapesOfOneBodyAreReportedApart) {
   EXPECT_NEAR(begins[0].normalOnA.z, 1.0f, 1e-3f);  // from the ball toward the box
 }
 
+TEST(PhysicsWorld, OnlyPairsWithABodyTheSimulationMovesReportContacts) {
+  PhysicsWorld world;
+  world.SetGravity({0, 0, 0});
+  int wallTag, moverTag, otherTag;
+  world.CreateBody(Body({Box({1, 1, 1}, &wallTag, 1)}, {0, 0, 0}, BodyMotion::Static, 0));
+  const BodyId mover =
+      world.CreateBody(Body({Box({1, 1, 1}, &moverTag, 2)}, {-3, 0, 0}, BodyMotion::Kinematic, 0));
+  world.CreateBody(Body({Box({1, 1, 1}, &otherTag, 3)}, {3, 0, 0}, BodyMotion::Kinematic, 0));
+  std::vector<ContactEvent> begins;
+  const auto stepAll = [&](int steps, auto move) {
+    for (int i = 0; i < steps; ++i) {
+      move(i);
+      world.Step();
+      begins.insert(begins.end(), world.ContactBegins().begin(), world.ContactBegins().end());
+    }
+  };
+  // Code moves the kinematic box through the static one and into the other kinematic one.
+  stepAll(61, [&](int i) { world.SetPose(mover, {-3.0f + 0.1f * i, 0, 0}, {1, 0, 0, 0}); });
+  EXPECT_TRUE(begins.empty()) << "two bodies that only code moves push nothing";
+  std::vector<QueryHit> hits;
+  world.OverlapSphere({3, 0, 0}, 0.1f, ALL_LAYERS, hits);
+  EXPECT_EQ(hits.size(), 2u) << "queries still find both";
+
+  // Made dynamic where it stands, it touches the kinematic box it overlaps.
+  world.SetMotion(mover, BodyMotion::Dynamic);
+  stepAll(1, [](int) {});
+  ASSERT_EQ(begins.size(), 1u);
+  EXPECT_EQ(begins[0].shapeA, &moverTag);
+  EXPECT_EQ(begins[0].shapeB, &otherTag);
+}
+
 }  // namespace
 }  // namespace engine
