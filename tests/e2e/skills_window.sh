@@ -24,8 +24,8 @@ set_pref NormalStageData int 30
 set_pref SkillBombData int 5
 set_pref PlayerGemData int 800
 
-# Window pixels at 540 x 960: (270, 437) shows the ground a unit in front of the middle
-# turret, (270, 364) two and a half units in front of it.
+# Window pixels at 540 x 960 (from the bottom left): (270, 437) shows the ground half a unit in
+# front of the middle turret, (270, 364) two and a quarter units in front of it.
 cat > "$dir/skills.txt" <<SCRIPT
 frames 20
 click SkillMenuButton
