@@ -241,15 +241,25 @@ TEST_F(EnemyTest, CoinsAreWorthTheStageAndTheGoldBonus) {
   struct Case {
     int32_t stage;
     float goldBonus;
+    float ancientCoin;  // the relic's percent, added to the gold bonus
     int32_t low, high;  // worth of one coin, both included
   };
-  const Case cases[] = {{1, 0.0f, 16, 18}, {891, 0.0f, 5993, 7190}, {1, 25.0f, 20, 22}};
+  const Case cases[] = {{1, 0.0f, 0.0f, 16, 18},
+                        {891, 0.0f, 0.0f, 5993, 7190},
+                        {1, 25.0f, 0.0f, 20, 22},
+                        {1, 15.0f, 10.0f, 20, 22},
+                        {1, 0.0f, 100.0f, 32, 36}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", bonus " + std::to_string(c.goldBonus));
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", bonus " + std::to_string(c.goldBonus) +
+                 ", relic " + std::to_string(c.ancientCoin));
     Store().SetInt(Constant::NormalStageData, c.stage);
     engine::Entity* e = world.CreateEntity("Attributes");
     auto* attributes = e->AddComponent<AttributeManager>();
     attributes->goldIncrementLevel = FixedValue(c.goldBonus);
+    auto* relics = e->AddComponent<RelicManager>();
+    relics->relicLevels.resize(static_cast<size_t>(Relic::Count));
+    relics->relicLevels[static_cast<size_t>(Relic::AncientCoin)] =
+        FixedValue<RelicLevelHandler>(c.ancientCoin);
     Enemy* enemy = MakeEnemy({0, 0, 0}, EnemyKind{.moveSpeed = 0.0f});
     int lowest = 1 << 30, highest = 0;
     for (int life = 0; life < 200; ++life) {

@@ -87,6 +87,23 @@ TEST_F(MetalProductionTest, MainScreenLuckAddsTwoUnitsAndALuckyCompletingStepPay
   EXPECT_EQ(StoredAmount(0), 1);
 }
 
+TEST_F(MetalProductionTest, MetalScreenCreatorsReadTheKeyForTheirLengthAndTheCloverForPayouts) {
+  Store().SetInt(Constant::RelicVersatileKeyData, 5);  // 25: 300 units per metal
+  Store().SetInt(Constant::RelicLuckyCloverData, 10);  // 100: every payout is lucky
+  SaveCreators({298});
+  Load("MainScene");
+  Load("MetalCreateScene");
+  TurretMetalCreator* creator = Creators()[0];
+  EXPECT_EQ(creator->amountPerMetal, 300);
+  Steps(1);
+  EXPECT_EQ(creator->CurrentAmount(), 299) << "luck doubles no step here, only the payout";
+  EXPECT_EQ(Metal(), 0);
+  Steps(1);
+  EXPECT_EQ(Metal(), 2);
+  EXPECT_EQ(creator->metalText->GetText(), "+2");
+  EXPECT_EQ(creator->CurrentAmount(), 0);
+}
+
 TEST_F(MetalProductionTest, TheBalanceStaysAtTheCeilingWhileCreatorsCycle) {
   Store().SetInt(Constant::PlayerMetalData, GameManager::MAX_ITEM_COUNT);
   SaveCreators({399});
