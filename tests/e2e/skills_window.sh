@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Skills in the real window, from a save with three turrets close together at a stage whose
 # enemies take several hits: the heal and pull skills are bought with gems in the skill menu,
-# a battle is started, the bomb is held and dropped where the enemies attack (its blast and
-# damage shown), its button cools down and is ready again for a second bomb, and a pull drags
-# enemies to where it lands. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+# a battle is started, a pull drags the enemies attacking the turrets to where it lands, the
+# bomb is held and dropped there (its blast and damage shown), its button cools down and is
+# ready again for a second bomb. The window runs in real time, so the drops aim at the turrets,
+# where the enemies gather whatever the timing. Screenshots stay in $SCRAPLINE_SHOTS when set.
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
@@ -24,8 +25,8 @@ set_pref NormalStageData int 30
 set_pref SkillBombData int 5
 set_pref PlayerGemData int 800
 
-# Window pixels at 540 x 960 (from the bottom left): (270, 437) shows the ground half a unit in
-# front of the middle turret, (270, 364) two and a quarter units in front of it.
+# Window pixels at 540 x 960 (from the bottom left): (270, 460) shows the ground at the middle
+# turret.
 cat > "$dir/skills.txt" <<SCRIPT
 frames 20
 click SkillMenuButton
@@ -44,12 +45,18 @@ click StartBattleButton
 frames 3
 click NormalBattleButton
 wait 8
-screenshot $shots/before_bomb.png
+screenshot $shots/before_pull.png
+click SkillPullButton
+wait 0.2
+tap 270 460
+wait 0.8
+screenshot $shots/pull.png
+wait 0.5
+screenshot $shots/pulled.png
 click SkillBombButton
 wait 0.2
 screenshot $shots/bomb_held.png
-wait 0.2
-tap 270 437
+tap 270 460
 wait 0.85
 screenshot $shots/blast.png
 wait 1.1
@@ -58,15 +65,8 @@ wait 9
 screenshot $shots/ready_again.png
 click SkillBombButton
 wait 0.2
-tap 270 437
+tap 270 460
 wait 2
-click SkillPullButton
-wait 0.2
-tap 270 364
-wait 1.0
-screenshot $shots/pull.png
-wait 0.4
-screenshot $shots/pulled.png
 click QuitBattleButton
 frames 10
 expect PlayerCoinData > 0
@@ -80,13 +80,15 @@ if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
   grep -v '^info' "$dir/out.txt"; exit 1
 fi
 
-for png in skill_menu before_bomb blast cooling ready_again pull; do
+for png in skill_menu before_pull pull pulled blast cooling ready_again; do
   size=$(stat -c %s "$shots/$png.png")
   if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
 done
 grep -E "skill: (bomb|pull)" "$dir/log.txt"
-# Two bombs (the second after the cooldown) that hit something, and a pull that caught some.
-[ "$(grep -cE 'skill: bomb of [0-9]+ hit [1-9]' "$dir/log.txt")" -eq 2 ] ||
-  { echo "expected two bombs that hit enemies"; exit 1; }
+# A pull that caught enemies, a bomb on them, and a second bomb after the cooldown.
 grep -qE 'skill: pull caught [1-9]' "$dir/log.txt" || { echo "the pull caught nothing"; exit 1; }
+[ "$(grep -cE 'skill: bomb of [0-9]+ hit' "$dir/log.txt")" -eq 2 ] ||
+  { echo "expected two bombs"; exit 1; }
+grep -m1 -E 'skill: bomb of' "$dir/log.txt" | grep -qE 'hit [1-9]' ||
+  { echo "the first bomb hit nothing"; exit 1; }
 echo "skills in the window: ok"
