@@ -1,5 +1,6 @@
 #include "game/battle/boss_battle_manager.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -46,6 +47,7 @@ engine::Sequence BossBattleManager::StartBattle() {
   if (isGameOver) {
     co_return;
   }
+  fightStart = GetWorld().Time().NowPrecise();
   std::vector<char> taken(enemySpawnPoints.size(), 0);
   for (size_t i = 0; i < enemies.size(); ++i) {
     if (!SpawnFightEnemy(i, taken)) {
@@ -108,6 +110,11 @@ void BossBattleManager::GameOver() {
     GetWorld().Destroy(enemy.Get());
   }
   fightEnemies.clear();
+
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", GetWorld().Time().NowPrecise() - fightStart);
+  engine::LogInfo("boss battle " + std::to_string(bossIndex) + (success ? " won" : " lost") +
+                  " after " + seconds + " s");
 
   MainUIManager* screen = Screen();
   if (!success) {

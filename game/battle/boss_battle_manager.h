@@ -49,6 +49,8 @@ class BossBattleManager : public BattleManager {
   // Makes the enemy of template `index` of `enemies`; false when the template is missing.
   bool SpawnFightEnemy(size_t index, std::vector<char>& taken);
   void GrantRewards();
+
+  double fightStart = 0;  // game clock when the enemies came
 };
 
 }  // namespace game

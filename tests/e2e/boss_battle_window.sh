@@ -18,8 +18,25 @@ play() {
   local name="$1"
   local run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/$name.txt")
   if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
-  if ! SDL_AUDIODRIVER=dummy "${run[@]}" 2> "$dir/$name.log"; then cat "$dir/$name.log"; return 1; fi
+  if ! SDL_AUDIODRIVER=dummy "${run[@]}" --log "$dir/$name.log" 2> "$dir/$name.err"; then
+    cat "$dir/$name.err"; return 1
+  fi
 }
+
+# Before any win only boss 1 can be fought: boss 2's button is locked.
+cat > "$dir/order.txt" <<SCRIPT
+frames 20
+click StartBattleButton
+frames 3
+click BossMenuButton
+frames 5
+click BossButton2
+quit
+SCRIPT
+if (play order) > /dev/null; then echo "boss 2's button took a tap before boss 1 was beaten"; exit 1; fi
+if ! grep -q "BossButton2 is not interactable" "$dir/order.err"; then
+  echo "boss 2's button was not refused by the order:"; cat "$dir/order.err"; exit 1
+fi
 
 cat > "$dir/win.txt" <<SCRIPT
 frames 20
@@ -33,6 +50,9 @@ wait 6
 screenshot $shots/boss_fight.png
 wait 24
 screenshot $shots/boss_won.png
+expect-text BossResultText 보스 사냥에 성공하셨습니다!
+expect-text BossResultGemText 20
+expect-text BossResultCoinText 200000
 expect BossCompleteData0 == 1
 expect PlayerGemData >= 20
 expect PlayerCoinData >= 200000
@@ -46,6 +66,7 @@ screenshot $shots/boss_menu_after.png
 quit
 SCRIPT
 play win
+grep -q "boss battle 0 won" "$dir/win.log" || { echo "the game logged no win against boss 0"; exit 1; }
 
 # After a restart boss 2 can be fought (and quitting its fight changes no completion key)...
 cat > "$dir/again.txt" <<SCRIPT
@@ -59,6 +80,9 @@ click BossButton2
 wait 2
 click QuitBattleButton
 frames 5
+expect-text BossResultText 보스 사냥에 실패하셨습니다
+expect-text BossResultGemText 0
+expect-text BossResultCoinText 0
 expect BossCompleteData0 == 1
 expect BossCompleteData1 == 0
 quit
@@ -76,12 +100,12 @@ click BossButton1
 quit
 SCRIPT
 if (play locked) > /dev/null; then echo "boss 1's button took a tap during its cooldown"; exit 1; fi
-if ! grep -q "BossButton1 is not interactable" "$dir/locked.log"; then
-  echo "boss 1's button was not refused for its cooldown:"; cat "$dir/locked.log"; exit 1
+if ! grep -q "BossButton1 is not interactable" "$dir/locked.err"; then
+  echo "boss 1's button was not refused for its cooldown:"; cat "$dir/locked.err"; exit 1
 fi
 
-if grep -q "warning: ui:" "$dir/win.log" "$dir/again.log"; then
-  echo "a control's binding failed:"; grep "warning: ui:" "$dir/win.log" "$dir/again.log"; exit 1
+if grep -q "warning: ui:" "$dir/win.err" "$dir/again.err"; then
+  echo "a control's binding failed:"; grep "warning: ui:" "$dir/win.err" "$dir/again.err"; exit 1
 fi
 for png in boss_menu boss_fight boss_won boss_menu_after boss_menu_restart; do
   size=$(stat -c %s "$shots/$png.png")
