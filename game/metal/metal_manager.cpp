@@ -106,7 +106,9 @@ void MetalManager::OnDestroy() {
 }
 
 void MetalManager::UpdateAmountPerMetal() {
-  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), false);
+  // Halved while a speed-up runs: a relic refresh during one (opening the relic menu) must not
+  // undo it, or its end would double the units past their normal count.
+  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), IsSpeedUp());
 }
 
 void MetalManager::SpeedUp() {
@@ -148,7 +150,7 @@ void MetalManager::OnFixedStep() {
 }
 
 void MetalManager::SetMetalCreators() {
-  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), IsSpeedUp());
+  UpdateAmountPerMetal();
   creatorAmounts.clear();
   const int32_t count = StoredCreatorCount();
   creatorAmounts.reserve(static_cast<size_t>(count));

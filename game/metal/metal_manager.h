@@ -43,7 +43,7 @@ class MetalManager : public engine::Component {
 
   void DeclareFields(engine::FieldList& f) override;
 
-  /// Recomputes `amountPerMetal` from the VersatileKey relic (not halved).
+  /// Recomputes `amountPerMetal` from the VersatileKey relic, halved during a speed-up.
   void UpdateAmountPerMetal();
   /// Halves / doubles `amountPerMetal` (the metal speed-up).
   void SpeedUp();

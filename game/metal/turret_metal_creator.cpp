@@ -43,9 +43,7 @@ void TurretMetalCreator::OnFirstRun() {
       c->GetTransform().SetRotation(camera->GetTransform().Rotation());
     }
   }
-  const GameManager* game = GameManager::instance.Get();
-  amountPerMetal =
-      ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), game && game->IsOnMetalSpeedUp());
+  UpdateAmountPerMetal();
   SetAmount(StoredCreatorAmount(index));
 }
 
@@ -56,7 +54,9 @@ void TurretMetalCreator::OnFixedStep() {
 }
 
 void TurretMetalCreator::UpdateAmountPerMetal() {
-  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), false);
+  const GameManager* game = GameManager::instance.Get();
+  amountPerMetal =
+      ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), game && game->IsOnMetalSpeedUp());
 }
 
 void TurretMetalCreator::SpeedUp() {

@@ -41,7 +41,7 @@ class TurretMetalCreator : public engine::Component {
 
   int32_t CurrentAmount() const { return currentAmount; }
 
-  /// Recomputes `amountPerMetal` from the VersatileKey relic (not halved).
+  /// Recomputes `amountPerMetal` from the VersatileKey relic, halved during a speed-up.
   void UpdateAmountPerMetal();
   /// Halves / doubles `amountPerMetal` (the metal speed-up).
   void SpeedUp();

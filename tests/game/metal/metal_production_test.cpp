@@ -56,6 +56,19 @@ TEST_F(MetalProductionTest, ABoughtVersatileKeyLevelShortensTheMainScreensMetalA
   EXPECT_EQ(manager->amountPerMetal, 380);
 }
 
+TEST_F(MetalProductionTest, ARelicRefreshDuringASpeedUpKeepsItHalvedUntilItsEnd) {
+  Load("MainScene");
+  gameManager->SpeedUpMetalCreate();
+  Load("MetalCreateScene");
+  Load("MainScene");
+  ASSERT_EQ(manager->amountPerMetal, 200);
+  // Opening the relic menu refreshes every relic row.
+  RelicManager::instance->GetLevel(Relic::VersatileKey)->UpdateMainUI();
+  EXPECT_EQ(manager->amountPerMetal, 200);
+  gameManager->SpeedDownMetalCreate();
+  EXPECT_EQ(manager->amountPerMetal, 400) << "back to normal, not doubled past it";
+}
+
 TEST_F(MetalProductionTest, MainScreenPaysOneMetalPer400StepsPerCreatorAndStoresEveryStep) {
   SaveCreators({0, 390});
   Load("MainScene");
