@@ -5,6 +5,7 @@
 
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/scene/world.h"
 
@@ -31,6 +32,52 @@ class StatsStep : public ScriptStep {
   }
 };
 
+// Drags from where an object stands on the screen (seen by the main camera) to a pixel, over
+// `seconds`: the finger goes down on the object's first frame and up on the last.
+class DragObjectStep : public ScriptStep {
+ public:
+  DragObjectStep(std::string name, glm::vec2 to, float seconds)
+      : name_(std::move(name)), to_(to), seconds_(seconds) {}
+  bool Run(ScriptContext& context) override {
+    if (!started_) {
+      World* world = context.GetWorld();
+      Entity* object = world ? world->FindByName(name_) : nullptr;
+      Camera* camera = world ? Camera::Main(*world) : nullptr;
+      if (!object || !camera) {
+        context.Fail(
+            where + ": dragobject: " +
+            (object ? std::string("no main camera") : "no active object named '" + name_ + "'"));
+        return true;
+      }
+      const glm::vec3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
+      from_ = glm::vec2(point.x, point.y);
+      LogInfo(where + ": dragobject " + name_ + " from " + std::to_string(from_.x) + " " +
+              std::to_string(from_.y));
+      started_ = true;
+      context.QueuePointer({PointerEventKind::Move, from_});
+      context.QueuePointer({PointerEventKind::Down, from_});
+      return false;
+    }
+    elapsed_ += context.FrameSeconds();
+    if (elapsed_ + 1e-6f >= seconds_) {
+      context.QueuePointer({PointerEventKind::Move, to_});
+      context.QueuePointer({PointerEventKind::Up, to_});
+      return true;
+    }
+    context.QueuePointer({PointerEventKind::Move, from_ + (to_ - from_) * (elapsed_ / seconds_)});
+    return false;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  std::string name_;
+  glm::vec2 from_{0.0f};
+  glm::vec2 to_;
+  float seconds_;
+  float elapsed_ = 0.0f;
+  bool started_ = false;
+};
+
 }  // namespace
 
 void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
@@ -41,6 +88,22 @@ void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
           return nullptr;
         }
         return std::make_unique<StatsStep>();
+      });
+  commands.Register(
+      "dragobject",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        glm::vec2 to;
+        float seconds;
+        if (!ExpectScriptArgs(args, 4, "dragobject", "NAME X Y SECONDS", error) ||
+            !ParseScriptFloat(args[1], to.x, error) || !ParseScriptFloat(args[2], to.y, error) ||
+            !ParseScriptFloat(args[3], seconds, error)) {
+          return nullptr;
+        }
+        if (seconds < 0.0f) {
+          error = "dragobject needs a time of zero or more seconds";
+          return nullptr;
+        }
+        return std::make_unique<DragObjectStep>(args[0], to, seconds);
       });
 }
 
