@@ -136,9 +136,42 @@ class ExpectTextStep : public ScriptStep {
   std::string expected;
 };
 
+// Fails the run unless the one object named (or at the path) is shown or hidden as expected.
+class ShownStep : public ScriptStep {
+ public:
+  ShownStep(std::string target, bool shown) : target(std::move(target)), shown(shown) {}
+
+  bool Run(ScriptContext& context) override {
+    World* world = context.GetWorld();
+    const std::vector<Entity*> found =
+        world ? FindAllByPath(*world, target) : std::vector<Entity*>{};
+    if (found.size() != 1) {
+      context.Fail(where + ": shown " + target + ": " +
+                   (found.empty() ? std::string("no object of that name")
+                                  : std::to_string(found.size()) + " objects of that name"));
+    } else if (found.front()->IsActiveInHierarchy() != shown) {
+      context.Fail(where + ": shown " + target + ": it is " + (shown ? "hidden" : "shown"));
+    }
+    return true;
+  }
+
+ private:
+  std::string target;
+  bool shown;
+};
+
 }  // namespace
 
 void RegisterUiScriptCommands(ScriptCommandTable& commands) {
+  commands.Register(
+      "shown",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.size() != 2 || (args[1] != "yes" && args[1] != "no")) {
+          error = "shown needs NAME_OR_PATH yes|no";
+          return nullptr;
+        }
+        return std::make_unique<ShownStep>(args[0], args[1] == "yes");
+      });
   commands.Register(
       "expect-text",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {

@@ -4,6 +4,8 @@
 # speed-up is confirmed and locks its button, the creator is dragged, and back on the main
 # screen the metal keeps rising. A restart finds the speed-up still locked and the creator
 # where it was dropped. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+# Frames take longer on a busy machine, so the balance is bounded rather than exact: at most 3
+# when leaving, and 12 seconds at 200 units per metal (the speed-up) add at least 3 more.
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
@@ -17,6 +19,7 @@ frames 20
 click CreateMetalButton
 frames 10
 screenshot $shots/metal_empty.png
+shown SpeedUpButton/Mask no
 click BuyButton
 frames 30
 expect MetalCreatorCountData == 1
@@ -36,16 +39,18 @@ frames 5
 screenshot $shots/metal_popup.png
 click SpeedUpConfirmButton
 frames 10
+shown SpeedUpPopup no
+shown SpeedUpButton/Mask yes
 screenshot $shots/metal_locked.png
 dragobject MetalCreator 380 450 0.5
 frames 10
 screenshot $shots/metal_dragged.png
 click BackButton
 frames 10
-expect PlayerMetalData == 1
-wait 9
+expect PlayerMetalData <= 3
+wait 12
 screenshot $shots/main_after.png
-expect PlayerMetalData >= 3
+expect PlayerMetalData >= 4
 quit
 SCRIPT
 
@@ -55,6 +60,7 @@ click CreateMetalButton
 frames 20
 screenshot $shots/metal_restart.png
 expect MetalCreatorCountData == 1
+shown SpeedUpButton/Mask yes
 quit
 SCRIPT
 

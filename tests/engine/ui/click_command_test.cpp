@@ -146,6 +146,31 @@ TEST_F(ClickCommandTest, StopsTheRunWithTheReason) {
   EXPECT_EQ(failures.back(), "ui.txt:1: click needs NAME_OR_PATH");
 }
 
+TEST_F(ClickCommandTest, ShownChecksWhetherAnObjectIsInTheHierarchy) {
+  Entity* popup = world.CreateEntity("Popup", canvas);
+  world.CreateEntity("Mask", popup);
+  world.CreateEntity("Mask", canvas);
+  popup->SetActive(false);
+  struct Case {
+    const char* line;
+    const char* failure;  // empty: the step holds
+  };
+  for (const Case c : {Case{"shown Popup no", ""}, Case{"shown Canvas/Mask yes", ""},
+                       Case{"shown Popup/Mask no", ""},
+                       Case{"shown Popup yes", "ui.txt:1: shown Popup: it is hidden"},
+                       Case{"shown Mask no", "ui.txt:1: shown Mask: 2 objects of that name"},
+                       Case{"shown Gone no", "ui.txt:1: shown Gone: no object of that name"}}) {
+    failures.clear();
+    Load(c.line);
+    Play();
+    EXPECT_EQ(failures, std::string(c.failure).empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.failure})
+        << c.line;
+  }
+  EXPECT_FALSE(Script::Parse("shown Popup maybe\n", "ui.txt", commands, failures.emplace_back()));
+  EXPECT_EQ(failures.back(), "ui.txt:1: shown needs NAME_OR_PATH yes|no");
+}
+
 TEST_F(ClickCommandTest, ACoveredControlIsNotClicked) {
   AddButton("Play", 0, 0, 400, 400);
   Button* cover = AddButton("Dialog", 0, 0, 1080, 1920);
