@@ -99,17 +99,19 @@ bool StoreExpectation::Parse(const std::vector<std::string>& args, StoreExpectat
     return false;
   }
   if (!IsValidStoreKey(args[0])) {
-    error = "expect: '" + args[0] + "' is not a key (letters, digits or '_')";
+    error =
+        "expect: " + engine::QuoteScriptWord(args[0]) + " is not a key (letters, digits or '_')";
     return false;
   }
   const std::optional<Op> op = ParseOp(args[1]);
   if (!op) {
-    error = "expect: '" + args[1] + "' is not one of == != < <= > >=";
+    error = "expect: " + engine::QuoteScriptWord(args[1]) + " is not one of == != < <= > >=";
     return false;
   }
   if (const game::Constant::Entry* entry = game::Constant::Find(args[0]);
       entry && entry->kind != game::KeyKind::Text && !ParseStoreFloat(args[2])) {
-    error = "expect: " + args[0] + " holds a number and '" + args[2] + "' is not one";
+    error = "expect: " + args[0] + " holds a number and " + engine::QuoteScriptWord(args[2]) +
+            " is not one";
     return false;
   }
   out.key = args[0];
@@ -131,7 +133,8 @@ bool StoreExpectation::Holds(const engine::Store& store, std::string& message) c
       } else if (const std::optional<float> wantedFloat = ParseStoreFloat(value)) {
         holds = Compare<double>(stored, op, *wantedFloat);
       } else {
-        message = head + key + " holds an integer and '" + value + "' is not a number";
+        message = head + key + " holds an integer and " + engine::QuoteScriptWord(value) +
+                  " is not a number";
         return false;
       }
       break;
@@ -141,7 +144,8 @@ bool StoreExpectation::Holds(const engine::Store& store, std::string& message) c
       shown = FloatText(stored);
       const std::optional<float> wanted = ParseStoreFloat(value);
       if (!wanted) {
-        message = head + key + " holds a float and '" + value + "' is not a number";
+        message = head + key + " holds a float and " + engine::QuoteScriptWord(value) +
+                  " is not a number";
         return false;
       }
       holds = Compare<float>(stored, op, *wanted);

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -142,6 +145,7 @@ ScriptCommandFactory PointerCommand(const std::string& name, PointerEventKind ki
   };
 }
 
+// The words of a line; a word that starts with '#' begins a comment to the end of the line.
 std::vector<std::string> SplitWords(std::string_view line) {
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -154,19 +158,54 @@ std::vector<std::string> SplitWords(std::string_view line) {
       ++i;
     }
     if (i > start) {
+      if (line[start] == '#') {
+        break;
+      }
       words.emplace_back(line.substr(start, i - start));
     }
   }
   return words;
 }
 
+// A time in seconds a command waits or moves for: finite, zero or more, at most a day.
+bool ParseScriptSeconds(const std::string& text, const std::string& name, float& out,
+                        std::string& error) {
+  if (!ParseScriptFloat(text, out, error)) {
+    return false;
+  }
+  if (out < 0.0f || out > MAX_SCRIPT_SECONDS) {
+    error = name + " needs a time of zero or more seconds, at most 86400";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string QuoteScriptWord(std::string_view text) {
+  constexpr std::size_t MAX_SHOWN = 40;
+  std::string out = "'";
+  for (std::size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\' && c != '\'') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
+  if (text.size() > MAX_SHOWN) {
+    out += "...";
+  }
+  return out + "'";
+}
 
 bool ParseScriptFloat(const std::string& text, float& out, std::string& error) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   if (ec != std::errc() || ptr != end || !std::isfinite(out)) {
-    error = "'" + text + "' is not a number";
+    error = QuoteScriptWord(text) + " is not a number";
     return false;
   }
   return true;
@@ -176,7 +215,7 @@ bool ParseScriptInt(const std::string& text, int& out, std::string& error) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   if (ec != std::errc() || ptr != end) {
-    error = "'" + text + "' is not a whole number";
+    error = QuoteScriptWord(text) + " is not a whole number";
     return false;
   }
   return true;
@@ -197,11 +236,7 @@ ScriptCommandTable::ScriptCommandTable() {
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
         float seconds;
         if (!ExpectScriptArgs(args, 1, "wait", "SECONDS", error) ||
-            !ParseScriptFloat(args[0], seconds, error)) {
-          return nullptr;
-        }
-        if (seconds < 0.0f) {
-          error = "wait needs a time of zero or more seconds";
+            !ParseScriptSeconds(args[0], "wait", seconds, error)) {
           return nullptr;
         }
         return std::make_unique<WaitStep>(seconds);
@@ -239,11 +274,7 @@ ScriptCommandTable::ScriptCommandTable() {
         float seconds;
         if (!ExpectScriptArgs(args, 5, "drag", "X1 Y1 X2 Y2 SECONDS", error) ||
             !ParsePoint(args, 0, from, error) || !ParsePoint(args, 2, to, error) ||
-            !ParseScriptFloat(args[4], seconds, error)) {
-          return nullptr;
-        }
-        if (seconds < 0.0f) {
-          error = "drag needs a time of zero or more seconds";
+            !ParseScriptSeconds(args[4], "drag", seconds, error)) {
           return nullptr;
         }
         return std::make_unique<DragStep>(from, to, seconds);
@@ -282,6 +313,10 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
   Script script;
   int lineNumber = 0;
   std::size_t pos = 0;
+  // Editors may start a UTF-8 file with a byte-order mark; it is no part of the first command.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    pos = 3;
+  }
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) {
@@ -294,20 +329,20 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
       line.remove_suffix(1);
     }
     std::vector<std::string> words = SplitWords(line);
-    if (words.empty() || words[0][0] == '#') {
+    if (words.empty()) {
       continue;
     }
     std::string where = file + ":" + std::to_string(lineNumber);
     const ScriptCommandFactory* factory = commands.Find(words[0]);
     if (factory == nullptr) {
-      error = where + ": unknown command '" + words[0] + "'";
+      error = where + ": unknown command " + QuoteScriptWord(words[0]);
       return std::nullopt;
     }
     std::vector<std::string> args(words.begin() + 1, words.end());
     std::string reason;
     std::unique_ptr<ScriptStep> step = (*factory)(args, reason);
     if (step == nullptr) {
-      error = where + ": " + (reason.empty() ? "malformed " + words[0] : reason);
+      error = where + ": " + (reason.empty() ? "malformed " + QuoteScriptWord(words[0]) : reason);
       return std::nullopt;
     }
     step->where = where;
@@ -318,6 +353,22 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& fi
 
 std::optional<Script> Script::Load(const std::string& path, const ScriptCommandTable& commands,
                                    std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    error = path + ": cannot open the script";
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(status)) {
+    error = path + ": the script is not a regular file";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > MAX_SCRIPT_BYTES) {
+    error = path + ": the script is larger than 4 MB";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the script";
@@ -325,6 +376,10 @@ std::optional<Script> Script::Load(const std::string& path, const ScriptCommandT
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (!in.good() && !in.eof()) {
+    error = path + ": cannot read the script";
+    return std::nullopt;
+  }
   return Parse(text.str(), path, commands, error);
 }
 

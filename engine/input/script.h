@@ -61,6 +61,15 @@ class ScriptCommandTable {
   std::map<std::string, ScriptCommandFactory, std::less<>> commands_;
 };
 
+/// The longest wait a script may ask for, in seconds (a day): a longer one could only hang.
+inline constexpr float MAX_SCRIPT_SECONDS = 86400.0f;
+/// A script file larger than this is refused rather than read into memory.
+inline constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+
+/// `text` as a message may echo it: in single quotes, bytes outside printable ASCII as \xNN,
+/// and cut after 40 bytes with "..." so a huge or binary word cannot flood the log.
+std::string QuoteScriptWord(std::string_view text);
+
 /// Helpers for command factories: strict number parsing with a message on failure.
 bool ParseScriptFloat(const std::string& text, float& out, std::string& error);
 bool ParseScriptInt(const std::string& text, int& out, std::string& error);
@@ -75,6 +84,8 @@ class Script {
   /// nothing and fills error.
   static std::optional<Script> Parse(std::string_view text, const std::string& file,
                                      const ScriptCommandTable& commands, std::string& error);
+  /// Reads a regular file of at most MAX_SCRIPT_BYTES; a folder, a device or a larger file is
+  /// refused with a message.
   static std::optional<Script> Load(const std::string& path, const ScriptCommandTable& commands,
                                     std::string& error);
 

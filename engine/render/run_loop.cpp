@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "engine/input/input_system.h"
@@ -65,7 +66,7 @@ void Flush(const RunOptions& options) {
 bool ParseFloatArg(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && out == out;
+  return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 bool ParseIntArg(const std::string& text, int& out) {
@@ -99,7 +100,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       int w = 0, h = 0;
       if (x == std::string::npos || !ParseIntArg(v.substr(0, x), w) ||
           !ParseIntArg(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384) {
-        error = "--window needs WIDTHxHEIGHT in pixels (16 to 16384), got '" + v + "'";
+        error = "--window needs WIDTHxHEIGHT in pixels (16 to 16384), got " + QuoteScriptWord(v);
         return false;
       }
       options.windowSize = {w, h};
@@ -108,8 +109,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       if (!value(v)) {
         return false;
       }
-      if (!ParseFloatArg(v, s) || s <= 0.0f || s > 100.0f) {
-        error = "--time-scale needs a number above 0 and at most 100, got '" + v + "'";
+      // Below 0.01 a run of any length would crawl for ever.
+      if (!ParseFloatArg(v, s) || s < 0.01f || s > 100.0f) {
+        error = "--time-scale needs a number from 0.01 to 100, got " + QuoteScriptWord(v);
         return false;
       }
       options.timeScale = s;
@@ -119,7 +121,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
         return false;
       }
       if (!ParseIntArg(v, n) || n < 0) {
-        error = "--frames needs a whole number of zero or more, got '" + v + "'";
+        error = "--frames needs a whole number of zero or more, got " + QuoteScriptWord(v);
         return false;
       }
       options.frames = n;
@@ -128,8 +130,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options,
       if (!value(v)) {
         return false;
       }
-      if (!ParseFloatArg(v, s) || s < 0.0f) {
-        error = "--seconds needs a number of zero or more, got '" + v + "'";
+      if (!ParseFloatArg(v, s) || s < 0.0f || s > MAX_SCRIPT_SECONDS) {
+        error = "--seconds needs a number from 0 to 86400, got " + QuoteScriptWord(v);
         return false;
       }
       options.seconds = s;

@@ -71,7 +71,7 @@ class ClickStep : public ScriptStep {
     }
     const std::vector<Entity*> found = FindAllByPath(*world, target);
     if (found.empty()) {
-      error = "no object named " + target;
+      error = "no object named " + QuoteScriptWord(target);
       return false;
     }
     if (found.size() > 1) {

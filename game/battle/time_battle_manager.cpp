@@ -76,7 +76,9 @@ engine::Sequence TimeBattleManager::CheckGameOver() {
       if (MainUIManager* screen = Screen()) {
         screen->UpdateTimeStageText(total, current);
       }
-      isGameOver = current < FINISH_DISTANCE;
+      // A runner that stopped at exactly 0.1 has arrived too; it would otherwise stand there
+      // with the battle never ending.
+      isGameOver = current < FINISH_DISTANCE || runner->arrived;
     } else {
       isGameOver = false;
     }

@@ -34,7 +34,12 @@ TEST(Script, ErrorsNameFileLineAndReason) {
       {"dance 1 2", "play.txt:1: unknown command 'dance'"},
       {"# intro\n\nwait 1\ntap 10", "play.txt:4: tap needs X Y"},
       {"tap 10 abc", "play.txt:1: 'abc' is not a number"},
-      {"wait -1", "play.txt:1: wait needs a time of zero or more seconds"},
+      {"wait -1", "play.txt:1: wait needs a time of zero or more seconds, at most 86400"},
+      {"wait 1e30", "play.txt:1: wait needs a time of zero or more seconds, at most 86400"},
+      {"drag 1 2 3 4 86401",
+       "play.txt:1: drag needs a time of zero or more seconds, at most 86400"},
+      {"wait inf", "play.txt:1: 'inf' is not a number"},
+      {"da\x01\xffnce", "play.txt:1: unknown command 'da\\x01\\xFFnce'"},
       {"frames 2.5", "play.txt:1: '2.5' is not a whole number"},
       {"wait 1\r\nquit now", "play.txt:2: quit needs no arguments"},
       {"drag 1 2 3 4", "play.txt:1: drag needs X1 Y1 X2 Y2 SECONDS"},
@@ -48,6 +53,20 @@ TEST(Script, ErrorsNameFileLineAndReason) {
   std::string error;
   EXPECT_FALSE(Script::Load("/nonexistent/play.txt", {}, error).has_value());
   EXPECT_EQ(error, "/nonexistent/play.txt: cannot open the script");
+  EXPECT_FALSE(Script::Load("/tmp", {}, error).has_value());
+  EXPECT_EQ(error, "/tmp: the script is not a regular file");
+
+  // A huge word is echoed short.
+  const std::string huge(10'000'000, 'x');
+  EXPECT_FALSE(Script::Parse(huge, "play.txt", {}, error).has_value());
+  EXPECT_EQ(error, "play.txt:1: unknown command '" + std::string(40, 'x') + "...'");
+}
+
+TEST(Script, AByteOrderMarkAndTrailingCommentsAreNoPartOfTheCommands) {
+  Script script = MustParse(
+      "\xEF\xBB\xBF"
+      "frames 2 # two frames\n  # a note\nwait 0.5\t# half\nquit # x\n");
+  EXPECT_EQ(script.StepCount(), 3u);
 }
 
 TEST(Script, PointerCommandsTakeOneFrameEach) {

@@ -315,7 +315,11 @@ TEST(RunLoop, ParsesItsOwnOptionsAndLeavesTheRest) {
                                              {"--time-scale", "-1"},
                                              {"--frames", "x"},
                                              {"--seconds"},
-                                             {"--time-scale", "nan"}}) {
+                                             {"--time-scale", "nan"},
+                                             {"--time-scale", "1e-30"},
+                                             {"--seconds", "inf"},
+                                             {"--seconds", "3e38"},
+                                             {"--seconds", "-1"}}) {
     RunOptions b;
     EXPECT_FALSE(ParseRunOptions(bad, b, rest, error)) << bad[0];
     EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
