@@ -20,20 +20,36 @@ namespace app {
 
 namespace {
 
+// The run ended but some progress could not be written to the save (a full disk).
+constexpr int UNSAVED_EXIT_CODE = 4;
+
 int Fail(const std::string& message, int code) {
   std::cerr << "scrapline: " << message << "\n";
   return code;
 }
 
-/// The store named on the command line or the default one; an in-memory store when no file
-/// can be used, so the game still starts (and says so).
+/// The store named on the command line or the default one, locked for this run; an
+/// in-memory store when no file can be used, so the game still starts (and says so). Null
+/// when another copy of the game holds the save: two copies would overwrite each other.
 std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
-  engine::StoreOpenResult opened = engine::Store::Open(path);
+  engine::StoreOpenOptions options;
+  options.exclusive = true;
+  engine::StoreOpenResult opened = engine::Store::Open(path, options);
   if (opened.Ok()) return std::move(opened.store);
+  if (opened.failure == engine::StoreOpenFailure::InUse) return nullptr;
   engine::LogError("the save file " + path +
                    " cannot be used; this run keeps its progress in memory only");
   return engine::Store::InMemory();
+}
+
+/// Says at exit what a failing disk kept out of the save; true when everything was saved.
+bool ReportUnsaved(const engine::Store& store) {
+  if (!store.HasUncommittedChanges()) return true;
+  engine::LogError(std::to_string(store.UnsavedChangeCount()) +
+                   " changed values of this run were not saved to \"" + store.Path() +
+                   "\" (" + store.SaveFailureReason() + "); they are lost");
+  return false;
 }
 
 }  // namespace
@@ -49,6 +65,11 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   if (!data.Ok()) return Fail(data.message, 1);
 
   std::unique_ptr<engine::Store> store = OpenStore(common);
+  if (!store) {
+    return Fail("the save file " + common.savePath.value_or(engine::DefaultStorePath()) +
+                    " is in use by another copy of the game; close that one first",
+                1);
+  }
   engine::Store::SetCurrent(store.get());
 
   int exitCode = 0;
@@ -73,6 +94,7 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   }
   store->Flush();
   engine::Store::SetCurrent(nullptr);
+  if (!ReportUnsaved(*store) && exitCode == 0) exitCode = UNSAVED_EXIT_CODE;
   return exitCode;
 }
 

@@ -47,17 +47,33 @@ int Fail(const std::string& message, int code = 2) {
 
 int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
   if (args.empty()) return Fail("prefs needs 'dump' or 'set' (see --help)");
+  const bool dump = args[0] == "dump" && args.size() == 1;
+  const bool set = args[0] == "set" && args.size() == 4;
+  if (!dump && !set) return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
-  engine::StoreOpenResult opened = engine::Store::Open(path);
-  if (!opened.Ok()) return Fail("cannot open the save file " + path, 1);
-  app::CommandResult result;
-  if (args[0] == "dump" && args.size() == 1) {
-    result = app::PrefsDump(*opened.store);
-  } else if (args[0] == "set" && args.size() == 4) {
-    result = app::PrefsSet(*opened.store, args[1], args[2], args[3]);
-  } else {
-    return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
+  // A dump only looks: it neither creates nor repairs nor moves the file. A set writes, so it
+  // waits for no running game: the game would overwrite the value with its own.
+  engine::StoreOpenOptions options;
+  options.readOnly = dump;
+  options.exclusive = set;
+  engine::StoreOpenResult opened = engine::Store::Open(path, options);
+  if (!opened.Ok()) {
+    switch (opened.failure) {
+      case engine::StoreOpenFailure::InUse:
+        return Fail("prefs set: the save file " + path +
+                        " is in use by a running game; close it first. Nothing was changed",
+                    1);
+      case engine::StoreOpenFailure::Damaged:
+        return Fail("prefs " + args[0] + ": the save file " + path +
+                        " is damaged and cannot be read; it was left as it is (the game moves "
+                        "it aside when it starts)",
+                    1);
+      default:
+        return Fail("cannot open the save file " + path, 1);
+    }
   }
+  app::CommandResult result = dump ? app::PrefsDump(*opened.store)
+                                   : app::PrefsSet(*opened.store, args[1], args[2], args[3]);
   std::cout << result.output;
   std::cerr << result.error;
   return result.exitCode;

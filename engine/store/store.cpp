@@ -25,11 +25,34 @@ bool SameValue(const StoreValue& a, const StoreValue& b) {
 }  // namespace
 
 StoreOpenResult Store::Open(const std::string& path, const WallClock* clock) {
+  StoreOpenOptions options;
+  options.clock = clock;
+  return Open(path, options);
+}
+
+StoreOpenResult Store::Open(const std::string& path, const StoreOpenOptions& options) {
   const SystemWallClock systemClock;
-  StoreFile::OpenResult opened = StoreFile::Open(path, clock != nullptr ? *clock : systemClock);
+  StoreFile::OpenResult opened =
+      StoreFile::Open(path, options.clock != nullptr ? *options.clock : systemClock,
+                      options.readOnly, options.exclusive);
   StoreOpenResult result;
   result.messages = std::move(opened.messages);
+  if (opened.missing) {
+    result.store = InMemory();
+    return result;
+  }
   if (opened.file == nullptr) {
+    switch (opened.failure) {
+      case StoreFile::Failure::InUse:
+        result.failure = StoreOpenFailure::InUse;
+        break;
+      case StoreFile::Failure::Damaged:
+        result.failure = StoreOpenFailure::Damaged;
+        break;
+      default:
+        result.failure = StoreOpenFailure::Unavailable;
+        break;
+    }
     for (const std::string& line : result.messages) {
       LogError(line);
     }
@@ -37,6 +60,11 @@ StoreOpenResult Store::Open(const std::string& path, const WallClock* clock) {
   }
   for (const std::string& line : result.messages) {
     LogWarning(line);
+  }
+  // A read-only store keeps what it read and lets the file go at once: its writes stay in
+  // memory and nothing is ever committed.
+  if (options.readOnly) {
+    opened.file.reset();
   }
   result.store.reset(new Store(path, std::move(opened.file), std::move(opened.values)));
   return result;
@@ -150,13 +178,43 @@ bool Store::Flush() {
   for (const std::string& key : dirty) {
     changes.push_back({key, Find(key)});
   }
-  if (const std::optional<std::string> error = file->Commit(changes)) {
-    // The changes stay in memory and dirty, so the next Tick or Flush tries again.
-    LogError("cannot save the store to \"" + path + "\": " + *error);
+  std::optional<std::string> error = CommitOnce(changes);
+  if (error) {
+    // A full disk: the log beside the file may hold most of the space; folded back into the
+    // file it frees that space for this commit.
+    if (const std::optional<std::string> foldError = file->FoldLog()) {
+      *error += "; folding the log back failed too: " + *foldError;
+    } else {
+      error = CommitOnce(changes);
+    }
+  }
+  if (error) {
+    // The changes stay in memory and dirty, so the next Tick or Flush tries again. Only the
+    // first failure of a series is logged, so a full disk does not flood the log.
+    if (!saveFailing) {
+      LogError("cannot save the store to \"" + path + "\": " + *error +
+               "; progress is kept in memory and saving is tried again");
+    }
+    saveFailing = true;
+    saveFailureReason = *error;
     return false;
   }
+  if (saveFailing) {
+    LogInfo("the store saves to \"" + path + "\" again");
+  }
+  saveFailing = false;
+  saveFailureReason.clear();
   dirty.clear();
   return true;
+}
+
+std::optional<std::string> Store::CommitOnce(const std::vector<StoreChange>& changes) {
+  if (commitFault) {
+    if (std::optional<std::string> reason = commitFault()) {
+      return reason;
+    }
+  }
+  return file->Commit(changes);
 }
 
 void Store::Tick(double nowSeconds) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,15 +16,33 @@ namespace engine {
 
 class StoreFile;
 class Store;
+struct StoreChange;
 class WallClock;
+
+/// How Store::Open treats the file.
+struct StoreOpenOptions {
+  /// Look only: the file and its folder are neither created nor changed nor moved aside; a
+  /// missing file reads as an empty store and a damaged one is refused (`Damaged`). Writes to
+  /// a read-only store stay in memory.
+  bool readOnly = false;
+  /// Hold an exclusive lock on the save ("<path>.lock") for the store's life, so a second
+  /// program writing the same save is refused (`InUse`) instead of overwriting its keys.
+  bool exclusive = false;
+  /// Names the moment in the name of a damaged file moved aside (the system clock when null).
+  const WallClock* clock = nullptr;
+};
+
+/// Why Store::Open gave no store.
+enum class StoreOpenFailure { None, InUse, Damaged, Unavailable };
 
 /// What Store::Open gives back: the store, and every message worth telling (a damaged file
 /// moved aside, rows skipped). The messages have already gone to the log.
 struct StoreOpenResult {
   /// Null only when the file can be neither read nor replaced (a folder that cannot be
-  /// created, no permission, the file locked by another program); messages say why.
+  /// created, no permission, the save locked by another copy); messages say why.
   std::unique_ptr<Store> store;
   std::vector<std::string> messages;
+  StoreOpenFailure failure = StoreOpenFailure::None;
 
   bool Ok() const { return store != nullptr; }
 };
@@ -43,7 +62,9 @@ class Store {
   /// a readable store is moved aside to "<path>.damaged-YYYYMMDD-HHMMSS" (never deleted) and a
   /// fresh store is started. `clock` names the moment in that file name (the system clock when
   /// null).
+  /// A new folder is made 0700 and a new file 0600: the save is the player's alone.
   static StoreOpenResult Open(const std::string& path, const WallClock* clock = nullptr);
+  static StoreOpenResult Open(const std::string& path, const StoreOpenOptions& options);
 
   /// A store that lives only in memory (tests, or when no file can be used).
   static std::unique_ptr<Store> InMemory();
@@ -75,9 +96,23 @@ class Store {
   /// Every key with its kind and value, sorted by key (byte order).
   std::vector<StoreEntry> Keys() const;
 
-  /// Commits every change now. Returns false (and keeps the changes for the next try) when the
-  /// file refuses the write; the reason goes to the log.
+  /// Commits every change now. When the file refuses the write (a full disk, say), the log
+  /// beside the file is folded back into it and the write tried once more. Returns false (and
+  /// keeps the changes for the next try) when that fails too; the first failure of a series
+  /// goes to the log, and the return to saving too.
   bool Flush();
+
+  /// The last commit failed: changes are being kept in memory only.
+  bool IsSaveFailing() const { return saveFailing; }
+  /// Changed keys not yet in the file.
+  std::size_t UnsavedChangeCount() const { return dirty.size(); }
+  /// Why the last commit failed; empty while saving works.
+  const std::string& SaveFailureReason() const { return saveFailureReason; }
+
+  /// For tests of a full disk: consulted before every commit attempt; a reason it returns
+  /// fails that attempt as the file would. Null (the default) lets every attempt through.
+  using CommitFault = std::function<std::optional<std::string>()>;
+  void SetCommitFault(CommitFault fault) { commitFault = std::move(fault); }
 
   /// Call once per frame with a monotonic clock in real seconds (not scaled game time): commits
   /// when something changed and at least COMMIT_INTERVAL_SECONDS passed since the last commit.
@@ -101,6 +136,7 @@ class Store {
 
   void Set(std::string_view key, StoreValue value);
   const StoreValue* Find(std::string_view key) const;
+  std::optional<std::string> CommitOnce(const std::vector<StoreChange>& changes);
 
   std::string path;
   std::unique_ptr<StoreFile> file;
@@ -108,6 +144,9 @@ class Store {
   std::set<std::string, std::less<>> dirty;
   bool hasCommitted = false;
   double lastCommitSeconds = 0.0;
+  bool saveFailing = false;
+  std::string saveFailureReason;
+  CommitFault commitFault;
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "engine/store/store_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -30,6 +34,7 @@ struct Load {
   sqlite3* db = nullptr;
   std::map<std::string, StoreValue, std::less<>> values;
   std::vector<std::string> skipped;
+  bool hasPrefs = false;  ///< the file has the values table (an empty file has none yet)
 };
 
 // Damage means the bytes are not a store; anything else (locks, permissions, a full disk)
@@ -142,9 +147,29 @@ bool HasStoreColumns(sqlite3* db, int& rc) {
   return true;
 }
 
-// Reads and checks the file. Read-only, it neither creates the file nor sets it up for writing.
-void LoadFile(const std::string& path, Load& load, bool readOnly = false) {
-  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+// A new save is the player's alone: made 0600 before SQLite opens it (SQLite gives its log
+// files the same mode).
+bool CreatePrivateFile(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      return true;
+    }
+    error = std::error_code(errno, std::generic_category()).message();
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+void LoadFile(const std::string& path, bool readOnly, Load& load) {
+  if (!readOnly) {
+    std::string error;
+    if (!CreatePrivateFile(path, error)) {
+      return Fail(load, LoadStatus::Unavailable, "cannot create it: " + error);
+    }
+  }
+  const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   int rc = sqlite3_open_v2(path.c_str(), &load.db, flags, nullptr);
   auto sqlError = [&](int code) {
     const char* message = load.db != nullptr ? sqlite3_errmsg(load.db) : sqlite3_errstr(code);
@@ -169,8 +194,12 @@ void LoadFile(const std::string& path, Load& load, bool readOnly = false) {
   if (rc != SQLITE_OK) {
     return Fail(load, Classify(rc), sqlError(rc));
   }
+  load.hasPrefs = hasPrefs;
   if (!hasPrefs && otherTables > 0) {
     return Fail(load, LoadStatus::Damaged, "it is a database of something else");
+  }
+  if (!hasPrefs && readOnly) {
+    return;  // an empty file, as a fresh store starts: nothing to read, nothing to set up
   }
   int version = 0;
   rc = Query(load.db, "PRAGMA user_version",
@@ -209,9 +238,6 @@ void LoadFile(const std::string& path, Load& load, bool readOnly = false) {
   }
 
   if (readOnly) {
-    if (!hasPrefs) {
-      Fail(load, LoadStatus::Damaged, "it holds no saved values");
-    }
     return;
   }
   // WAL: a commit is one append to the log, so a kill mid-write leaves the last whole commit.
@@ -282,21 +308,67 @@ std::string StoreFile::DamagedName(const std::string& path, const WallClock& clo
   return path + ".damaged-" + stamp;
 }
 
-StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& clock) {
+StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& clock,
+                                      bool readOnly, bool exclusive) {
   OpenResult result;
   const fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
-  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+  if (readOnly) {
+    if (!fs::exists(path, ec)) {
+      result.missing = true;
+      return result;
+    }
+  } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
     fs::create_directories(folder, ec);
+    if (!ec) {
+      // Only the save's own folder: parents the player may share stay as the system made them.
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
     if (ec) {
       result.messages.push_back("cannot create the store folder " + Quoted(folder.string()) + ": " +
                                 ec.message());
+      result.failure = Failure::Unavailable;
       return result;
     }
   }
 
+  int lockFd = -1;
+  if (exclusive) {
+    const std::string lockPath = path + ".lock";
+    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) {
+      result.messages.push_back("cannot lock the store file " + Quoted(path) + " (" +
+                                std::error_code(errno, std::generic_category()).message() + ")");
+      result.failure = Failure::Unavailable;
+      return result;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      result.messages.push_back(
+          busy ? "the store file " + Quoted(path) + " is in use by another copy of the game"
+               : "cannot lock the store file " + Quoted(path) + " (" +
+                     std::error_code(errno, std::generic_category()).message() + ")");
+      result.failure = busy ? Failure::InUse : Failure::Unavailable;
+      ::close(lockFd);
+      return result;
+    }
+  }
+  auto unlock = [&lockFd] {
+    if (lockFd >= 0) {
+      ::close(lockFd);
+      lockFd = -1;
+    }
+  };
+
   Load load;
-  LoadFile(path, load);
+  LoadFile(path, readOnly, load);
+  if (load.status == LoadStatus::Damaged && readOnly) {
+    Close(load.db);
+    result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
+                              "); it is left as it is");
+    result.failure = Failure::Damaged;
+    return result;
+  }
   if (load.status == LoadStatus::Damaged) {
     Close(load.db);
     std::string moveError;
@@ -305,24 +377,29 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
       result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
                                 ") and cannot be moved aside (" + moveError +
                                 "); it is left untouched");
+      result.failure = Failure::Damaged;
+      unlock();
       return result;
     }
     result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
                               "); moved it aside to " + Quoted(*movedTo) +
                               " and started a fresh store");
     load = Load();
-    LoadFile(path, load);
+    LoadFile(path, readOnly, load);
   }
   if (load.status != LoadStatus::Ok) {
     Close(load.db);
     result.messages.push_back("cannot use store file " + Quoted(path) + ": " + load.reason);
+    result.failure = load.status == LoadStatus::Damaged ? Failure::Damaged : Failure::Unavailable;
+    unlock();
     return result;
   }
 
-  std::unique_ptr<StoreFile> file(new StoreFile(load.db));
+  std::unique_ptr<StoreFile> file(new StoreFile(load.db, lockFd, readOnly));
   std::string prepareError;
-  if (!file->Prepare(prepareError)) {
+  if (!readOnly && !file->Prepare(prepareError)) {
     result.messages.push_back("cannot use store file " + Quoted(path) + ": " + prepareError);
+    result.failure = Failure::Unavailable;
     return result;
   }
   result.file = std::move(file);
@@ -341,8 +418,11 @@ std::optional<std::string> StoreFile::ReadValues(
     return "there is no save file " + Quoted(path);
   }
   Load load;
-  LoadFile(path, load, true);
+  LoadFile(path, true, load);
   Close(load.db);
+  if (load.status == LoadStatus::Ok && !load.hasPrefs) {
+    Fail(load, LoadStatus::Damaged, "it holds no saved values");
+  }
   if (load.status != LoadStatus::Ok) {
     return Quoted(path) + " is not a usable save: " + load.reason;
   }
@@ -351,12 +431,25 @@ std::optional<std::string> StoreFile::ReadValues(
   return std::nullopt;
 }
 
-StoreFile::StoreFile(sqlite3* database) : db(database) {}
+StoreFile::StoreFile(sqlite3* database, int lock, bool isReadOnly)
+    : db(database), lockFd(lock), readOnly(isReadOnly) {}
 
 StoreFile::~StoreFile() {
   sqlite3_finalize(upsert);
   sqlite3_finalize(remove);
   Close(db);
+  // Released only after the file is closed, so no other copy opens it while this one writes.
+  if (lockFd >= 0) {
+    ::close(lockFd);
+  }
+}
+
+std::optional<std::string> StoreFile::FoldLog() {
+  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    return std::string(sqlite3_errmsg(db));
+  }
+  return std::nullopt;
 }
 
 bool StoreFile::Prepare(std::string& error) {
@@ -377,6 +470,9 @@ bool StoreFile::Prepare(std::string& error) {
 std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& changes) {
   if (changes.empty()) {
     return std::nullopt;
+  }
+  if (readOnly) {
+    return std::string("the store was opened read-only");
   }
   char* message = nullptr;
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {

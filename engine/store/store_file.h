@@ -27,13 +27,19 @@ struct StoreChange {
 
 class StoreFile {
  public:
+  enum class Failure { None, InUse, Damaged, Unavailable };
   struct OpenResult {
     std::unique_ptr<StoreFile> file;  ///< null when the file can be neither read nor replaced
     std::map<std::string, StoreValue, std::less<>> values;
     std::vector<std::string> messages;  ///< things the player's log should say
+    Failure failure = Failure::None;
+    /// Read only and no file there: an empty store with no file behind it.
+    bool missing = false;
   };
 
-  static OpenResult Open(const std::string& path, const WallClock& clock);
+  /// `readOnly`: look only (see StoreOpenOptions); `exclusive`: hold "<path>.lock".
+  static OpenResult Open(const std::string& path, const WallClock& clock, bool readOnly,
+                         bool exclusive);
 
   /// Reads a store file without writing, creating or moving anything. Returns why it cannot
   /// be read (missing, not a store, damaged); rows that make no sense go to `skipped`.
@@ -47,15 +53,21 @@ class StoreFile {
 
   /// Writes every change in one transaction; all or nothing. On failure returns the reason.
   std::optional<std::string> Commit(const std::vector<StoreChange>& changes);
+  /// Copies the write-ahead log back into the file and empties it, freeing the space it holds.
+  /// Returns the reason when that fails.
+  std::optional<std::string> FoldLog();
+  bool IsReadOnly() const { return readOnly; }
 
   /// "<path>.damaged-YYYYMMDD-HHMMSS" for the moment `clock` reads.
   static std::string DamagedName(const std::string& path, const WallClock& clock);
 
  private:
-  explicit StoreFile(sqlite3* db);
+  StoreFile(sqlite3* db, int lockFd, bool readOnly);
   bool Prepare(std::string& error);
 
   sqlite3* db = nullptr;
+  int lockFd = -1;  ///< the exclusive lock on "<path>.lock", or -1
+  bool readOnly = false;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
 };
