@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int SCHEMA_VERSION = 1;
+// How long a statement waits for another program reading or writing the file.
+constexpr int BUSY_TIMEOUT_MS = 2000;
 constexpr const char* CREATE_SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "ivalue INTEGER, fvalue REAL, svalue TEXT)";
@@ -179,7 +181,7 @@ void LoadFile(const std::string& path, bool readOnly, Load& load) {
     return Fail(load, LoadStatus::Unavailable, "cannot open it: " + sqlError(rc));
   }
   sqlite3_extended_result_codes(load.db, 1);
-  sqlite3_busy_timeout(load.db, 2000);
+  sqlite3_busy_timeout(load.db, BUSY_TIMEOUT_MS);
 
   bool hasPrefs = false;
   int otherTables = 0;
@@ -445,7 +447,12 @@ StoreFile::~StoreFile() {
 }
 
 std::optional<std::string> StoreFile::FoldLog() {
-  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // No waiting for readers of the file: this runs inside a frame, and a refused fold only
+  // means the commit waits for its next try.
+  sqlite3_busy_timeout(db, 0);
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
   if (rc != SQLITE_OK) {
     return std::string(sqlite3_errmsg(db));
   }
