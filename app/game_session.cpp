@@ -47,8 +47,8 @@ std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
 bool ReportUnsaved(const engine::Store& store) {
   if (!store.HasUncommittedChanges()) return true;
   engine::LogError(std::to_string(store.UnsavedChangeCount()) +
-                   " changed values of this run were not saved to \"" + store.Path() +
-                   "\" (" + store.SaveFailureReason() + "); they are lost");
+                   " changed values of this run were not saved to \"" + store.Path() + "\" (" +
+                   store.SaveFailureReason() + "); they are lost");
   return false;
 }
 

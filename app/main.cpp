@@ -49,7 +49,8 @@ int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
   if (args.empty()) return Fail("prefs needs 'dump' or 'set' (see --help)");
   const bool dump = args[0] == "dump" && args.size() == 1;
   const bool set = args[0] == "set" && args.size() == 4;
-  if (!dump && !set) return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
+  if (!dump && !set)
+    return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
   // A dump only looks: it neither creates nor repairs nor moves the file. A set writes, so it
   // waits for no running game: the game would overwrite the value with its own.

@@ -51,7 +51,7 @@ class ClickStep : public ScriptStep {
     }
     std::string error;
     if (!Aim(context, error)) {
-      context.Fail(where + ": click " + target + ": " + error);
+      context.Fail(where + ": click " + QuoteScriptWord(target) + ": " + error);
       return true;
     }
     context.QueuePointer({PointerEventKind::Move, at});
@@ -71,7 +71,7 @@ class ClickStep : public ScriptStep {
     }
     const std::vector<Entity*> found = FindAllByPath(*world, target);
     if (found.empty()) {
-      error = "no object named " + QuoteScriptWord(target);
+      error = "no object of that name";
       return false;
     }
     if (found.size() > 1) {
@@ -94,7 +94,7 @@ class ClickStep : public ScriptStep {
       reaches = e == &entity;
     }
     if (!reaches) {
-      LogWarning(where + ": click " + target + ": " +
+      LogWarning(where + ": click " + QuoteScriptWord(target) + ": " +
                  (top ? "\"" + top->Name() + "\" covers its centre and takes the press"
                       : std::string("nothing at its centre takes the pointer")));
     }

@@ -124,15 +124,15 @@ TEST_F(ClickCommandTest, StopsTheRunWithTheReason) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"click Nobody", "ui.txt:1: click Nobody: no object named Nobody"},
-      {"click Twin", "ui.txt:1: click Twin: 2 objects named Twin"},
-      {"click Closed", "ui.txt:1: click Closed: Closed is hidden"},
-      {"click Inside popup", "ui.txt:1: click Inside popup: Inside popup is hidden"},
-      {"click Greyed", "ui.txt:1: click Greyed: Greyed is not interactable"},
-      {"click Switched off", "ui.txt:1: click Switched off: Switched off is not interactable"},
-      {"click Greyed label", "ui.txt:1: click Greyed label: Greyed label is not interactable"},
-      {"click Not UI", "ui.txt:1: click Not UI: Not UI is not a UI element"},
-      {"click Popup/Twin", "ui.txt:1: click Popup/Twin: no object named Popup/Twin"},
+      {"click Nobody", "ui.txt:1: click 'Nobody': no object of that name"},
+      {"click Twin", "ui.txt:1: click 'Twin': 2 objects named Twin"},
+      {"click Closed", "ui.txt:1: click 'Closed': Closed is hidden"},
+      {"click Inside popup", "ui.txt:1: click 'Inside popup': Inside popup is hidden"},
+      {"click Greyed", "ui.txt:1: click 'Greyed': Greyed is not interactable"},
+      {"click Switched off", "ui.txt:1: click 'Switched off': Switched off is not interactable"},
+      {"click Greyed label", "ui.txt:1: click 'Greyed label': Greyed label is not interactable"},
+      {"click Not UI", "ui.txt:1: click 'Not UI': Not UI is not a UI element"},
+      {"click Popup/Twin", "ui.txt:1: click 'Popup/Twin': no object of that name"},
   };
   for (const auto& c : cases) {
     failures.clear();
