@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/commands/game_data_rules.h"
+#include "app/world/game_world.h"
 #include "engine/audio/clip_files.h"
 #include "engine/scene/data_check.h"
 
@@ -11,12 +12,13 @@ namespace app {
 CommandResult CheckData(const std::string& dataDir) {
   CommandResult result;
   int files = 0;
-  engine::DataReport report = engine::CheckDataDir(dataDir, &files);
+  engine::DataReport report = engine::CheckDataDir(dataDir, &files, {FIRST_SCENE});
   std::vector<engine::NamedClip> clips;
   int clipFiles = 0;
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
   files += clipFiles;
-  report.Append(CheckGameDataRules(dataDir));
+  // The game's own rules read files the checks above found sound.
+  if (report.Ok()) report.Append(CheckGameDataRules(dataDir));
   if (report.Ok()) {
     result.output =
         "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";

@@ -286,13 +286,21 @@ DataReport ParseClipFile(std::string_view text, const std::string& file,
   return report;
 }
 
+double ClipSeconds(const ClipDefinition& clip) {
+  if (clip.notes.empty()) return clip.duration;
+  double seconds = 0.0;
+  for (const NoteDefinition& note : clip.notes) seconds += note.duration;
+  return seconds;
+}
+
 DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out,
                          int* checkedFiles) {
   DataReport report;
   std::vector<NamedClip> read;
   std::map<std::string, std::string> fileOf;  // clip name -> the file defining it
   int count = 0;
-  for (const std::string& path : ListDataFiles(dataDir + "/sounds")) {
+  double seconds = 0.0;
+  for (const std::string& path : ListDataFiles(dataDir + "/sounds", &report)) {
     ++count;
     DataFile file;
     if (!ReadDataFile(path, file, report)) continue;
@@ -306,8 +314,20 @@ DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out
                      "a clip of this name is already defined in " + it->second);
         continue;
       }
+      seconds += ClipSeconds(clip.definition);
       read.push_back(std::move(clip));
     }
+  }
+  // Every clip is synthesised into memory at start: the whole set has a budget too.
+  if (seconds > MAX_ALL_CLIPS_SECONDS) {
+    report.Add(dataDir + "/sounds: the clips last " + std::to_string(static_cast<int>(seconds)) +
+               " seconds together; at most " +
+               std::to_string(static_cast<int>(MAX_ALL_CLIPS_SECONDS)) +
+               " seconds of sound are made when the game starts");
+  }
+  if (read.size() > MAX_CLIPS) {
+    report.Add(dataDir + "/sounds: " + std::to_string(read.size()) + " clips; at most " +
+               std::to_string(MAX_CLIPS) + " are allowed");
   }
   if (checkedFiles) *checkedFiles = count;
   if (report.Ok()) out.insert(out.end(), read.begin(), read.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,15 @@ struct NamedClip {
 
 /// Longest clip the data may define, in seconds (the synthesiser's own ceiling).
 inline constexpr float MAX_CLIP_SECONDS = 60.0f;
+/// All clips of the data together, in seconds: each is synthesised into memory at start.
+inline constexpr double MAX_ALL_CLIPS_SECONDS = 300.0;
+/// Most clips the data may define.
+inline constexpr std::size_t MAX_CLIPS = 1000;
 /// Highest pitch the data may name, in Hz.
 inline constexpr float MAX_CLIP_FREQUENCY = 20000.0f;
+
+/// How long a clip plays, in seconds (a melody: its notes together).
+double ClipSeconds(const ClipDefinition& clip);
 
 /// Reads the text of one clip file (`{"clips": {"Name": {...}, ...}}`); `file` names it in
 /// messages. Every problem is reported; on any problem nothing is added to `out`.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,21 @@ struct FieldInfo {
   std::string_view name;
   const FieldType* type;
   void* value;
+  /// The values scene data may give a number field (or each number of a list): counts,
+  /// rates, times and sizes have one, so that no data can ask for endless work or memory.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+
+  /// Declares the allowed values, both ends included: `f.Field("rate", rate).Range(0, 1000)`.
+  FieldInfo& Range(double low, double high) {
+    min = low;
+    max = high;
+    return *this;
+  }
+  bool HasRange() const {
+    return min > -std::numeric_limits<double>::infinity() ||
+           max < std::numeric_limits<double>::infinity();
+  }
 };
 
 template <class T>
@@ -82,9 +98,11 @@ const FieldType& FieldTypeOf();
 /// What a component fills in its DeclareFields: its editor-set fields, once, by name.
 class FieldList {
  public:
+  /// The declared field, for a Range right after: the reference lasts until the next Field.
   template <class T>
-  void Field(std::string_view name, T& value) {
+  FieldInfo& Field(std::string_view name, T& value) {
     fields_.push_back({name, &FieldTypeOf<T>(), &value});
+    return fields_.back();
   }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const;

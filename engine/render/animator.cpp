@@ -14,7 +14,7 @@ constexpr float PI = 3.14159265358979f;
 void AnimationClip::DeclareFields(FieldList& f) {
   f.Field("parameter", parameter);
   f.Field("loop", loop);
-  f.Field("duration", duration);
+  f.Field("duration", duration).Range(0.01, 600);
   f.Field("wave", wave);
   f.Field("curve", curve);
   f.Field("positionOffset", positionOffset);

@@ -9,17 +9,17 @@
 namespace engine {
 
 void ParticleEffect::DeclareFields(FieldList& f) {
-  f.Field("duration", duration);
+  f.Field("duration", duration).Range(MIN_CYCLE_SECONDS, MAX_SECONDS);
   f.Field("looping", looping);
   f.Field("playOnActivate", playOnActivate);
-  f.Field("burstCount", burstCount);
-  f.Field("rate", rate);
-  f.Field("lifetime", lifetime);
+  f.Field("burstCount", burstCount).Range(0, MAX_EMIT);
+  f.Field("rate", rate).Range(0, MAX_EMIT);
+  f.Field("lifetime", lifetime).Range(0, MAX_SECONDS);
   f.Field("speed", speed);
   f.Field("direction", direction);
   f.Field("spread", spread);
-  f.Field("size", size);
-  f.Field("endSize", endSize);
+  f.Field("size", size).Range(0, MAX_SIZE);
+  f.Field("endSize", endSize).Range(0, MAX_SIZE);
   f.Field("startColor", startColor);
   f.Field("endColor", endColor);
   f.Field("gravity", gravity);
@@ -58,6 +58,8 @@ void ParticleEffect::Stop(bool clear) {
 }
 
 void ParticleEffect::Emit(int count) {
+  // Also data that was never checked cannot grow an effect without end.
+  count = std::min(count, MAX_PARTICLES - static_cast<int>(particles_.size()));
   if (count <= 0) {
     return;
   }
@@ -88,18 +90,21 @@ void ParticleEffect::OnFrame() {
     p.velocity.y -= gravity * dt;
     p.position += p.velocity * dt;
   }
-  std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+  const float life = std::min(lifetime, MAX_SECONDS);
+  std::erase_if(particles_, [&](const Particle& p) { return p.age >= life; });
   if (!emitting_) {
     return;
   }
   cycleTime_ += dt;
+  const float cycle = std::clamp(duration, MIN_CYCLE_SECONDS, MAX_SECONDS);
   if (rate > 0.0f) {
-    rateDebt_ += rate * std::min(dt, std::max(0.0f, duration - (cycleTime_ - dt)));
+    rateDebt_ += std::min(rate, static_cast<float>(MAX_EMIT)) *
+                 std::min(dt, std::max(0.0f, cycle - (cycleTime_ - dt)));
     int n = static_cast<int>(rateDebt_);
     rateDebt_ -= static_cast<float>(n);
     Emit(n);
   }
-  if (cycleTime_ >= duration) {
+  if (cycleTime_ >= cycle) {
     if (looping) {
       cycleTime_ = 0.0f;
       Emit(burstCount);

@@ -14,6 +14,15 @@ namespace engine {
 class ParticleEffect : public Component {
   SCRAPLINE_COMPONENT(ParticleEffect)
  public:
+  /// What scene data may ask of an effect (and what it gets, even unchecked): no cycle is
+  /// shorter than MIN_CYCLE_SECONDS, no time longer than MAX_SECONDS, at most MAX_EMIT
+  /// particles a burst or a second, at most MAX_PARTICLES alive at once.
+  static constexpr float MIN_CYCLE_SECONDS = 0.01f;
+  static constexpr float MAX_SECONDS = 60.0f;
+  static constexpr int MAX_EMIT = 1000;
+  static constexpr int MAX_PARTICLES = 5000;
+  static constexpr float MAX_SIZE = 100.0f;
+
   float duration = 0.5f;         ///< Seconds of one emission cycle.
   bool looping = false;          ///< Start the next cycle when one ends, until stopped.
   bool playOnActivate = true;    ///< Plays each time the entity becomes active.

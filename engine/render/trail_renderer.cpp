@@ -8,8 +8,8 @@
 namespace engine {
 
 void TrailRenderer::DeclareFields(FieldList& f) {
-  f.Field("time", time);
-  f.Field("width", width);
+  f.Field("time", time).Range(0, MAX_SECONDS);
+  f.Field("width", width).Range(0, MAX_WIDTH);
   f.Field("widthMultiplier", widthMultiplier);
   f.Field("color", color);
   f.Field("minVertexDistance", minVertexDistance);
@@ -35,6 +35,10 @@ void TrailRenderer::OnFrame() {
   glm::vec3 p = GetTransform().Position();
   if (points_.empty() || glm::distance(points_.back().position, p) >= minVertexDistance) {
     points_.push_back({p, now_});
+    // Also data that was never checked cannot grow a trail without end.
+    if (points_.size() > MAX_POINTS) {
+      points_.pop_front();
+    }
   }
 }
 

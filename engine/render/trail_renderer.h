@@ -13,6 +13,12 @@ namespace engine {
 class TrailRenderer : public Component {
   SCRAPLINE_COMPONENT(TrailRenderer)
  public:
+  /// What scene data may ask: a trail lasts at most MAX_SECONDS and keeps at most
+  /// MAX_POINTS points (one a frame at most); widths up to MAX_WIDTH.
+  static constexpr float MAX_SECONDS = 60.0f;
+  static constexpr std::size_t MAX_POINTS = 4096;
+  static constexpr float MAX_WIDTH = 100.0f;
+
   float time = 0.3f;             ///< Seconds a point of the trail lives.
   float width = 0.15f;           ///< World units at the head.
   float widthMultiplier = 1.0f;  ///< Scales the width (bullets of bigger turrets).

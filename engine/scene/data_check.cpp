@@ -18,7 +18,8 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
+DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles,
+                        const std::vector<std::string>& requiredScenes) {
   DataReport report;
   int count = 0;
   if (checkedFiles) {
@@ -43,7 +44,7 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
   World world;
   std::vector<DataFile> templates;
   std::vector<std::string> templateNames;
-  for (const std::string& path : ListDataFiles(dataDir + "/templates")) {
+  for (const std::string& path : ListDataFiles(dataDir + "/templates", &report)) {
     DataFile file;
     ++count;
     // Scenes are checked as if every template file were fine, so that a broken template is
@@ -55,7 +56,13 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles) {
   }
   report.Append(LoadTemplates(world, project, templates));
 
-  for (const std::string& path : ListDataFiles(dataDir + "/scenes")) {
+  for (const std::string& name : requiredScenes) {
+    const std::string path = dataDir + "/scenes/" + name + ".json";
+    if (!std::filesystem::exists(path, ec)) {
+      report.Add(path + ": missing; the game loads this scene");
+    }
+  }
+  for (const std::string& path : ListDataFiles(dataDir + "/scenes", &report)) {
     DataFile file;
     ++count;
     if (!IsDataName(StemOf(path))) {

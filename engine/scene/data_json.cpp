@@ -65,9 +65,45 @@ class DuplicateKeys {
   std::vector<Frame> frames_;
 };
 
+// The line of the first bracket that opens a level deeper than MAX_JSON_DEPTH, or 0. Runs
+// before the parser so that a deeply nested file costs neither stack nor memory.
+std::size_t TooDeepAt(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t line = 1;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    }
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > MAX_JSON_DEPTH) {
+        return line;
+      }
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<Json> ParseJson(std::string_view text, const std::string& file, DataReport& report) {
+  if (const std::size_t line = TooDeepAt(text)) {
+    Report(report, file, "",
+           "line " + std::to_string(line) + ": lists and objects are nested more than " +
+               std::to_string(MAX_JSON_DEPTH) + " levels deep");
+    return std::nullopt;
+  }
   // The parser reports syntax errors by exception; it is caught here and turned into a
   // message, so no exception leaves the loader.
   try {

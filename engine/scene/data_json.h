@@ -15,6 +15,10 @@ namespace engine::data {
 // Objects keep the order of the file so that messages come in reading order.
 using Json = nlohmann::ordered_json;
 
+/// Lists and objects nested deeper than this are refused before parsing. Objects may nest 64
+/// levels deep ("children" lists), which takes about two levels each.
+inline constexpr std::size_t MAX_JSON_DEPTH = 160;
+
 /// Parses text; a syntax error is reported as "<file>: line L, column C: ..." and gives none.
 std::optional<Json> ParseJson(std::string_view text, const std::string& file, DataReport& report);
 

@@ -27,13 +27,36 @@ bool ReadDataFile(const std::string& path, DataFile& out, DataReport& report) {
   return true;
 }
 
-std::vector<std::string> ListDataFiles(const std::string& dir) {
+std::vector<std::string> ListDataFiles(const std::string& dir, DataReport* report) {
   std::vector<std::string> paths;
+  std::vector<std::string> odd;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.extension() == ".json" && it->is_regular_file(ec)) {
+    if (p.extension() != ".json") {
+      continue;
+    }
+    // A symlink loop or a dangling link fails here; that is the entry's fault, not the
+    // folder's, so the listing goes on.
+    std::error_code entryError;
+    if (it->is_regular_file(entryError)) {
       paths.push_back(p.string());
+    } else {
+      odd.push_back(p.string());
+    }
+  }
+  if (report) {
+    if (ec) {
+      std::error_code missing;
+      if (fs::exists(dir, missing)) {
+        report->Add(dir + ": cannot be listed: " + ec.message());
+      }
+    }
+    std::sort(odd.begin(), odd.end());
+    for (const std::string& path : odd) {
+      report->Add(path +
+                  ": not a regular file (a folder, or a link that leads nowhere); a data "
+                  "file must be a plain file");
     }
   }
   std::sort(paths.begin(), paths.end());
@@ -63,7 +86,7 @@ DataReport SceneFiles::Open(World& world, const std::string& dataDir) {
     return report;
   }
   std::vector<DataFile> files;
-  for (const std::string& path : ListDataFiles(dataDir + "/templates")) {
+  for (const std::string& path : ListDataFiles(dataDir + "/templates", &report)) {
     DataFile file;
     if (ReadDataFile(path, file, report)) {
       files.push_back(std::move(file));

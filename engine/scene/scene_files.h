@@ -14,7 +14,9 @@ namespace engine {
 /// Reads a whole file into `out`; adds a message and returns false when it cannot be read.
 bool ReadDataFile(const std::string& path, DataFile& out, DataReport& report);
 /// The paths of the ".json" files directly in `dir`, sorted by name; none when it is missing.
-std::vector<std::string> ListDataFiles(const std::string& dir);
+/// With `report`, an entry named "*.json" that is no regular file (a folder, a dangling link,
+/// a link loop) is a problem there, as is a folder that cannot be listed.
+std::vector<std::string> ListDataFiles(const std::string& dir, DataReport* report = nullptr);
 /// Scene and template names are plain words (letters, digits, '_', '-'), so a name can never
 /// reach outside the data folder.
 bool IsDataName(std::string_view name);

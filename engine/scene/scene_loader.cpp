@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/object/component_registry.h"
@@ -74,6 +76,36 @@ void ReadTransform(Reader& reader, const Json& json, ObjectDef& def, const std::
   }
 }
 
+// Numbers as a designer wrote them: 1000, 0.01, 1e+30.
+std::string NumberText(double value) {
+  char text[48];
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.7g", value);  // the digits a float holds
+  }
+  return text;
+}
+
+// A number field (or list of numbers) with a declared range: each value inside it.
+void CheckRange(Reader& reader, const Json& json, const FieldInfo& field,
+                const std::string& place) {
+  if (json.is_array()) {
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      CheckRange(reader, json[i], field, Index(place, i));
+    }
+    return;
+  }
+  if (!json.is_number()) {
+    return;
+  }
+  const double value = json.get<double>();
+  if (value < field.min || value > field.max) {
+    reader.Error(place, "expected a number from " + NumberText(field.min) + " to " +
+                            NumberText(field.max) + ", got " + NumberText(value));
+  }
+}
+
 void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const std::string& place) {
   if (!json.is_object()) {
     reader.Error(place, "expected a component {\"type\": ...}, got " + Describe(json));
@@ -114,7 +146,10 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const st
       reader.Error(at, type + " has no field '" + key + "'");
       continue;
     }
-    data::ReadField(reader, value, *field->type, field->value, at, holder);
+    if (data::ReadField(reader, value, *field->type, field->value, at, holder) &&
+        field->HasRange()) {
+      CheckRange(reader, value, *field, at);
+    }
   }
   holder.components.push_back({std::move(component), place});
 }
@@ -399,6 +434,73 @@ void ReadScene(const TemplateExists& templateExists, const ProjectSettings& proj
   CheckTemplateRefs(reader, templateExists);
 }
 
+// A template that leads back to itself through its template fields (a coin whose pool holds
+// coins, two templates naming each other) would make copies of itself without end as soon as
+// one is made. Each such circle is reported once, at the field that closes it.
+class TemplateCycles {
+ public:
+  TemplateCycles(const std::vector<FileDefs>& all, DataReport& report) : report_(report) {
+    for (const FileDefs& defs : all) {
+      if (!defs.roots.empty() && !defs.roots.front()->name.empty()) {
+        byName_.emplace(defs.roots.front()->name, &defs);
+      }
+    }
+  }
+
+  void Check() {
+    for (const auto& [name, defs] : byName_) {
+      Visit(name);
+    }
+  }
+
+ private:
+  enum class Mark { Unseen, OnPath, Done };
+
+  void Visit(const std::string& name) {
+    Mark& mark = marks_[name];
+    if (mark != Mark::Unseen) {
+      return;
+    }
+    mark = Mark::OnPath;
+    path_.push_back(name);
+    const FileDefs& defs = *byName_.at(name);
+    std::set<std::string> followed;
+    for (const data::PendingTemplate& field : defs.templates) {
+      if (!byName_.count(field.name) || !followed.insert(field.name).second) {
+        continue;
+      }
+      const Mark next = marks_[field.name];
+      if (next == Mark::OnPath) {
+        Report(defs, field);
+      } else if (next == Mark::Unseen) {
+        Visit(field.name);
+      }
+    }
+    path_.pop_back();
+    marks_[name] = Mark::Done;
+  }
+
+  void Report(const FileDefs& defs, const data::PendingTemplate& field) {
+    const auto start = std::find(path_.begin(), path_.end(), field.name);
+    std::string circle;
+    for (auto it = start; it != path_.end(); ++it) {
+      circle += *it + " -> ";
+    }
+    circle += field.name;
+    data::Report(
+        report_, defs.file, field.place,
+        (start + 1 == path_.end() ? "the template '" + field.name + "' makes copies of itself"
+                                  : std::string("templates make copies of each other")) +
+            " (" + circle +
+            "); making one would never end: a template may not lead back to itself");
+  }
+
+  DataReport& report_;
+  std::map<std::string, const FileDefs*> byName_;
+  std::map<std::string, Mark> marks_;
+  std::vector<std::string> path_;
+};
+
 TemplateExists InWorld(const World& world) {
   return [&world](const std::string& name) { return world.FindTemplate(name) != nullptr; };
 }
@@ -443,11 +545,14 @@ DataReport LoadTemplates(World& world, const ProjectSettings& project,
   if (!report.Ok()) {
     return report;
   }
+  TemplateCycles(all, report).Check();
+  if (!report.Ok()) {
+    return report;
+  }
   for (FileDefs& defs : all) {
     Build(world, defs, true);
   }
-  // Every template exists now, so references between them (in any order, even in a cycle)
-  // can be linked.
+  // Every template exists now, so references between them (in any order) can be linked.
   for (const FileDefs& defs : all) {
     LinkTemplates(world, defs);
   }

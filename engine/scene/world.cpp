@@ -380,6 +380,18 @@ void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pair
 }  // namespace
 
 Entity* World::Instantiate(const Entity& original, Entity* parent) {
+  // Copies that make copies in their creation hooks nest; past this depth they would never
+  // end (a template that leads back to itself), so the copy is refused.
+  if (instantiateDepth_ >= MAX_NESTED_INSTANTIATIONS) {
+    if (!nestingReported_) {
+      nestingReported_ = true;
+      LogError("copies of '" + original.Name() + "' are made by copies more than " +
+               std::to_string(MAX_NESTED_INSTANTIATIONS) +
+               " levels deep; a template leads back to itself, so no further copy is made");
+    }
+    return nullptr;
+  }
+  ++instantiateDepth_;
   std::vector<std::pair<const Object*, Object*>> map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   BeginDeferHooks();
@@ -392,6 +404,7 @@ Entity* World::Instantiate(const Entity& original, Entity* parent) {
   }
   CopyFields(pairs, map);
   EndDeferHooks();
+  --instantiateDepth_;
   return root;
 }
 
@@ -400,7 +413,9 @@ Entity* World::Instantiate(const Entity& original, const glm::vec3& position,
   // The outer deferral keeps the clone's hooks waiting until it stands at its place.
   BeginDeferHooks();
   Entity* root = Instantiate(original, nullptr);
-  root->GetTransform().SetPositionAndRotation(position, rotation);
+  if (root) {
+    root->GetTransform().SetPositionAndRotation(position, rotation);
+  }
   EndDeferHooks();
   return root;
 }

@@ -39,8 +39,12 @@ class World {
   const Entity* FindTemplate(std::string_view name) const;
   std::vector<std::string> TemplateNames() const;
 
+  /// Clones made from the creation hooks of clones nest at most this deep.
+  static constexpr int MAX_NESTED_INSTANTIATIONS = 32;
+
   /// Clones `original` (a template or a live entity) with every descendant; references that
-  /// point inside it are remapped to the clone. Hooks run once the whole tree exists.
+  /// point inside it are remapped to the clone. Hooks run once the whole tree exists. Null
+  /// (with a log line) when clones nest deeper than MAX_NESTED_INSTANTIATIONS.
   Entity* Instantiate(const Entity& original, const glm::vec3& position, const glm::quat& rotation);
   /// As above, placed under `parent` with the original's local pose (a root when null).
   Entity* Instantiate(const Entity& original, Entity* parent = nullptr);
@@ -214,6 +218,8 @@ class World {
   std::vector<Component*> destroyComponents_;
   std::vector<Entity*> deferred_;
   int deferDepth_ = 0;
+  int instantiateDepth_ = 0;
+  bool nestingReported_ = false;
   int lockDepth_ = 0;
   bool clearRequested_ = false;  // a ClearScene asked for while locked
   bool tearingDown_ = false;

@@ -18,6 +18,9 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
+  /// The sizes scene data may give, in canvas units.
+  static constexpr int MAX_FONT_SIZE = 400;
+
   std::string text;
   std::int32_t fontSize = 40;
   HorizontalAlign horizontalAlignment = HorizontalAlign::Center;

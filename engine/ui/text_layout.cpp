@@ -65,7 +65,8 @@ TextLayout LayoutOnce(const std::vector<TextRun>& runs, const TextStyle& style, 
                       GlyphAtlas& atlas) {
   TextLayout layout;
   layout.atlasGeneration = atlas.Generation();
-  const int size = std::max(1, style.fontSize);
+  // Each size is rasterised apart: a size no screen needs would only fill memory.
+  const int size = std::clamp(style.fontSize, 1, MAX_PIXEL_SIZE);
   std::vector<Char> chars;
   for (const TextRun& run : runs) {
     for (char32_t cp : run.text) {

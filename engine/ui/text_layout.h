@@ -10,6 +10,9 @@
 
 namespace engine {
 
+/// Text is set at most this many pixels high; a larger size is set at this one.
+inline constexpr int MAX_PIXEL_SIZE = 1024;
+
 /// How a label sets its text. Sizes are in pixels of the target (screen or atlas) space.
 struct TextStyle {
   int fontSize = 36;

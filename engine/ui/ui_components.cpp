@@ -147,11 +147,11 @@ void Image::SetFillAmount(float amount) {
 void Text::DeclareFields(FieldList& f) {
   Graphic::DeclareFields(f);
   f.Field("text", text);
-  f.Field("fontSize", fontSize);
+  f.Field("fontSize", fontSize).Range(1, MAX_FONT_SIZE);
   f.Field("horizontalAlignment", horizontalAlignment);
   f.Field("verticalAlignment", verticalAlignment);
   f.Field("wrap", wrap);
-  f.Field("lineSpacing", lineSpacing);
+  f.Field("lineSpacing", lineSpacing).Range(0, 10);
   f.Field("richText", richText);
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 void UiTween::DeclareFields(FieldList& f) {
-  f.Field("duration", duration);
+  f.Field("duration", duration).Range(0, 60);
   f.Field("rise", rise);
   f.Field("popScale", popScale);
   f.Field("fadePortion", fadePortion);

@@ -53,7 +53,7 @@ engine::Sequence TimeBattleManager::StartBattle() {
     co_return;
   }
   engine::Entity* made = GetWorld().Instantiate(*runner, spawnPoint, glm::quat(1, 0, 0, 0));
-  enemy = made->GetComponent<NonTargetEnemy>();
+  enemy = made ? made->GetComponent<NonTargetEnemy>() : nullptr;
   if (!enemy) {
     engine::LogError("the time battle's runner template '" + enemies.front().name +
                      "' has no NonTargetEnemy; it ends only by a quit");

@@ -1,11 +1,12 @@
 #include "game/core/auto_off.h"
 
 #include "engine/object/entity.h"
+#include "game/core/limits.h"
 
 namespace game {
 
 void AutoOff::DeclareFields(engine::FieldList& f) {
-  f.Field("timeToLive", timeToLive);
+  f.Field("timeToLive", timeToLive).Range(0, MAX_EFFECT_SECONDS);
 }
 
 void AutoOff::Disable() {

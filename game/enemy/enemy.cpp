@@ -33,7 +33,7 @@ constexpr float NO_TURRET_DISTANCE = 2147483648.0f;
 void Enemy::DeclareFields(engine::FieldList& f) {
   f.Field("health", health);
   f.Field("damage", damage);
-  f.Field("attackFrequency", attackFrequency);
+  f.Field("attackFrequency", attackFrequency).Range(MIN_ATTACK_SECONDS, MAX_ATTACK_SECONDS);
   f.Field("canPull", canPull);
   f.Field("moveSpeed", moveSpeed);
   f.Field("rotateSpeed", rotateSpeed);

@@ -6,13 +6,14 @@
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/format.h"
+#include "game/core/limits.h"
 #include "game/core/numbers.h"
 
 namespace game {
 
 void TimerButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("dataKey", dataKey);
-  f.Field("coolTime", coolTime);
+  f.Field("coolTime", coolTime).Range(0, MAX_COOL_TIME_SECONDS);
   f.Field("mask", mask);
   f.Field("timeText", timeText);
 }

@@ -10,6 +10,7 @@
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
+#include "game/core/limits.h"
 #include "game/core/numbers.h"
 #include "game/metal/amount_per_metal.h"
 #include "game/metal/metal_create_ui_manager.h"
@@ -29,7 +30,7 @@ void SetEntityActive(const engine::Ref<engine::Entity>& object, bool active) {
 }  // namespace
 
 void TurretMetalCreator::DeclareFields(engine::FieldList& f) {
-  f.Field("createAmount", createAmount);
+  f.Field("createAmount", createAmount).Range(0, MAX_ITEM_COUNT);
   f.Field("canvas", canvas);
   f.Field("createSlider", createSlider);
   f.Field("metalText", metalText);

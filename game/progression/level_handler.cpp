@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
+#include "game/core/limits.h"
 #include "game/core/numbers.h"
 #include "game/metal/metal_create_ui_manager.h"
 #include "game/progression/level_curve.h"
@@ -48,10 +49,10 @@ void LevelHandler::DeclareFields(engine::FieldList& f) {
   f.Field("useInt", useInt);
   f.Field("minValue", minValue);
   f.Field("maxValue", maxValue);
-  f.Field("minLevel", minLevel);
-  f.Field("maxLevel", maxLevel);
-  f.Field("minPrice", minPrice);
-  f.Field("maxPrice", maxPrice);
+  f.Field("minLevel", minLevel).Range(0, MAX_LEVEL);
+  f.Field("maxLevel", maxLevel).Range(1, MAX_LEVEL);
+  f.Field("minPrice", minPrice).Range(0, MAX_ITEM_COUNT);
+  f.Field("maxPrice", maxPrice).Range(0, MAX_ITEM_COUNT);
   f.Field("levelText", levelText);
   f.Field("infoText", infoText);
   f.Field("priceText", priceText);

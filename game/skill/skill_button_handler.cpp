@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.h"
 #include "game/core/format.h"
+#include "game/core/limits.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"
 #include "game/skill/skill_manager.h"
@@ -14,7 +15,7 @@ constexpr engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
 void SkillButtonHandler::DeclareFields(engine::FieldList& f) {
-  f.Field("coolTime", coolTime);
+  f.Field("coolTime", coolTime).Range(0, MAX_COOL_TIME_SECONDS);
   // "type" names the component class in scene data, so the field is written "skillType" there.
   f.Field("skillType", type);
   f.Field("useDuration", useDuration);

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/limits.h"
 #include "game/enemy/enemy.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void SkillPull::DeclareFields(engine::FieldList& f) {
   Skill::DeclareFields(f);
   f.Field("accuracy", accuracy);
   f.Field("speed", speed);
-  f.Field("time", time);
+  f.Field("time", time).Range(0, MAX_EFFECT_SECONDS);
   f.Field("pull", pull);
 }
 

@@ -30,7 +30,7 @@ void SoundManager::OnCreate() {
   effectSources.reserve(AUDIO_COUNT);
   for (int32_t i = 0; i < AUDIO_COUNT; ++i) {
     engine::Entity* made = GetWorld().Instantiate(*prefab, &GetEntity());
-    auto* source = made->GetComponent<engine::AudioSource>();
+    auto* source = made ? made->GetComponent<engine::AudioSource>() : nullptr;
     if (!source) {
       engine::LogError("the sound manager's audioPrefab '" + audioPrefab.name +
                        "' has no AudioSource; effects stay silent");

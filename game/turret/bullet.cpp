@@ -1,6 +1,7 @@
 #include "game/turret/bullet.h"
 
 #include "engine/scene/world.h"
+#include "game/core/limits.h"
 #include "game/core/numbers.h"
 #include "game/enemy/enemy.h"
 #include "game/progression/relic_manager.h"
@@ -23,7 +24,7 @@ void StartOrRefresh(BulletEffect& effect) {
 }  // namespace
 
 void Bullet::DeclareFields(engine::FieldList& f) {
-  f.Field("liveTime", liveTime);
+  f.Field("liveTime", liveTime).Range(0, MAX_EFFECT_SECONDS);
   f.Field("model", model);
   f.Field("particle", particle);
   f.Field("bulletEffect", bulletEffect);

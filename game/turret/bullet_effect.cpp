@@ -1,11 +1,12 @@
 #include "game/turret/bullet_effect.h"
 
+#include "game/core/limits.h"
 #include "game/enemy/enemy.h"
 
 namespace game {
 
 void BulletEffect::DeclareFields(engine::FieldList& f) {
-  f.Field("duration", duration);
+  f.Field("duration", duration).Range(0, MAX_EFFECT_SECONDS);
   f.Field("effect", effect);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/limits.h"
 #include "game/sound/sound_manager.h"
 
 namespace game {
@@ -17,9 +18,9 @@ engine::Curve TurretWeapon::DefaultRecoilCurve() {
 void TurretWeapon::DeclareFields(engine::FieldList& f) {
   f.Field("damage", damage);
   f.Field("damageMultiplier", damageMultiplier);
-  f.Field("attackFrequency", attackFrequency);
+  f.Field("attackFrequency", attackFrequency).Range(MIN_ATTACK_SECONDS, MAX_ATTACK_SECONDS);
   f.Field("bulletSpeed", bulletSpeed);
-  f.Field("bulletSize", bulletSize);
+  f.Field("bulletSize", bulletSize).Range(0, MAX_OBJECT_SIZE);
   f.Field("bulletPrefab", bulletPrefab);
   f.Field("lerpCurve", lerpCurve);
   f.Field("shootPoint", shootPoint);

@@ -17,7 +17,7 @@ class CheckClipsTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "clipcheck-XXXXXX").string();
     dir = mkdtemp(pattern.data()) ? pattern : std::string();
     Write("project.json", PROJECT_JSON);
-    Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
+    Write("scenes/MainScene.json", R"({"objects": [{"name": "A"}]})");
   }
   ~CheckClipsTest() override {
     std::error_code ec;
@@ -48,6 +48,20 @@ TEST_F(CheckClipsTest, CountsClipFilesAndListsTheirProblems) {
                               "Sine, Square, Triangle, Saw, Noise)\n" +
                               broken + ": clips.Hit.volume: expected a volume 0..1, got 3\n" +
                               "check-data: 2 problems\n");
+}
+
+// Every clip is made in memory at start: 200 valid minutes of noise are refused as a whole.
+TEST_F(CheckClipsTest, TheClipsTogetherHaveABudget) {
+  std::string clips;
+  for (int i = 0; i < 200; ++i) {
+    clips += (i ? ", " : "") + std::string("\"N") + std::to_string(i) +
+             "\": {\"waveform\": \"Noise\", \"duration\": 60}";
+  }
+  Write("sounds/noise.json", "{\"clips\": {" + clips + "}}");
+  const app::CommandResult result = app::CheckData(dir);
+  EXPECT_EQ(result.error, dir +
+                              "/sounds: the clips last 12000 seconds together; at most 300 seconds "
+                              "of sound are made when the game starts\ncheck-data: 1 problem\n");
 }
 
 }  // namespace

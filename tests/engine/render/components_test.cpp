@@ -140,6 +140,31 @@ TEST_F(RenderComponents, TrailFollowsFadesAndIsWipedWhenTurnedOff) {
   for (const glm::vec3& p : trail->BuildRibbon().points) EXPECT_LT(p.x, -40.0f);
 }
 
+// Values no data check has seen (set in code) still cannot grow an effect or a trail without
+// end: the counts are capped where they are used.
+TEST_F(RenderComponents, AbsurdEffectsAndTrailsStayBounded) {
+  Entity* e = world.CreateEntity("Runaway");
+  e->SetActive(false);
+  ParticleEffect* fx = e->AddComponent<ParticleEffect>();
+  fx->playOnActivate = false;
+  fx->burstCount = 2000000000;
+  fx->rate = 1e7f;
+  fx->looping = true;
+  fx->duration = 0.0f;
+  fx->lifetime = 1e30f;
+  TrailRenderer* trail = e->AddComponent<TrailRenderer>();
+  trail->time = 1e30f;
+  trail->minVertexDistance = 0.0f;
+  e->SetActive(true);
+  fx->Play();
+  for (int i = 0; i < 5000; ++i) {
+    e->GetTransform().SetPosition(glm::vec3(static_cast<float>(i), 0.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(fx->ParticleCount(), ParticleEffect::MAX_PARTICLES);
+  EXPECT_LE(trail->BuildRibbon().points.size(), TrailRenderer::MAX_POINTS + 1);
+}
+
 TEST_F(RenderComponents, ParticleEffectPlaysStopsAndLeavesTheGameRandomAlone) {
   Entity* e = world.CreateEntity("Spark");
   e->SetActive(false);  // set up as scene data would be, before any hook runs

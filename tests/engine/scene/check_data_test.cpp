@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/commands/check_data_command.h"
 #include "app/commands/game_data_rules.h"
 #include "scene_test_support.h"
@@ -18,7 +20,7 @@ TEST(CheckData, ListsEveryProblemInEveryFile) {
   dir.Write("scenes/A.json", R"({"objects": [{"name": "G", "components": [
       {"type": "Gun", "bullet": "Bullet", "spares": ["Shel"]}]}]})");
   dir.Write("scenes/B.json", R"({"objects": [{"name": "G", "tag": "Boss"}]})");
-  dir.Write("scenes/Fine.json", R"({"objects": []})");
+  dir.Write("scenes/MainScene.json", R"({"objects": []})");
   dir.Write("scenes/notes.txt", "not data");
   const app::CommandResult result = app::CheckData(dir.Path());
   EXPECT_EQ(result.exitCode, 1);
@@ -33,7 +35,7 @@ TEST(CheckData, ListsEveryProblemInEveryFile) {
 TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
   scene_test::TempDir dir;
   dir.Write("project.json", scene_test::PROJECT_JSON);
-  dir.Write("scenes/Fine.json", R"({"objects": [{"name": "A"}]})");
+  dir.Write("scenes/MainScene.json", R"({"objects": [{"name": "A"}]})");
   app::CommandResult result = app::CheckData(dir.Path());
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "check-data: " + dir.Path() + ": 2 files, no problems\n");
@@ -43,6 +45,28 @@ TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
   EXPECT_EQ(result.error, dir.Path() +
                               "/missing: the data folder does not exist\n"
                               "check-data: 1 problem\n");
+}
+
+// What the listing used to pass over in silence: the scene the game starts in, and entries
+// named like data files that cannot be read as one.
+TEST(CheckData, AMissingStartSceneAndEntriesThatAreNoFiles) {
+  scene_test::TempDir dir;
+  dir.Write("project.json", scene_test::PROJECT_JSON);
+  dir.Write("templates/Real.json", R"({"name": "Real"})");
+  dir.Write("scenes/Other.json", R"({"objects": []})");
+  std::filesystem::create_directory(dir.Path() + "/templates/Folder.json");
+  std::filesystem::create_symlink("Loop.json", dir.Path() + "/scenes/Loop.json");
+  std::filesystem::create_symlink("Gone.json", dir.Path() + "/scenes/Dangling.json");
+  const app::CommandResult result = app::CheckData(dir.Path());
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string& d = dir.Path();
+  const std::string odd =
+      ": not a regular file (a folder, or a link that leads nowhere); a data file must be a "
+      "plain file\n";
+  EXPECT_EQ(result.error, d + "/templates/Folder.json" + odd + d +
+                              "/scenes/MainScene.json: missing; the game loads this scene\n" + d +
+                              "/scenes/Dangling.json" + odd + d + "/scenes/Loop.json" + odd +
+                              "check-data: 4 problems\n");
 }
 
 TEST(CheckData, RelicCurvesThatMetalProductionReads) {

@@ -63,6 +63,11 @@ const Case FIELD_CASES[] = {
     {R"("targets": "Enemy")", "targets: expected a list of layer names, got a text"},
     {R"("steps": [1, true])", "steps[1]: expected a float, got a bool"},
     {R"("steps": 1)", "steps: expected a list of float, got an int"},
+    // Counts and times have ranges; the message gives both ends.
+    {R"("rounds": 2000000000)", "rounds: expected a number from 0 to 100, got 2000000000"},
+    {R"("rounds": -1)", "rounds: expected a number from 0 to 100, got -1"},
+    {R"("delays": [1, 0, 60])", "delays[1]: expected a number from 0.01 to 60, got 0"},
+    {R"("delays": [1e30])", "delays[0]: expected a number from 0.01 to 60, got 1e+30"},
     {R"("muzzle": "/Missing")",
      "muzzle: no object at '/Missing' (nothing named 'Missing' at the top of the file)"},
     {R"("muzzle": "./Missing")",
@@ -175,6 +180,13 @@ TEST_F(SceneErrors, DeepNestingIsRefused) {
   EXPECT_NE(report.errors[0].find("objects are nested more than 64 levels deep"),
             std::string::npos);
   EXPECT_EQ(world.EntityCount(), 0u);
+
+  // Far deeper: refused before it is parsed, so it costs neither stack nor memory.
+  text = "{\"objects\": [\n";
+  for (int i = 0; i < 200000; ++i) text += R"({"name": "n", "children": [)";
+  EXPECT_EQ(Build(text).Message(),
+            "data/scenes/MainScene.json: line 2: lists and objects are nested more than 160 "
+            "levels deep");
 }
 
 }  // namespace

@@ -39,12 +39,16 @@ class Gun : public engine::Component {
   std::vector<float> steps;
   std::vector<engine::Ref<engine::Entity>> points;
   std::vector<engine::TemplateRef> spares;
+  std::int32_t rounds = 0;    ///< a count with a range
+  std::vector<float> delays;  ///< times with a range
 
   /// What the creation hook saw: references must be set before any hook runs.
   bool sawMuzzleAtCreate = false;
 
   void DeclareFields(engine::FieldList& f) override {
     f.Field("count", count);
+    f.Field("rounds", rounds).Range(0, 100);
+    f.Field("delays", delays).Range(0.01, 60);
     f.Field("attackFrequency", attackFrequency);
     f.Field("armed", armed);
     f.Field("label", label);

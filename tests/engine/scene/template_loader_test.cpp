@@ -17,14 +17,15 @@ class TemplateLoader : public testing_support::WorldFixture {
 };
 
 TEST_F(TemplateLoader, TemplatesReferToEachOtherInAnyOrderAndCloneWithRemapping) {
-  // Enemy (read first) names Bullet (read later); Bullet names Enemy back.
+  // Enemy (read first) names Bullet (read later), which names Spark (read last).
   const engine::DataReport report = Load({
       {"templates/Enemy.json", R"({"name": "Enemy", "tag": "Enemy", "layer": "Enemy",
         "components": [{"type": "Gun", "bullet": "Bullet", "muzzle": "./Gunpoint",
                         "partner": "/Enemy"}],
         "children": [{"name": "Gunpoint", "transform": {"position": [0, 1, 0]}}]})"},
       {"templates/Bullet.json", R"({"name": "Bullet", "layer": "Bullet",
-        "components": [{"type": "Gun", "bullet": "Enemy"}]})"},
+        "components": [{"type": "Gun", "bullet": "Spark"}]})"},
+      {"templates/Spark.json", R"({"name": "Spark"})"},
   });
   ASSERT_TRUE(report.Ok()) << report.Message();
   const engine::Entity* enemy = world.FindTemplate("Enemy");
@@ -33,7 +34,7 @@ TEST_F(TemplateLoader, TemplatesReferToEachOtherInAnyOrderAndCloneWithRemapping)
   EXPECT_TRUE(enemy->IsTemplate());
   EXPECT_EQ(world.EntityCount(), 0u);  // templates are not scene objects
   EXPECT_EQ(enemy->GetComponent<Gun>()->bullet.Get(), bullet);
-  EXPECT_EQ(bullet->GetComponent<Gun>()->bullet.Get(), enemy);
+  EXPECT_EQ(bullet->GetComponent<Gun>()->bullet.Get(), world.FindTemplate("Spark"));
 
   engine::Entity* clone = world.Instantiate(*enemy, glm::vec3(5, 0, 0), glm::quat(1, 0, 0, 0));
   ASSERT_NE(clone, nullptr);
@@ -44,6 +45,60 @@ TEST_F(TemplateLoader, TemplatesReferToEachOtherInAnyOrderAndCloneWithRemapping)
   EXPECT_EQ(gun->partner.Get(), gun);
   EXPECT_EQ(gun->bullet.Get(), bullet);
   EXPECT_TRUE(gun->sawMuzzleAtCreate);
+}
+
+// Making a template that leads back to itself would make copies without end: each circle is
+// named once, at the field that closes it, and no template is loaded.
+TEST_F(TemplateLoader, TemplatesThatLeadBackToThemselvesAreRefused) {
+  const engine::DataReport report = Load({
+      {"templates/Coin.json", R"({"name": "Coin", "children": [{"name": "Pool",
+        "components": [{"type": "Gun", "spares": ["Spark", "Coin"]}]}]})"},
+      {"templates/Egg.json",
+       R"({"name": "Egg", "components": [{"type": "Gun", "bullet": "Hen"}]})"},
+      {"templates/Hen.json",
+       R"({"name": "Hen", "components": [{"type": "Gun", "bullet": "Chick"}]})"},
+      {"templates/Chick.json",
+       R"({"name": "Chick", "components": [{"type": "Gun", "bullet": "Egg"}]})"},
+      {"templates/Spark.json", R"({"name": "Spark"})"},
+  });
+  const std::vector<std::string> expected{
+      "templates/Hen.json: components[0].bullet: templates make copies of each other (Chick "
+      "-> Egg -> Hen -> Chick); making one would never end: a template may not lead back to "
+      "itself",
+      "templates/Coin.json: children[0].components[0].spares[1]: the template 'Coin' makes "
+      "copies of itself (Coin -> Coin); making one would never end: a template may not lead "
+      "back to itself",
+  };
+  EXPECT_EQ(report.errors, expected);
+  EXPECT_EQ(world.FindTemplate("Spark"), nullptr);
+}
+
+// Templates made in code are never checked: a copy that copies its own template in its
+// creation hook stops at the nesting limit instead of overflowing the stack.
+class Breeder : public engine::Component {
+  SCRAPLINE_COMPONENT(Breeder)
+ public:
+  engine::TemplateRef self;
+  static inline int made = 0;
+  static inline int refused = 0;
+
+  void DeclareFields(engine::FieldList& f) override { f.Field("self", self); }
+
+ protected:
+  void OnCreate() override {
+    ++made;
+    if (self && GetWorld().Instantiate(*self.Get()) == nullptr) ++refused;
+  }
+};
+
+TEST_F(TemplateLoader, CopiesThatCopyThemselvesStopAtTheNestingLimit) {
+  engine::Entity* breeder = world.CreateTemplate("Breeder");
+  breeder->AddComponent<Breeder>()->self = {"Breeder", breeder};
+  Breeder::made = Breeder::refused = 0;
+  EXPECT_NE(world.Instantiate(*breeder), nullptr);
+  EXPECT_EQ(Breeder::made, engine::World::MAX_NESTED_INSTANTIATIONS);
+  EXPECT_EQ(Breeder::refused, 1);
+  EXPECT_NE(world.Instantiate(*breeder), nullptr) << "the limit is on nesting, not on copies";
 }
 
 TEST_F(TemplateLoader, AnyBrokenFileLoadsNoTemplateAtAll) {
