@@ -176,6 +176,18 @@ TEST_F(TimeBattleTest, TheBarShowsTheShareOfTheDistanceLeft) {
   EXPECT_FALSE(game->IsOnBattle());
 }
 
+// The runner stops once it is 0.1 or less from the finish; one that stopped at exactly 0.1
+// has arrived as well, and the battle ends instead of waiting for a step it never takes.
+TEST_F(TimeBattleTest, ARunnerThatStoppedAtTheFinishEndsIt) {
+  TimeBattleManager* battle = Start();
+  Runner()->GetTransform().SetPosition(GOAL + glm::vec3(0.0f, 0.1f, 0.0f));
+  ASSERT_GE(glm::distance(Runner()->GetTransform().Position(), GOAL),
+            TimeBattleManager::FINISH_DISTANCE);
+  Runner()->arrived = true;
+  StepFrames(2);
+  EXPECT_TRUE(battle->isGameOver);
+}
+
 TEST_F(TimeBattleTest, BrokenTurretsDoNotEndItTheRunnerAlwaysFinishes) {
   Turret* turret = AddTurret({0, 0, 0});
   TimeBattleManager* battle = Start();
