@@ -100,5 +100,22 @@ TEST_F(SkillSceneTest, EverySkillOfTheMainSceneFallsFromHeightTwoAndActsOnTheGro
   }
 }
 
+TEST_F(SkillSceneTest, TheButtonsOfTheMainSceneReadTheSceneRelicAndLevelsWhenABattleStarts) {
+  store->SetInt(Constant::RelicHolyWaterData, 4);        // 20 %: 4 of 10 levels toward 50
+  store->SetInt(SkillLevelKey(SkillType::Powerup), 10);  // 10 s: half way from 5 to 15
+  LoadMainScene();
+  SkillManager* manager = SkillManager::instance.Get();
+  ASSERT_NE(manager, nullptr);
+  GameManager::instance->StartNormalBattle();
+  world.Step(FRAME);
+  const SkillButtonHandler* bomb = manager->SkillHandler(SkillType::Bomb);
+  const SkillButtonHandler* powerup = manager->SkillHandler(SkillType::Powerup);
+  ASSERT_NE(bomb, nullptr);
+  ASSERT_NE(powerup, nullptr);
+  EXPECT_FLOAT_EQ(bomb->currentCoolTime, bomb->coolTime * 0.8f);
+  EXPECT_FLOAT_EQ(powerup->currentCoolTime, (powerup->coolTime + 10.0f) * 0.8f)
+      << "the power-up's duration is added before the relic";
+}
+
 }  // namespace
 }  // namespace game
