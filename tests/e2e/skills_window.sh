@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Skills in the real window, from a save with three turrets close together at a stage whose
-# enemies take several hits: the heal and pull skills are bought with gems in the skill menu,
-# a battle is started, a pull drags the enemies attacking the turrets to where it lands, the
-# bomb is held and dropped there (its blast and damage shown), its button cools down and is
-# ready again for a second bomb. The window runs in real time, so the drops aim at the turrets,
+# enemies take several hits. After a trip to the metal screen and back (the main scene is made
+# anew; the skill manager survives and finds the new buttons and levels) the heal and pull
+# skills are bought with gems in the skill menu, a battle is started, a pull drags the enemies
+# attacking the turrets to where it lands, the bomb is held and dropped there (its blast and
+# damage shown), its button cools down and is ready again for a second bomb. The window runs in real time, so the drops aim at the turrets,
 # where the enemies gather whatever the timing. Screenshots stay in $SCRAPLINE_SHOTS when set.
 set -euo pipefail
 scrapline="$1"
@@ -29,6 +30,11 @@ set_pref PlayerGemData int 800
 # turret.
 cat > "$dir/skills.txt" <<SCRIPT
 frames 20
+click CreateMetalButton
+frames 10
+screenshot $shots/metal_screen.png
+click BackButton
+frames 10
 click SkillMenuButton
 frames 3
 click HealRow/PurchaseButton
