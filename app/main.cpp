@@ -35,7 +35,7 @@ constexpr const char* HELP =
     "  --log FILE          also write diagnostic lines to FILE\n"
     "  --headless          no window and no sound; frames of 1/60 s as fast as possible\n"
     "  --frames N          stop after N frames\n"
-    "  --seconds S         stop after S seconds of game time\n"
+    "  --seconds S         stop after S seconds of game time (the run's, not a battle's speed)\n"
     "  --window WxH        window size in pixels (default 540x960)\n"
     "  --time-scale X      fast-forward game time X times\n"
     "  --script FILE       play the input script FILE\n";

@@ -48,16 +48,28 @@ void Component::ScheduleCall(Operation op, float delay, float period) {
   world.Timers().Schedule(*this, op, world.Time().NowPrecise() + delay, period);
 }
 
+void Component::ScheduleSteadyCall(Operation op, float delay) {
+  World& world = GetWorld();
+  if (std::isnan(delay)) {
+    LogWarning(std::string("a steady timed call on ") + std::string(TypeName()) +
+               " has a delay that is not a number; taken as none");
+    delay = 0.0f;
+  }
+  world.SteadyTimers().Schedule(*this, op, world.Time().SteadyNow() + delay, -1.0);
+}
+
 void Component::CancelScheduled(Operation op) {
   GetWorld().Timers().Cancel(*this, op);
+  GetWorld().SteadyTimers().Cancel(*this, op);
 }
 
 bool Component::IsScheduled(Operation op) const {
-  return GetWorld().Timers().IsPending(*this, op);
+  return GetWorld().Timers().IsPending(*this, op) || GetWorld().SteadyTimers().IsPending(*this, op);
 }
 
 void Component::CancelAllCalls() {
   GetWorld().Timers().CancelAll(*this);
+  GetWorld().SteadyTimers().CancelAll(*this);
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {

@@ -57,6 +57,12 @@ class Component : public Object {
   void CallRepeating(void (T::*op)(), float firstDelay, float period) {
     ScheduleCall(static_cast<Operation>(op), firstDelay, period);
   }
+  /// Calls `op` once after `seconds` on the steady clock: a faster or paused game clock does
+  /// not change when it runs (see FrameClock). Cancelling and the pending test cover it too.
+  template <class T>
+  void CallLaterSteady(void (T::*op)(), float seconds) {
+    ScheduleSteadyCall(static_cast<Operation>(op), seconds);
+  }
   /// Cancels every pending call of `op` on this component.
   template <class T>
   void CancelCalls(void (T::*op)()) {
@@ -101,6 +107,7 @@ class Component : public Object {
   friend class Entity;
   friend void DispatchContactBegin(Component& receiver, const Contact& contact);
   void ScheduleCall(Operation op, float delay, float period);
+  void ScheduleSteadyCall(Operation op, float delay);
   void CancelScheduled(Operation op);
   bool IsScheduled(Operation op) const;
 

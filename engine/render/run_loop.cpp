@@ -165,13 +165,13 @@ int RunHeadless(World& world, const RunOptions& options) {
   }
   LoopContext context(world, HEADLESS_FRAME);
   // Fast-forward goes through the clock, so unscaled frame times stay true to the frame.
-  world.Time().SetTimeScale(options.timeScale);
-  const double start = world.Time().NowPrecise();
+  world.Time().SetRunScale(options.timeScale);
+  const double start = world.Time().SteadyNow();
   for (long frame = 0;; ++frame) {
     if (options.frames && frame >= *options.frames) {
       break;
     }
-    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) {
+    if (options.seconds && world.Time().SteadyNow() - start + 1e-6 >= *options.seconds) {
       break;
     }
     if (script) {
@@ -228,8 +228,8 @@ int RunWindowed(World& world, const RunOptions& options) {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   long frame = 0;
-  world.Time().SetTimeScale(options.timeScale);
-  const double start = world.Time().NowPrecise();
+  world.Time().SetRunScale(options.timeScale);
+  const double start = world.Time().SteadyNow();
   while (running) {
     Uint64 frameStart = SDL_GetPerformanceCounter();
     events.clear();
@@ -296,7 +296,7 @@ int RunWindowed(World& world, const RunOptions& options) {
     if (options.frames && frame >= *options.frames) {
       break;
     }
-    if (options.seconds && world.Time().NowPrecise() - start + 1e-6 >= *options.seconds) {
+    if (options.seconds && world.Time().SteadyNow() - start + 1e-6 >= *options.seconds) {
       break;
     }
     int fps = world.Time().TargetFrameRate();

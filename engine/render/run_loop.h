@@ -21,7 +21,8 @@ struct RunOptions {
   std::string title = "Scrapline";
   float timeScale = 1.0f;        ///< --time-scale X: game seconds per real second
   std::optional<int> frames;     ///< --frames N: stop after N frames
-  std::optional<float> seconds;  ///< --seconds S: stop after S seconds of game time
+  std::optional<float> seconds;  ///< --seconds S: stop after S seconds of steady game time (a pause
+                                 ///< or a faster battle does not change it)
   std::string scriptPath;        ///< --script FILE
   /// Commands the script may use; null uses the built-in ones.
   const ScriptCommandTable* commands = nullptr;

@@ -468,6 +468,7 @@ void World::DestroyComponentHooks(Component& c) {
     c.OnDestroy();
   }
   timers_.CancelAll(c);
+  steadyTimers_.CancelAll(c);
   c.created_ = false;
 }
 
@@ -716,6 +717,7 @@ void World::WalkFrame(float frameSeconds) {
   WalkListed(frameList_, &Component::inFrameList_, [](Component& c) { c.OnFrame(); });
 
   timers_.RunDue(clock_.NowPrecise());
+  steadyTimers_.RunDue(clock_.SteadyNow());
   sequences_.RunDue();
 
   for (auto& s : systems_) {

@@ -98,6 +98,9 @@ class World {
   engine::Random& Random() { return random_; }
   SceneManager& Scenes() { return scenes_; }
   TimerQueue& Timers() { return timers_; }
+  /// Timed calls on the steady clock (Component::CallLaterSteady); they run right after the
+  /// game clock's calls.
+  TimerQueue& SteadyTimers() { return steadyTimers_; }
   SequenceScheduler& Sequences() { return sequences_; }
 
   template <class T, class... Args>
@@ -195,6 +198,7 @@ class World {
   FrameClock clock_;
   engine::Random random_;
   TimerQueue timers_;
+  TimerQueue steadyTimers_;
   SequenceScheduler sequences_{clock_};
   SceneManager scenes_{*this};
   std::vector<std::unique_ptr<System>> systems_;

@@ -7,8 +7,10 @@ namespace engine {
 int FrameClock::BeginFrame(float frameSeconds) {
   const float real = std::clamp(frameSeconds, 0.0f, MAX_FRAME);
   unscaledDeltaTime_ = real;
-  deltaTime_ = real * timeScale_;
+  steadyDeltaTime_ = real * runScale_;
+  deltaTime_ = steadyDeltaTime_ * timeScale_;
   realTime_ += real;
+  steadyNow_ += steadyDeltaTime_;
   now_ += deltaTime_;
   ++frameCount_;
   accumulator_ += deltaTime_;

@@ -6,6 +6,7 @@
 #include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
+#include "game/core/battle_speed.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/scene_loader.h"
@@ -65,6 +66,8 @@ bool GameManager::StartBattle(const engine::TemplateRef& prefab, const char* wha
     return false;
   }
   isOnBattle = true;
+  isBattlePaused = false;
+  ApplyTimeScale();
   currentBattleManager = GetWorld().Instantiate(*templ, nullptr);
   return true;
 }
@@ -107,11 +110,43 @@ void GameManager::StartTimeBattle() {
 
 void GameManager::StopBattle() {
   isOnBattle = false;
+  isBattlePaused = false;
+  ApplyTimeScale();
   if (engine::Entity* controller = currentBattleManager.Get()) {
     BattleManager::instance.Reset();
     GetWorld().Destroy(controller);
   }
   currentBattleManager.Reset();
+}
+
+int32_t GameManager::BattleSpeed() const {
+  return StoredBattleSpeed(engine::Store::Current());
+}
+
+void GameManager::SetBattleSpeed(int32_t speed) {
+  StoreBattleSpeed(engine::Store::Current(), speed);
+  ApplyTimeScale();
+}
+
+void GameManager::PauseBattle() {
+  if (!isOnBattle) {
+    return;
+  }
+  isBattlePaused = true;
+  ApplyTimeScale();
+}
+
+void GameManager::ResumeBattle() {
+  isBattlePaused = false;
+  ApplyTimeScale();
+}
+
+void GameManager::ApplyTimeScale() {
+  float scale = 1.0f;
+  if (isOnBattle) {
+    scale = isBattlePaused ? 0.0f : static_cast<float>(BattleSpeed());
+  }
+  GetWorld().Time().SetTimeScale(scale);
 }
 
 void GameManager::SkipNormalBattle() {
@@ -144,7 +179,7 @@ void GameManager::SpeedUpMetalCreate() {
       metal->SpeedUp();
     }
   }
-  CallLater(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
+  CallLaterSteady(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
 }
 
 void GameManager::SpeedDownMetalCreate() {

@@ -58,7 +58,19 @@ class GameManager : public engine::Component {
   void StartBossBattle(int32_t index);
   void StartTimeBattle();
   /// Clears the battle flag and destroys the running controller at the end of the frame.
+  /// Game time runs at its normal speed again.
   void StopBattle();
+
+  /// The battle speed the player chose (1 to 3), kept in the store. A battle runs its game
+  /// time that many times faster: timed calls, sequences, physics and skill cooldowns alike.
+  int32_t BattleSpeed() const;
+  /// Keeps `speed` (clamped to 1..3) and applies it at once to a running, unpaused battle.
+  void SetBattleSpeed(int32_t speed);
+  /// Stops game time while a battle runs (nothing happens outside a battle); resuming
+  /// goes on exactly where it stopped, at the chosen speed.
+  void PauseBattle();
+  void ResumeBattle();
+  bool IsBattlePaused() const { return isBattlePaused; }
 
   /// Pays 1000 gems to jump the normal stage to 446; with fewer gems shows the gem warning
   /// and changes nothing.
@@ -66,7 +78,8 @@ class GameManager : public engine::Component {
   /// Grants 10 gems (up to the currency ceiling); every press grants again.
   void GetFreeGem();
 
-  /// Starts the metal speed-up on every creator present; it ends 300 game seconds later.
+  /// Starts the metal speed-up on every creator present; it ends 300 seconds later on the
+  /// steady clock, so a faster or paused battle does not change when.
   void SpeedUpMetalCreate();
   /// Ends a metal speed-up in whichever screen is active.
   void SpeedDownMetalCreate();
@@ -78,9 +91,12 @@ class GameManager : public engine::Component {
  private:
   // Makes the controller from `prefab`; false (with a log line) when the template is unset.
   bool StartBattle(const engine::TemplateRef& prefab, const char* what);
+  // The engine's time scale for the battle state: the speed, 0 while paused, 1 outside.
+  void ApplyTimeScale();
 
   bool isOnBattle = false;
   bool isOnMetalSpeedUp = false;
+  bool isBattlePaused = false;
 };
 
 }  // namespace game

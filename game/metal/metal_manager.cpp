@@ -123,6 +123,20 @@ void MetalManager::OnFixedStep() {
   if (SceneLoader::CurretScene() != SceneLoader::MAIN_SCENE || creatorAmounts.empty()) {
     return;
   }
+  // A faster battle runs more fixed steps per second: production keeps one step per fixed
+  // step of steady time, so the idle economy is not multiplied by the battle speed.
+  const float scale = GetWorld().Time().TimeScale();
+  steadyStepShare_ += scale > 0.0f ? 1.0 / static_cast<double>(scale) : 0.0;
+  while (steadyStepShare_ >= 1.0 - 1e-9) {
+    steadyStepShare_ -= 1.0;
+    ProduceStep();
+  }
+  if (steadyStepShare_ < 0.0) {
+    steadyStepShare_ = 0.0;
+  }
+}
+
+void MetalManager::ProduceStep() {
   if (amountPerMetal < 1) {
     UpdateAmountPerMetal();
   }

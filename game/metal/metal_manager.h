@@ -71,6 +71,12 @@ class MetalManager : public engine::Component {
   // The mover on and the pointer off (creators drag), or the other way round.
   void SetDragging(bool creatorsDrag);
   TurretMetalCreator* MakeCreator(const glm::vec3& position, int32_t index);
+  // One step of production on every creator.
+  void ProduceStep();
+
+  // Steps of production owed by the fixed steps run so far (a share below 1 under a
+  // faster game clock).
+  double steadyStepShare_ = 0.0;
 
   int loadListener_ = 0;
 };

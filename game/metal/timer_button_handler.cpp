@@ -53,7 +53,8 @@ void TimerButtonHandler::OnFrame() {
     return;
   }
   UnAvailable();
-  timer -= GetWorld().Time().DeltaTime();
+  // A wall-clock cooldown: a faster or paused battle does not change how it counts down.
+  timer -= GetWorld().Time().SteadyDeltaTime();
   UpdateTime();
 }
 

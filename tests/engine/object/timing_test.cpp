@@ -11,8 +11,10 @@ class Ticker : public engine::Component {
  public:
   int ticks = 0;
   int other = 0;
+  int fixedSteps = 0;
   std::vector<std::string>* log = nullptr;
   void Tick() { ++ticks; }
+  void OnFixedStep() override { ++fixedSteps; }
   void Other() { ++other; }
   void Note() {
     if (log) log->push_back("note@" + std::to_string(GetWorld().Time().FrameCount()));
@@ -175,6 +177,64 @@ TEST_F(Timing, FixedStepsFollowGameTimeAndTheTimeScale) {
   world.Time().SetTimeScale(4);
   EXPECT_EQ(world.Time().BeginFrame(0.05f), 10);  // 0.2 s of game time plus the carried 0.01
   EXPECT_NEAR(world.Time().Now(), 0.25f, 1e-6f);
+}
+
+// A stopped game clock holds timed calls, sequences and fixed steps where they are; the
+// steady clock and its calls go on, and the run scale speeds up both clocks.
+TEST_F(Timing, TimeScaleZeroHoldsGameTimeWhileTheSteadyClockGoesOn) {
+  Ticker* t = MakeTicker();
+  std::vector<std::string> out;
+  t->StartSequence(t->Steps(out));
+  t->CallLater(&Ticker::Tick, 1.0f);
+  t->CallLaterSteady(&Ticker::Other, 1.0f);
+  StepFrames(30);  // 0.5 s
+  const int steps = t->fixedSteps;
+  const float gameNow = world.Time().Now();
+
+  world.Time().SetTimeScale(0.0f);
+  StepSeconds(2.0f);
+  EXPECT_EQ(world.Time().Now(), gameNow);
+  EXPECT_EQ(world.Time().DeltaTime(), 0.0f);
+  EXPECT_EQ(t->fixedSteps, steps);
+  EXPECT_EQ(t->ticks, 0);
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "second"})) << "the 0.5 s wait holds";
+  EXPECT_EQ(t->other, 1) << "a steady call runs on time";
+  EXPECT_NEAR(world.Time().SteadyNow(), 2.5, 1e-3);
+
+  world.Time().SetTimeScale(1.0f);
+  StepFrames(29);
+  EXPECT_EQ(t->ticks, 0);
+  StepFrames(2);
+  EXPECT_EQ(t->ticks, 1) << "the call comes the remaining half second after resuming";
+  EXPECT_EQ(out.back(), "after-child") << "the sequence went on with the game clock";
+
+  t->CallLater(&Ticker::Tick, 1.0f);
+  t->CallLaterSteady(&Ticker::Other, 1.0f);
+  EXPECT_TRUE(t->IsCallPending(&Ticker::Other));
+  world.Time().SetTimeScale(3.0f);
+  StepFrames(21);  // 0.35 s steady, 1.05 s of game time
+  EXPECT_EQ(t->ticks, 2);
+  EXPECT_EQ(t->other, 1);
+  t->CancelCalls(&Ticker::Other);
+  EXPECT_FALSE(t->IsCallPending(&Ticker::Other)) << "cancelling reaches steady calls";
+
+  world.Time().SetRunScale(2.0f);
+  world.Step(0.1f);
+  EXPECT_FLOAT_EQ(world.Time().SteadyDeltaTime(), 0.2f);
+  EXPECT_FLOAT_EQ(world.Time().DeltaTime(), 0.6f);
+  EXPECT_FLOAT_EQ(world.Time().UnscaledDeltaTime(), 0.1f);
+}
+
+TEST_F(Timing, ScalesOutOfRangeAreClamped) {
+  engine::FrameClock& clock = world.Time();
+  for (const float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    clock.SetTimeScale(bad);
+    EXPECT_EQ(clock.TimeScale(), 0.0f) << bad;
+    clock.SetRunScale(bad);
+    EXPECT_EQ(clock.RunScale(), 0.0f) << bad;
+  }
+  clock.SetTimeScale(1e9f);
+  EXPECT_EQ(clock.TimeScale(), engine::FrameClock::MAX_SCALE);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigid_body.h"
 #include "game/battle/battle_manager.h"
+#include "game/core/battle_speed.h"
 #include "game/core/constant.h"
+#include "game/core/own_keys.h"
 #include "game/core/scene_loader.h"
 #include "game/metal/metal_manager.h"
 #include "game/metal/turret_metal_creator.h"
@@ -13,6 +18,27 @@
 
 namespace game {
 namespace {
+
+// What a battle runs on: a repeating call, a sequence waiting seconds, and a falling body.
+class BattleClockProbe : public engine::Component {
+  SCRAPLINE_COMPONENT(BattleClockProbe)
+ public:
+  int shots = 0;
+  int waves = 0;
+  void Shoot() { ++shots; }
+  engine::Sequence Waves() {
+    for (;;) {
+      ++waves;
+      co_await engine::WaitSeconds{1.5f};
+    }
+  }
+
+ protected:
+  void OnFirstRun() override {
+    CallRepeating(&BattleClockProbe::Shoot, 0.25f, 0.25f);
+    StartSequence(Waves());
+  }
+};
 
 class GameManagerTest : public GameFixture {
  protected:
@@ -145,6 +171,93 @@ TEST_F(GameManagerTest, BattlesStartFromTheirTemplatesAndStop) {
   manager->StopBattle();
   manager->StopBattle();  // stopping twice is harmless
   EXPECT_FALSE(manager->IsOnBattle());
+}
+
+TEST_F(GameManagerTest, BattleSpeedScalesGameTimeDuringBattlesOnlyAndIsKept) {
+  GameManager* manager = MakeGameManager();
+  manager->normalBattleManagerPrefab = MakeControllerTemplate("NormalBattleManager");
+  manager->timeBattleManagerPrefab = MakeControllerTemplate("TimeBattleManager");
+  EXPECT_EQ(manager->BattleSpeed(), 1);
+  manager->StartNormalBattle();
+  EXPECT_EQ(world.Time().TimeScale(), 1.0f);
+  EXPECT_FALSE(Store().HasKey(OwnKey::BattleSpeedData)) << "absent until the player chooses";
+
+  manager->SetBattleSpeed(NextBattleSpeed(manager->BattleSpeed()));
+  EXPECT_EQ(world.Time().TimeScale(), 2.0f) << "applied at once";
+  manager->StopBattle();
+  EXPECT_EQ(world.Time().TimeScale(), 1.0f) << "outside battles game time runs at 1";
+
+  manager->SetBattleSpeed(3);
+  EXPECT_EQ(world.Time().TimeScale(), 1.0f);
+  EXPECT_EQ(Store().GetInt(OwnKey::BattleSpeedData), 3);
+  manager->StartTimeBattle();
+  EXPECT_EQ(world.Time().TimeScale(), 3.0f) << "every battle starts at the kept speed";
+  manager->StopBattle();
+
+  EXPECT_EQ(NextBattleSpeed(3), 1);
+  for (const int32_t damaged : {0, 4, -2}) {
+    Store().SetInt(OwnKey::BattleSpeedData, damaged);
+    EXPECT_EQ(manager->BattleSpeed(), 1) << damaged;
+  }
+}
+
+TEST_F(GameManagerTest, PauseHoldsTimersSequencesAndPhysicsAndResumesExactly) {
+  world.AddSystem<engine::PhysicsSystem>();
+  GameManager* manager = MakeGameManager();
+  engine::Entity* templ = world.CreateTemplate("NormalBattleManager");
+  templ->AddComponent<BattleClockProbe>();
+  templ->AddComponent<engine::SphereCollider>();
+  templ->AddComponent<engine::RigidBody>();
+  manager->normalBattleManagerPrefab = engine::TemplateRef{"NormalBattleManager", templ};
+
+  manager->PauseBattle();
+  EXPECT_FALSE(manager->IsBattlePaused()) << "no pause outside a battle";
+  manager->SetBattleSpeed(2);
+  manager->StartNormalBattle();
+  engine::Entity* battle = manager->currentBattleManager.Get();
+  auto* probe = battle->GetComponent<BattleClockProbe>();
+  StepFrames(45);  // 1.5 game seconds at x2
+  const int shots = probe->shots;
+  const int waves = probe->waves;
+  const glm::vec3 fallen = battle->GetTransform().Position();
+  EXPECT_EQ(waves, 1);
+  EXPECT_LT(fallen.y, -1.0f) << "the body falls during the battle";
+
+  manager->PauseBattle();
+  EXPECT_TRUE(manager->IsBattlePaused());
+  EXPECT_EQ(world.Time().TimeScale(), 0.0f);
+  StepSeconds(5.0f);
+  EXPECT_EQ(probe->shots, shots);
+  EXPECT_EQ(probe->waves, waves);
+  EXPECT_EQ(battle->GetTransform().Position(), fallen);
+
+  manager->SetBattleSpeed(1);  // changing the speed while paused keeps the pause
+  EXPECT_EQ(world.Time().TimeScale(), 0.0f);
+  manager->ResumeBattle();
+  EXPECT_EQ(world.Time().TimeScale(), 1.0f);
+  StepFrames(90);  // 1.5 more game seconds: the second wave and six more shots, as unpaused
+  EXPECT_EQ(probe->waves, waves + 1);
+  EXPECT_EQ(probe->shots, shots + 6);
+  EXPECT_LT(battle->GetTransform().Position().y, fallen.y);
+
+  manager->PauseBattle();
+  manager->StopBattle();
+  EXPECT_FALSE(manager->IsBattlePaused()) << "a battle ended while paused leaves no pause";
+  EXPECT_EQ(world.Time().TimeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, TheMetalSpeedUpLastsItsSecondsWhateverTheBattleSpeed) {
+  GameManager* manager = MakeGameManager();
+  manager->normalBattleManagerPrefab = MakeControllerTemplate("NormalBattleManager");
+  EnterScene("MainScene");
+  manager->SetBattleSpeed(3);
+  manager->StartNormalBattle();
+  manager->SpeedUpMetalCreate();
+  StepGameSeconds(299.0f);  // real seconds: 897 of game time at x3
+  EXPECT_TRUE(manager->IsOnMetalSpeedUp());
+  manager->PauseBattle();
+  StepGameSeconds(1.5f);
+  EXPECT_FALSE(manager->IsOnMetalSpeedUp()) << "it counts on while the battle is paused";
 }
 
 TEST_F(GameManagerTest, BattleWithoutItsTemplateDoesNotStart) {

@@ -81,6 +81,22 @@ TEST_F(MetalProductionTest, MainScreenPaysOneMetalPer400StepsPerCreatorAndStores
   EXPECT_EQ(manager->creatorAmounts, (std::vector<int32_t>{0, 390}));
 }
 
+// A faster battle runs three fixed steps where one ran; the idle economy keeps its pace, and
+// a paused battle holds it.
+TEST_F(MetalProductionTest, MainScreenProductionKeepsItsPaceUnderAFasterGameClock) {
+  SaveCreators({0});
+  Load("MainScene");
+  world.Time().SetTimeScale(3.0f);
+  Steps(30);
+  EXPECT_EQ(StoredAmount(0), 30);
+  world.Time().SetTimeScale(2.0f);
+  Steps(31);
+  EXPECT_EQ(StoredAmount(0), 61);
+  world.Time().SetTimeScale(0.0f);
+  Steps(50);
+  EXPECT_EQ(StoredAmount(0), 61);
+}
+
 TEST_F(MetalProductionTest, MainScreenLuckAddsTwoUnitsAndALuckyCompletingStepPaysTwo) {
   Store().SetInt(Constant::RelicLuckyCloverData, 3);  // 30
   SaveCreators({0});
