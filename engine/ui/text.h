@@ -28,6 +28,10 @@ class Text : public Graphic {
   bool wrap = true;
   float lineSpacing = 1.0f;
   bool richText = true;
+  /// Set a text too large for the box smaller, down to `minFontSize`, instead of letting it
+  /// run out of the box (balances, prices).
+  bool shrinkToFit = false;
+  std::int32_t minFontSize = 12;
 
   void DeclareFields(FieldList& f) override;
 

@@ -148,4 +148,25 @@ TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const Rect&
   return layout;
 }
 
+TextLayout LayoutTextToFit(std::string_view utf8, const TextStyle& style, const Rect& box,
+                           GlyphAtlas& atlas, int minFontSize, int* usedFontSize) {
+  TextStyle fitted = style;
+  const int floor = std::clamp(minFontSize, 1, std::max(style.fontSize, 1));
+  TextLayout layout = LayoutText(utf8, fitted, box, atlas);
+  // Lines of glyphs scale with the size, so one ratio nearly fits at once; the loop trims the
+  // rounding (at most a few more layouts, each at least one size smaller).
+  while (fitted.fontSize > floor &&
+         (layout.size.x > box.width + 0.5f || layout.size.y > box.height + 0.5f)) {
+    const float ratio = std::min(layout.size.x > 0 ? box.width / layout.size.x : 1.0f,
+                                 layout.size.y > 0 ? box.height / layout.size.y : 1.0f);
+    const int next = static_cast<int>(std::floor(static_cast<float>(fitted.fontSize) * ratio));
+    fitted.fontSize = std::clamp(next, floor, fitted.fontSize - 1);
+    layout = LayoutText(utf8, fitted, box, atlas);
+  }
+  if (usedFontSize) {
+    *usedFontSize = fitted.fontSize;
+  }
+  return layout;
+}
+
 }  // namespace engine

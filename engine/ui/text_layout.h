@@ -48,4 +48,10 @@ struct TextLayout {
 TextLayout LayoutText(std::string_view utf8, const TextStyle& style, const Rect& box,
                       GlyphAtlas& atlas);
 
+/// As LayoutText, but a text too wide or too tall for `box` is set smaller, down to
+/// `minFontSize` (below which it overflows as LayoutText would). `usedFontSize`, when given,
+/// receives the size it was set at.
+TextLayout LayoutTextToFit(std::string_view utf8, const TextStyle& style, const Rect& box,
+                           GlyphAtlas& atlas, int minFontSize, int* usedFontSize = nullptr);
+
 }  // namespace engine

@@ -153,6 +153,8 @@ void Text::DeclareFields(FieldList& f) {
   f.Field("wrap", wrap);
   f.Field("lineSpacing", lineSpacing).Range(0, 10);
   f.Field("richText", richText);
+  f.Field("shrinkToFit", shrinkToFit);
+  f.Field("minFontSize", minFontSize);
 }
 
 void VerticalLayoutGroup::DeclareFields(FieldList& f) {

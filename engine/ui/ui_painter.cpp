@@ -41,7 +41,11 @@ void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& 
       style.wrap = text->wrap;
       style.lineSpacing = text->lineSpacing;
       style.richText = text->richText;
-      const TextLayout layout = LayoutText(text->text, style, e.screenRect, *atlas);
+      const int minSize =
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(text->minFontSize) * scale)));
+      const TextLayout layout =
+          text->shrinkToFit ? LayoutTextToFit(text->text, style, e.screenRect, *atlas, minSize)
+                            : LayoutText(text->text, style, e.screenRect, *atlas);
       AddText(out, layout,
               {static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())});
     }

@@ -4,6 +4,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
@@ -16,7 +17,7 @@ namespace {
 
 void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view key) {
   if (engine::Text* t = label.Get()) {
-    t->SetText(FormatNumber(static_cast<int64_t>(engine::Store::Current().GetInt(key))));
+    t->SetText(FormatAmount(static_cast<int64_t>(engine::Store::Current().GetInt(key))));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/limits.h"
@@ -146,7 +147,7 @@ void LevelHandler::UpdateMainUI() {
     if (atMax) {
       label->GetEntity().SetActive(false);
     } else {
-      label->SetText(std::to_string(Price()));
+      label->SetText(FormatAmount(Price()));
     }
   }
   if (MainUIManager* ui = MainUIManager::instance.Get()) {
@@ -166,7 +167,7 @@ void LevelHandler::UpdateMetalCreateUI() {
     label->SetText(InfoText());
   }
   if (engine::Text* label = priceText.Get()) {
-    label->SetText(std::to_string(Price()));
+    label->SetText(FormatAmount(Price()));
   }
   if (MetalCreateUIManager* ui = MetalCreateUIManager::instance.Get()) {
     UpdatePaymentText(*ui, payment);
@@ -181,6 +182,13 @@ void LevelHandler::OnActivate() {
 }
 
 bool LevelHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action == REFRESH_AMOUNTS_ACTION) {
+    // Only the price is written as an amount; a row at its maximum keeps its price hidden.
+    if (engine::Text* label = priceText.Get(); label && !IsMaxLevel()) {
+      label->SetText(FormatAmount(Price()));
+    }
+    return true;
+  }
   if (action != "OnPurchase") return false;
   OnPurchase();  // through the virtual slot, so a subclass's purchase runs
   return true;

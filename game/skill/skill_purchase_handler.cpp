@@ -3,6 +3,7 @@
 #include "engine/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "game/core/amount_text.h"
 #include "game/core/currency.h"
 #include "game/core/format.h"
 #include "game/ui/main_ui_manager.h"
@@ -16,6 +17,10 @@ void SkillPurchaseHandler::DeclareFields(engine::FieldList& f) {
 }
 
 bool SkillPurchaseHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
+  if (action == REFRESH_AMOUNTS_ACTION) {
+    UpdatePriceText();
+    return true;
+  }
   if (action != "OnPurchase") {
     return false;
   }
@@ -36,7 +41,7 @@ void SkillPurchaseHandler::OnActivate() {
 
 void SkillPurchaseHandler::UpdatePriceText() {
   if (priceText) {
-    priceText->SetText(FormatNumber(int64_t{price}));
+    priceText->SetText(FormatAmount(int64_t{price}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/scroll_view.h"
 #include "game/battle/battle_manager.h"
+#include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
@@ -39,6 +40,11 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 
 void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view key) {
   SetText(label, FormatNumber(static_cast<int64_t>(Store().GetInt(key))));
+}
+
+// A balance, in the number style the player chose.
+void SetStoredAmount(const engine::Ref<engine::Text>& label, std::string_view key) {
+  SetText(label, FormatAmount(static_cast<int64_t>(Store().GetInt(key))));
 }
 
 void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
@@ -205,6 +211,12 @@ bool MainUIManager::OnUiAction(std::string_view action, const engine::UiActionVa
     }
     return true;
   }
+  if (action == REFRESH_AMOUNTS_ACTION) {
+    UpdateCoinText();
+    UpdateGemText();
+    UpdateMetalText();
+    return true;
+  }
   if (action == "MuteToggleChanged") {
     const bool* on = std::get_if<bool>(&value);
     if (!on) {
@@ -301,13 +313,13 @@ void MainUIManager::BindControls() {
 }
 
 void MainUIManager::UpdateCoinText() {
-  SetStoredNumber(playerCoinText, Constant::PlayerCoinData);
+  SetStoredAmount(playerCoinText, Constant::PlayerCoinData);
 }
 void MainUIManager::UpdateGemText() {
-  SetStoredNumber(playerGemText, Constant::PlayerGemData);
+  SetStoredAmount(playerGemText, Constant::PlayerGemData);
 }
 void MainUIManager::UpdateMetalText() {
-  SetStoredNumber(playerMetalText, Constant::PlayerMetalData);
+  SetStoredAmount(playerMetalText, Constant::PlayerMetalData);
 }
 
 void MainUIManager::UpdateTurretCountText() {

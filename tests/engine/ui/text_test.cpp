@@ -80,6 +80,22 @@ TEST_F(TextLayoutTest, ChangingANumberEveryFrameOnlyRasterisesNewDigits) {
   EXPECT_EQ(atlas.RasterizedCount(), 11u) << "another size is another glyph";
 }
 
+TEST_F(TextLayoutTest, ShrinkToFitSetsATooWideTextSmallerDownToTheFloor) {
+  style.wrap = false;
+  int used = 0;
+  TextLayout l = LayoutTextToFit("1999999999", style, {0, 0, 60, 100}, atlas, 1, &used);
+  EXPECT_EQ(used, 6);
+  EXPECT_LE(l.size.x, 60.0f);
+  l = LayoutTextToFit("1999999999", style, {0, 0, 60, 100}, atlas, 8, &used);
+  EXPECT_EQ(used, 8) << "never below the floor";
+  EXPECT_GT(l.size.x, 60.0f);
+  LayoutTextToFit("199", style, {0, 0, 60, 100}, atlas, 1, &used);
+  EXPECT_EQ(used, 10) << "a text that fits keeps its size";
+  l = LayoutTextToFit("19", style, {0, 0, 60, 6}, atlas, 1, &used);
+  EXPECT_LT(used, 10) << "a box too low shrinks it too";
+  EXPECT_LE(l.size.y, 6.5f);
+}
+
 TEST_F(TextLayoutTest, WrapsAtSpacesAndInsideLongWords) {
   // Each glyph advances 10, a space 5; the box is 60 wide.
   TextLayout l = LayoutText("ab cd efgh", style, {0, 0, 60, 100}, atlas);

@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "game/core/amount_text.h"
+#include "game/core/own_keys.h"
+#include "store_fixture.h"
+
 namespace game {
 namespace {
 
@@ -55,6 +59,44 @@ TEST(FormatTest, BrokenPlaceholdersStayAsWritten) {
   EXPECT_EQ(Format("{0:D2}", 1.5f), "1.5");
   EXPECT_EQ(Format("{0:Q}", 4), "4");
   EXPECT_EQ(Format("{0:D2}", "text"), "text");
+}
+
+TEST(FormatTest, KoreanUnitsShowTheTwoLargestNonZeroGroups) {
+  const struct {
+    int64_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {9999, "9999"},
+      {10000, "1만"},
+      {12345, "1만 2345"},
+      {100000000, "1억"},
+      {100000001, "1억 1"},
+      {123456789, "1억 2345만"},
+      {1999999999, "19억 9999만"},
+      {-123456789, "-1억 2345만"},
+      {-9999, "-9999"},
+      {1000000000000, "1조"},
+      {std::numeric_limits<int64_t>::max(), "922경 3372조"},
+      {std::numeric_limits<int64_t>::min(), "-922경 3372조"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatKoreanUnits(c.value), c.text) << c.value;
+  }
+}
+
+using AmountTextTest = StoreTest;
+
+TEST_F(AmountTextTest, PlainDigitsUnlessThePlayerAskedForUnits) {
+  EXPECT_EQ(FormatAmount(1999999999), "1999999999");
+  EXPECT_FALSE(Store().HasKey(OwnKey::ShortNumberData)) << "reading stores nothing";
+  SetUsesKoreanUnits(true);
+  EXPECT_EQ(FormatAmount(1999999999), "19억 9999만");
+  SetUsesKoreanUnits(false);
+  EXPECT_EQ(Store().GetInt(OwnKey::ShortNumberData), 0);
+  EXPECT_EQ(FormatAmount(123456789), "123456789");
+  Store().SetInt(OwnKey::ShortNumberData, 7);  // only 1 means on
+  EXPECT_EQ(FormatAmount(10000), "10000");
 }
 
 }  // namespace

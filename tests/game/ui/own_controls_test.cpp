@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "game/battle/battle_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/own_keys.h"
+#include "game/progression/level_handler.h"
+#include "game/ui/battle_controls.h"
+#include "game/ui/number_style_toggle.h"
+#include "main_screen_fixture.h"
+
+namespace game {
+namespace {
+
+// A battle that neither spawns nor ends by itself.
+class EndlessBattle : public BattleManager {
+  SCRAPLINE_COMPONENT(EndlessBattle)
+ public:
+  void SetStage() override {}
+  engine::Sequence CheckGameOver() override { co_return; }
+  engine::Sequence StartBattle() override { co_return; }
+};
+
+// The main screen with the surviving game manager, its normal-battle template and the
+// battle layout's own controls.
+class OwnControlsTest : public MainScreenFixture {
+ protected:
+  void SetUp() override {
+    world.BeginDeferHooks();
+    game = world.CreateEntity("GameManager")->AddComponent<GameManager>();
+    engine::Entity* templ = world.CreateTemplate("NormalBattleManager");
+    templ->AddComponent<EndlessBattle>();
+    game->normalBattleManagerPrefab = engine::TemplateRef{"NormalBattleManager", templ};
+    world.EndDeferHooks();
+    BuildScreen();
+    world.BeginDeferHooks();
+    controls = Element("BattleControls")->AddComponent<BattleControls>();
+    controls->speedButton = MakeButton("Speed", canvas, false);
+    controls->speedText = Label("SpeedText", &controls->speedButton->GetEntity());
+    controls->speedFormat = "×{0}";
+    controls->pauseButton = MakeButton("Pause", canvas, false);
+    controls->pauseOverlay = Element("PauseOverlay", canvas, false);
+    controls->enemyCountText = Label("EnemyCount", canvas, false);
+    controls->enemyCountFormat = "남은 적 {0}";
+    world.EndDeferHooks();
+  }
+
+  GameManager* game = nullptr;
+  BattleControls* controls = nullptr;
+};
+
+TEST_F(OwnControlsTest, BattleControlsFollowTheBattleTheSpeedAndThePause) {
+  StepFrames(1);
+  EXPECT_FALSE(Shown(controls->speedButton));
+  game->StartNormalBattle();
+  BattleManager::instance->currentEnemyCount = 3;
+  StepFrames(1);
+  ASSERT_TRUE(Shown(controls->speedButton));
+  EXPECT_TRUE(Shown(controls->pauseButton));
+  EXPECT_EQ(controls->speedText->GetText(), "×1");
+  EXPECT_EQ(controls->enemyCountText->GetText(), "남은 적 3");
+
+  controls->CycleBattleSpeed();
+  controls->CycleBattleSpeed();
+  StepFrames(1);
+  EXPECT_EQ(controls->speedText->GetText(), "×3");
+  EXPECT_EQ(world.Time().TimeScale(), 3.0f);
+
+  EXPECT_TRUE(controls->OnUiAction("PauseBattle", {}));
+  StepFrames(1);
+  EXPECT_TRUE(Shown(controls->pauseOverlay));
+  EXPECT_EQ(world.Time().TimeScale(), 0.0f);
+  EXPECT_TRUE(controls->OnUiAction("ResumeBattle", {}));
+  StepFrames(1);
+  EXPECT_FALSE(Shown(controls->pauseOverlay));
+  EXPECT_EQ(world.Time().TimeScale(), 3.0f);
+
+  game->StopBattle();
+  StepFrames(1);
+  EXPECT_FALSE(Shown(controls->speedButton));
+  EXPECT_FALSE(Shown(controls->enemyCountText));
+  EXPECT_EQ(Store().GetInt(OwnKey::BattleSpeedData), 3);
+}
+
+TEST_F(OwnControlsTest, TheNumberSwitchRewritesBalancesAndPricesAtOnce) {
+  world.BeginDeferHooks();
+  engine::Entity* row = Element("AttackRow", screen->attributeMenu.Get());
+  auto* level = row->AddComponent<LevelHandler>();
+  level->dataKey = Constant::AttributeTurretAttackData;
+  level->maxLevel = 10;
+  level->minPrice = 12345;
+  level->maxPrice = 12345;
+  level->priceText = Label("Price", row);
+  engine::Entity* settings = Element("ShortNumberToggle", screen->settingsMenu.Get());
+  settings->AddComponent<engine::Image>();
+  auto* toggle = settings->AddComponent<engine::Toggle>();
+  settings->AddComponent<NumberStyleToggle>()->toggle = toggle;
+  world.EndDeferHooks();
+  Store().SetInt(Constant::PlayerCoinData, 1999999999);
+  StepFrames(1);
+  screen->ShowSettingsMenu();
+  StepFrames(1);
+  EXPECT_FALSE(toggle->IsOn());
+  EXPECT_FALSE(Store().HasKey(OwnKey::ShortNumberData)) << "showing the switch stores nothing";
+  EXPECT_EQ(screen->playerCoinText->GetText(), "1999999999");
+
+  toggle->SetIsOn(true);
+  EXPECT_EQ(Store().GetInt(OwnKey::ShortNumberData), 1);
+  EXPECT_EQ(screen->playerCoinText->GetText(), "19억 9999만");
+  EXPECT_EQ(level->priceText->GetText(), "1만 2345") << "a row of a closed menu too";
+  toggle->SetIsOn(false);
+  EXPECT_EQ(screen->playerCoinText->GetText(), "1999999999");
+  EXPECT_EQ(level->priceText->GetText(), "12345");
+}
+
+}  // namespace
+}  // namespace game
