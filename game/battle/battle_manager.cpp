@@ -13,6 +13,7 @@
 #include "game/enemy/enemy_manager.h"
 #include "game/turret/turret.h"
 #include "game/ui/battle_end_panel_handler.h"
+#include "game/ui/battle_report_panel.h"
 #include "game/ui/main_ui_manager.h"
 
 namespace game {
@@ -49,6 +50,10 @@ void BattleManager::OnDestroy() {
 }
 
 void BattleManager::OnFirstRun() {
+  const engine::Store& store = engine::Store::Current();
+  startCoins = store.GetInt(Constant::PlayerCoinData);
+  startGems = store.GetInt(Constant::PlayerGemData);
+  startTime = GetWorld().Time().NowPrecise();
   SetPlayerTurrets();
   SetStage();
   enemySpawnPoints.clear();
@@ -67,6 +72,7 @@ void BattleManager::SetPlayerTurrets() {
       continue;
     }
     turret->UnRest();
+    turret->damageDealt = 0;
     playerTurrets.emplace_back(turret);
   }
 }
@@ -221,6 +227,7 @@ void BattleManager::MoveNextStage() {
     }
   }
   store.SetInt(stageKey, static_cast<int32_t>(next));
+  ++stagesCleared;
   if (MainUIManager* screen = Screen()) {
     screen->UpgradeNormalStageText();
     screen->ShowSkipButton();
@@ -232,6 +239,18 @@ void BattleManager::GameOver() {
     return;
   }
   ended = true;
+  // The watch sets the flag when every turret broke (or the runner arrived); clear, the
+  // player quit.
+  BattleEnd end = BattleEnd::Quit;
+  if (playerTurrets.empty()) {
+    end = BattleEnd::NoTurret;
+  } else if (isGameOver) {
+    const bool allBroke =
+        std::all_of(playerTurrets.begin(), playerTurrets.end(),
+                    [](const engine::Ref<Turret>& t) { return !t || t->IsBroke(); });
+    end = allBroke ? BattleEnd::Lost : BattleEnd::Finished;
+  }
+  lastReport = MakeReport(end);
   // Also when the player quits: no stage advance and no further wave after this point.
   isGameOver = true;
 
@@ -240,6 +259,9 @@ void BattleManager::GameOver() {
     if (engine::Entity* panel = screen->battleEndPanel.Get()) {
       if (auto* message = panel->GetComponent<BattleEndPanelHandler>()) {
         message->ShowMessage(!playerTurrets.empty());
+      }
+      if (auto* report = panel->GetComponent<BattleReportPanel>()) {
+        report->Show(lastReport);
       }
     }
     screen->ReadyToMain();
@@ -264,6 +286,23 @@ void BattleManager::GameOver() {
   if (GameManager* manager = GameManager::instance.Get()) {
     manager->StopBattle();
   }
+}
+
+BattleReport BattleManager::MakeReport(BattleEnd end) const {
+  const engine::Store& store = engine::Store::Current();
+  BattleReport report;
+  report.end = end;
+  report.stagesCleared = stagesCleared;
+  report.coins = store.GetInt(Constant::PlayerCoinData) - startCoins;
+  report.gems = store.GetInt(Constant::PlayerGemData) - startGems;
+  report.kills = kills;
+  report.seconds = GetWorld().Time().NowPrecise() - startTime;
+  for (const engine::Ref<Turret>& ref : playerTurrets) {
+    if (const Turret* turret = ref.Get()) {
+      report.turrets.push_back({turret->number, turret->isLegend, turret->damageDealt});
+    }
+  }
+  return report;
 }
 
 }  // namespace game

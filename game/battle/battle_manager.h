@@ -9,6 +9,7 @@
 #include "engine/object/ref.h"
 #include "engine/object/template_ref.h"
 #include "engine/time/sequence.h"
+#include "game/battle/battle_report.h"
 
 namespace game {
 
@@ -41,6 +42,13 @@ class BattleManager : public engine::Component {
   int32_t currentEnemyCount = 0;
   /// The battle is over (every turret broken, or it was ended); once set, the battle ends.
   bool isGameOver = false;
+
+  // What the battle achieved so far, for its report.
+  int32_t kills = 0;          ///< enemies that died in this battle
+  int32_t stagesCleared = 0;  ///< stage advances
+  int64_t startCoins = 0;     ///< the balances when the battle began
+  int64_t startGems = 0;
+  double startTime = 0.0;  ///< game clock when the battle began
 
   void DeclareFields(engine::FieldList& f) override;
 
@@ -88,6 +96,11 @@ class BattleManager : public engine::Component {
 
   /// Whether the shared game-over handling has run.
   bool HasEnded() const { return ended; }
+
+  /// The report of the battle as it stands, ended as `end`.
+  BattleReport MakeReport(BattleEnd end) const;
+  /// The last report made by the shared game-over handling (for the end panel and tests).
+  static inline BattleReport lastReport;
 
  protected:
   void OnCreate() override;

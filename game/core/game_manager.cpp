@@ -158,6 +158,10 @@ void GameManager::SkipNormalBattle() {
     return;
   }
   engine::Store::Current().SetInt(Constant::NormalStageData, SKIP_STAGE);
+  if (BattleManager* battle = BattleManager::instance.Get()) {
+    // The battle's report counts what it earned; the skip's price is not a loss of it.
+    battle->startGems -= SKIP_PRICE;
+  }
   if (ui) {
     ui->UpdateGemText();
     ui->HideSkipPopup();

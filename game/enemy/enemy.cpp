@@ -325,6 +325,7 @@ void Enemy::Die() {
   HideEnemy();
   if (BattleManager* battle = BattleManager::instance.Get()) {
     battle->currentEnemyCount -= 1;
+    battle->kills += 1;
   }
 }
 

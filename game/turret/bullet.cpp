@@ -6,9 +6,14 @@
 #include "game/enemy/enemy.h"
 #include "game/progression/relic_manager.h"
 #include "game/turret/bullet_effect.h"
+#include "game/turret/turret.h"
 #include "game/turret/turret_bonuses.h"
 
 namespace game {
+
+void Bullet::SetShooter(Turret* turret) {
+  shooter = turret;
+}
 
 namespace {
 
@@ -105,7 +110,11 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
     return;
   }
   const int32_t r = GetWorld().Random().Range(0, 100);
-  enemy->TakeDamage(damage, r < CriticalChance());
+  const bool critical = r < CriticalChance();
+  enemy->TakeDamage(damage, critical);
+  if (Turret* turret = shooter.Get()) {
+    turret->damageDealt += critical ? int64_t{damage} * 2 : int64_t{damage};
+  }
   switch (bulletEffect) {
     case Effect::Electric:
       if (auto* electric = contact.other->GetComponent<ElectricBulletEffect>()) {

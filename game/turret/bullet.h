@@ -15,6 +15,8 @@
 
 namespace game {
 
+class Turret;
+
 /// A pooled projectile of a turret weapon. It flies with its rigid body's velocity, damages
 /// the first enemy it touches (sometimes critically), may put a status effect on it, plays a
 /// hit effect and returns to its pool by deactivating. One that hits nothing retires after
@@ -62,6 +64,9 @@ class Bullet : public engine::Component {
   /// trunc(Knife relic value).
   static int32_t CriticalChance();
 
+  /// The turret credited with this bullet's hits (set when it is fired); may be none.
+  void SetShooter(Turret* turret);
+
  protected:
   static constexpr int32_t CRITICAL_PERCENT = 10;
 
@@ -73,6 +78,7 @@ class Bullet : public engine::Component {
 
   int32_t damage = 0;
   bool didHit = false;
+  engine::Ref<Turret> shooter;
 };
 
 }  // namespace game

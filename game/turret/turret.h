@@ -60,6 +60,8 @@ class Turret : public engine::Component {
   // Runtime state.
   engine::Ref<engine::Entity> enemy;  ///< the current target's object, or none
   int32_t currentHealth = 0;          ///< may fall below 0
+  /// Damage its weapons dealt in the running battle (for the battle report).
+  int64_t damageDealt = 0;
   /// The raised maximum: trunc(factor of the health bonuses × `health`). `health` until the
   /// first SetHealth().
   int32_t maxHealth = 0;

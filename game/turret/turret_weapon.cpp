@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/limits.h"
 #include "game/sound/sound_manager.h"
+#include "game/turret/turret.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ void TurretWeapon::ShootBullet() {
     const engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
     b->GetTransform().SetPosition(from.Position());
     b->SetDamage(damage);
+    b->SetShooter(GetEntity().GetComponentInParent<Turret>());
     b->SetSize(bulletSize);
     glm::vec3 direction = from.Forward();
     const float lengthSquared = glm::dot(direction, direction);

@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
 #include "game/sound/sound_manager.h"
+#include "game/turret/turret.h"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void TurretWeaponLaser::ShootBullet() {
     const engine::Entity* muzzle = shootPoint.Get();
     const engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
     const engine::Ray ray{from.Position(), from.Forward()};
+    Turret* turret = GetEntity().GetComponentInParent<Turret>();
     for (const engine::RaycastHit& hit :
          physics->RaycastAll(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
       if (!hit.entity) {
@@ -56,6 +58,9 @@ void TurretWeaponLaser::ShootBullet() {
       }
       if (Enemy* target = hit.entity->GetComponentInParent<Enemy>()) {
         target->TakeDamage(damage, false);
+        if (turret) {
+          turret->damageDealt += damage;
+        }
       }
     }
   }

@@ -302,6 +302,56 @@ TEST_F(BattleManagerTest, WithoutTurretsTheBattleEndsBeforeAnyWave) {
   EXPECT_EQ(Stage(), 1);
 }
 
+// The report counts what the store gained over the battle, the stage advances, the enemies
+// that died and the game time fought; a paid skip is not a loss of the battle.
+TEST_F(BattleManagerTest, TheReportMatchesWhatTheStoreGainedDuringTheBattle) {
+  MakeField();
+  Turret* turret = AddTurret({0, 0, 0}, 1000000);
+  turret->damageDealt = 99;  // from an earlier battle
+  Store().SetInt(Constant::PlayerCoinData, 500);
+  Store().SetInt(Constant::PlayerGemData, 1500);
+  Store().SetInt(Constant::PlayerLevelData, 2);
+  BattleManager* battle = StartBattle();
+  const double start = world.Time().NowPrecise();
+  EXPECT_EQ(turret->damageDealt, 0) << "each battle counts afresh";
+  int killed = 0;
+  for (int wave = 0; wave < 2; ++wave) {
+    killed += static_cast<int>(ActiveEnemies().size());
+    KillAll();
+    StepSeconds(1.7f);
+  }
+  game->SkipNormalBattle();
+  turret->damageDealt = 1234;
+  StepSeconds(0.5f);
+  const double fought = world.Time().NowPrecise() - start;
+  battle->GameOver();  // the quit button
+
+  const BattleReport& report = BattleManager::lastReport;
+  EXPECT_EQ(report.end, BattleEnd::Quit);
+  EXPECT_EQ(report.stagesCleared, 2);
+  EXPECT_EQ(report.kills, killed);
+  EXPECT_GT(report.coins, 0);
+  EXPECT_EQ(report.coins, Store().GetInt(Constant::PlayerCoinData) - 500);
+  EXPECT_EQ(report.gems, Store().GetInt(Constant::PlayerGemData) - 500);
+  EXPECT_NEAR(report.seconds, fought, 1e-3);
+  ASSERT_EQ(report.turrets.size(), 1u);
+  EXPECT_EQ(report.turrets[0].damage, 1234);
+}
+
+TEST_F(BattleManagerTest, TheReportSaysHowTheBattleEnded) {
+  MakeField();
+  StartBattle()->GameOver();
+  EXPECT_EQ(BattleManager::lastReport.end, BattleEnd::NoTurret);
+  StepFrames(1);
+
+  Turret* turret = AddTurret({0, 0, 0}, 100);
+  StartBattle();
+  turret->TakeDamage(1000);
+  StepFrames(2);
+  EXPECT_FALSE(game->IsOnBattle());
+  EXPECT_EQ(BattleManager::lastReport.end, BattleEnd::Lost);
+}
+
 // The end panel says why a battle without a turret ended, and says the usual after one with.
 class BattleEndMessageTest : public BattleManagerTest,
                              public ::testing::WithParamInterface<bool> {};

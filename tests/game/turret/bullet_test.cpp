@@ -143,6 +143,23 @@ TEST_F(BulletTest, HitIsCriticalWhenTheDrawIsBelowTheChance) {
   EXPECT_LT(criticals, 90);
 }
 
+TEST_F(BulletTest, EveryHitIsCreditedToTheTurretThatFiredIt) {
+  Turret* shooter = MakeTurret(glm::vec3(0.0f), 100, 5.0f);
+  StandingEnemy* enemy = MakeEnemy(glm::vec3(0.0f, 0.0f, 3.0f), 1000000);
+  StepFrames(1);
+  for (int i = 0; i < 60; ++i) {
+    Bullet* bullet = LooseBullet(Bullet::Effect::None, 5);
+    bullet->SetShooter(shooter);
+    Touch(bullet, enemy);
+  }
+  HitWith(Bullet::Effect::None, enemy, 5);  // a bullet fired by no turret credits nobody
+  int64_t dealt = 0;
+  for (size_t i = 0; i + 1 < enemy->hits.size(); ++i) {
+    dealt += enemy->hits[i].critical ? 10 : 5;
+  }
+  EXPECT_EQ(shooter->damageDealt, dealt) << "criticals count double";
+}
+
 TEST_F(BulletTest, IceSlowsOnceAndRefreshRestartsTheDuration) {
   StandingEnemy* enemy = MakeEnemy(glm::vec3(0.0f, 0.0f, 3.0f), 1000, 2.0f, 3.0f);
   auto* ice = enemy->GetEntity().GetComponent<IceBulletEffect>();

@@ -193,6 +193,8 @@ TEST_F(LaserTest, TurretFiresItsWeaponsAtATargetInRange) {
   EXPECT_GE(enemy->hits.size(), 3u);
   EXPECT_LE(enemy->hits.size(), 4u);
   EXPECT_TRUE(laser->laser->GetEntity().IsActiveSelf());
+  EXPECT_EQ(turret->damageDealt, static_cast<int64_t>(enemy->hits.size()) * laser->damage)
+      << "the turret is credited with its laser's hits";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/core/own_keys.h"
 #include "game/progression/level_handler.h"
 #include "game/ui/battle_controls.h"
+#include "game/ui/battle_report_panel.h"
 #include "game/ui/number_style_toggle.h"
 #include "main_screen_fixture.h"
 
@@ -110,6 +111,52 @@ TEST_F(OwnControlsTest, TheNumberSwitchRewritesBalancesAndPricesAtOnce) {
   toggle->SetIsOn(false);
   EXPECT_EQ(screen->playerCoinText->GetText(), "1999999999");
   EXPECT_EQ(level->priceText->GetText(), "12345");
+}
+
+TEST_F(OwnControlsTest, TheReportPanelDrawsTheBestTurretFirstWithAFullBar) {
+  world.BeginDeferHooks();
+  auto* panel = Element("Report")->AddComponent<BattleReportPanel>();
+  panel->endText = Label("End");
+  panel->quitText = "quit";
+  panel->noTurretText = "none";
+  panel->summaryText = Label("Summary");
+  panel->summaryFormat = "{0} {1} {2} {3} {4}";
+  panel->details = Element("Details");
+  for (int i = 0; i < 3; ++i) {
+    engine::Entity* row = Element("Row" + std::to_string(i), panel->details.Get());
+    panel->damageRows.emplace_back(row);
+    panel->damageNames.emplace_back(Label("Name", row));
+    panel->damageBars.emplace_back(Element("Bar", row)->AddComponent<engine::Image>());
+    panel->damageValues.emplace_back(Label("Value", row));
+  }
+  panel->turretNames = {"cannon", "frost"};
+  panel->legendTurretNames = {"laser"};
+  world.EndDeferHooks();
+
+  BattleReport report;
+  report.end = BattleEnd::Quit;
+  report.stagesCleared = 4;
+  report.coins = 12345;
+  report.gems = 3;
+  report.kills = 17;
+  report.seconds = 125.9;
+  report.turrets = {{1, false, 200}, {0, true, 800}};
+  panel->Show(report);
+  EXPECT_EQ(panel->endText->GetText(), "quit");
+  EXPECT_EQ(panel->summaryText->GetText(), "4 12345 3 17 2:05");
+  EXPECT_EQ(panel->damageNames[0]->GetText(), "laser");
+  EXPECT_FLOAT_EQ(panel->damageBars[0]->fillAmount, 1.0f);
+  EXPECT_EQ(panel->damageNames[1]->GetText(), "frost");
+  EXPECT_FLOAT_EQ(panel->damageBars[1]->fillAmount, 0.25f);
+  EXPECT_EQ(panel->damageValues[1]->GetText(), "200");
+  EXPECT_FALSE(panel->damageRows[2]->IsActiveSelf()) << "a row for each turret only";
+
+  report.end = BattleEnd::NoTurret;
+  report.turrets.clear();
+  panel->Show(report);
+  EXPECT_EQ(panel->endText->GetText(), "none");
+  EXPECT_FALSE(panel->details->IsActiveSelf());
+  EXPECT_EQ(FightTimeText(-3.0), "0:00");
 }
 
 }  // namespace
