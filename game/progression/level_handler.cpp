@@ -128,6 +128,19 @@ void LevelHandler::OnPurchase() {
   UpdateMainUI();
 }
 
+std::string LevelHandler::NextValueText() const {
+  const int32_t level = Level();
+  if (level >= maxLevel || level == std::numeric_limits<int32_t>::max()) {
+    return {};
+  }
+  const float now = LevelCurve::Value(level, maxLevel, minValue, maxValue);
+  const float next = LevelCurve::Value(level + 1, maxLevel, minValue, maxValue);
+  if (useInt) {
+    return Format("{0} → {1}", TruncToInt(now), TruncToInt(next));
+  }
+  return Format("{0} → {1}", now, next);
+}
+
 std::string LevelHandler::InfoText() const {
   if (useInt) {
     return Format(infoTextFormat, TruncToInt(Value()));

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/currency.h"
+#include "game/core/purchasable.h"
 #include "game/core/warning.h"
 
 namespace game {
@@ -16,7 +17,7 @@ namespace game {
 /// One purchasable upgrade: a level kept in the store under `dataKey`, turned into a value
 /// and a price by straight-line curves, paid in one currency, shown in a row of labels.
 /// Nothing is cached: every property reads the store again.
-class LevelHandler : public engine::Component, public engine::UiActionReceiver {
+class LevelHandler : public engine::Component, public engine::UiActionReceiver, public Purchasable {
   SCRAPLINE_COMPONENT(LevelHandler)
 
  public:
@@ -64,6 +65,13 @@ class LevelHandler : public engine::Component, public engine::UiActionReceiver {
   virtual void UpdateMainUI();
   /// Refreshes the row on the metal screen.
   virtual void UpdateMetalCreateUI();
+
+  // Purchase feedback.
+  bool CanAfford() const override { return CanPurchase(); }
+  int64_t PurchaseCount() const override { return Level(); }
+  /// "15 → 18": the value now and after the next level, written as the info label writes
+  /// it; empty at the maximum level.
+  std::string NextValueText() const override;
 
   /// The currency that `payment` names.
   Currency PaymentCurrency() const { return static_cast<Currency>(payment); }

@@ -32,6 +32,10 @@ bool SkillPurchaseHandler::IsPurchased() const {
   return !dataKey.empty() && engine::Store::Current().GetInt(dataKey) == 1;
 }
 
+bool SkillPurchaseHandler::CanAfford() const {
+  return Balance(Currency::Gem) >= price;
+}
+
 void SkillPurchaseHandler::OnActivate() {
   UpdatePriceText();
   if (IsPurchased()) {

@@ -8,13 +8,16 @@
 #include "engine/object/ref.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
+#include "game/core/purchasable.h"
 
 namespace game {
 
 /// The one-time gem purchase that unlocks a skill. Shown while the skill is not bought; gone for
 /// good once it is (its key then holds 1, which the main screen reads to make the skill's
 /// button usable in battle).
-class SkillPurchaseHandler : public engine::Component, public engine::UiActionReceiver {
+class SkillPurchaseHandler : public engine::Component,
+                             public engine::UiActionReceiver,
+                             public Purchasable {
   SCRAPLINE_COMPONENT(SkillPurchaseHandler)
 
  public:
@@ -34,6 +37,9 @@ class SkillPurchaseHandler : public engine::Component, public engine::UiActionRe
 
   /// The skill was bought already.
   bool IsPurchased() const;
+
+  bool CanAfford() const override;
+  int64_t PurchaseCount() const override { return IsPurchased() ? 1 : 0; }
 
  protected:
   /// Shows the price; hides its own object when the skill was bought already.

@@ -7,6 +7,7 @@
 #include "game/ui/battle_controls.h"
 #include "game/ui/battle_report_panel.h"
 #include "game/ui/number_style_toggle.h"
+#include "game/ui/purchase_feedback.h"
 #include "main_screen_fixture.h"
 
 namespace game {
@@ -157,6 +158,45 @@ TEST_F(OwnControlsTest, TheReportPanelDrawsTheBestTurretFirstWithAFullBar) {
   EXPECT_EQ(panel->endText->GetText(), "none");
   EXPECT_FALSE(panel->details->IsActiveSelf());
   EXPECT_EQ(FightTimeText(-3.0), "0:00");
+}
+
+TEST_F(OwnControlsTest, APurchaseRowTintsAPriceItCannotPayAndPopsAfterAPurchase) {
+  world.BeginDeferHooks();
+  auto* level = Element("Attack")->AddComponent<LevelHandler>();
+  level->dataKey = Constant::AttributeTurretAttackData;
+  level->maxLevel = 2;
+  level->minValue = 15;
+  level->maxValue = 21;
+  level->minPrice = 100;
+  level->maxPrice = 100;
+  engine::Entity* row = Element("AttackRow");
+  auto* clip = row->AddComponent<engine::AnimationClip>();
+  clip->parameter = "Pop";
+  clip->duration = 0.25f;
+  auto* feedback = row->AddComponent<PurchaseFeedback>();
+  feedback->purchase = &level->GetEntity();
+  feedback->priceText = Label("Price", row);
+  feedback->unpayableColor = engine::Color{1, 0, 0, 1};
+  feedback->nextValueText = Label("NextValue", row);
+  feedback->animator = row->AddComponent<engine::Animator>();
+  world.EndDeferHooks();
+  Store().SetInt(Constant::PlayerCoinData, 150);
+  StepFrames(2);
+  EXPECT_EQ(feedback->priceText->color, feedback->payableColor);
+  EXPECT_EQ(feedback->nextValueText->GetText(), "15 → 18");
+  EXPECT_FALSE(feedback->animator->IsPlaying("Pop"));
+
+  level->OnPurchase();
+  StepFrames(1);
+  EXPECT_TRUE(feedback->animator->IsPlaying("Pop")) << "the row pops after a purchase";
+  EXPECT_EQ(feedback->priceText->color, feedback->unpayableColor) << "50 coins left";
+  EXPECT_EQ(feedback->nextValueText->GetText(), "18 → 21");
+
+  level->OnPurchase();  // refused: the balance does not cover it
+  EXPECT_EQ(level->Level(), 1);
+  Store().SetInt(Constant::AttributeTurretAttackData, 2);
+  StepFrames(1);
+  EXPECT_EQ(feedback->nextValueText->GetText(), "") << "nothing after the maximum";
 }
 
 }  // namespace
