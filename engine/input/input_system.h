@@ -11,7 +11,11 @@ namespace engine {
 /// (or a test) queues pointer events into Events(); game code reads the state.
 class InputSystem : public System {
  public:
-  void OnInput(World&) override { pointer_.BeginFrame(); }
+  void OnInput(World&) override {
+    pointer_.BeginFrame();
+    backPressed_ = backPending_;
+    backPending_ = false;
+  }
 
   /// Where raw events go between frames.
   Pointer& Events() { return pointer_; }
@@ -21,6 +25,11 @@ class InputSystem : public System {
   bool PointerUp() const { return pointer_.IsUp(); }
   /// Pixels from the bottom left of the screen.
   glm::vec2 PointerPosition() const { return pointer_.Position(); }
+
+  /// The back key (Escape, or a phone's back button) was pressed in this frame.
+  bool BackPressed() const { return backPressed_; }
+  /// Reports a press of the back key; it is seen in the coming frame.
+  void QueueBack() { backPending_ = true; }
 
   /// Pixels. Headless runs keep the default portrait size.
   glm::ivec2 ScreenSize() const { return screenSize_; }
@@ -32,6 +41,8 @@ class InputSystem : public System {
 
  private:
   Pointer pointer_;
+  bool backPending_ = false;
+  bool backPressed_ = false;
   glm::ivec2 screenSize_ = DEFAULT_SCREEN_SIZE;
 };
 

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/input/input_system.h"
+
 namespace engine {
 namespace {
 
@@ -110,6 +112,18 @@ class TapStep : public ScriptStep {
  private:
   glm::vec2 at_;
   bool pressed_ = false;
+};
+
+// The back key (Escape, a phone's back button), seen in the coming frame.
+class BackStep : public ScriptStep {
+ public:
+  bool Run(ScriptContext& context) override {
+    if (World* world = context.GetWorld()) {
+      GetInput(*world).QueueBack();
+    }
+    return true;
+  }
+  bool EndsFrame() const override { return true; }
 };
 
 class CallStep : public ScriptStep {
@@ -263,6 +277,14 @@ ScriptCommandTable::ScriptCommandTable() {
           return nullptr;
         }
         return std::make_unique<TapStep>(at);
+      });
+  Register(
+      "back",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 0, "back", "", error)) {
+          return nullptr;
+        }
+        return std::make_unique<BackStep>();
       });
   Register("press", PointerCommand("press", PointerEventKind::Down));
   Register("move", PointerCommand("move", PointerEventKind::Move));

@@ -255,6 +255,9 @@ int RunWindowed(World& world, const RunOptions& options) {
           break;
         case WindowEventKind::FocusGained:
           break;
+        case WindowEventKind::Back:
+          input.QueueBack();
+          break;
       }
     }
     if (!running) {

@@ -140,6 +140,12 @@ void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
         }
         pointer.Queue({PointerEventKind::Move, impl_->FromWindow(e.motion.x, e.motion.y)});
         break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0 &&
+            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+          out.push_back({WindowEventKind::Back});
+        }
+        break;
       case SDL_FINGERDOWN:
         pointer.Queue({PointerEventKind::Down, impl_->FromTouch(e.tfinger.x, e.tfinger.y),
                        static_cast<std::int64_t>(e.tfinger.fingerId)});

@@ -10,7 +10,8 @@ namespace engine {
 
 class Pointer;
 
-enum class WindowEventKind { Quit, Resized, Minimised, Restored, FocusLost, FocusGained };
+/// `Back`: Escape, or a phone's back button (which SDL reports as a key).
+enum class WindowEventKind { Quit, Resized, Minimised, Restored, FocusLost, FocusGained, Back };
 
 struct WindowEvent {
   WindowEventKind kind;

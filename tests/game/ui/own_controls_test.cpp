@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input_system.h"
 #include "game/battle/battle_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/own_keys.h"
 #include "game/progression/level_handler.h"
+#include "game/ui/back_button_handler.h"
 #include "game/ui/battle_controls.h"
 #include "game/ui/battle_report_panel.h"
 #include "game/ui/number_style_toggle.h"
@@ -197,6 +199,52 @@ TEST_F(OwnControlsTest, APurchaseRowTintsAPriceItCannotPayAndPopsAfterAPurchase)
   Store().SetInt(Constant::AttributeTurretAttackData, 2);
   StepFrames(1);
   EXPECT_EQ(feedback->nextValueText->GetText(), "") << "nothing after the maximum";
+}
+
+TEST_F(OwnControlsTest, BackClosesTheTopmostPopupInTheOrderTheyWereOpened) {
+  world.BeginDeferHooks();
+  auto* back = Element("BackButton")->AddComponent<BackButtonHandler>();
+  const std::pair<engine::Entity*, const char*> closable[] = {
+      {screen->attributeMenu.Get(), "CloseAttributeMenu"},
+      {screen->shopMenu.Get(), "HideShopMenu"},
+      {screen->settingsMenu.Get(), "HideSettingsMenu"},
+      {controls->pauseOverlay.Get(), "ResumeBattle"},
+  };
+  for (const auto& [popup, action] : closable) {
+    back->popups.emplace_back(popup);
+    back->closeTargets.emplace_back(popup == controls->pauseOverlay.Get()
+                                        ? static_cast<engine::Component*>(controls)
+                                        : static_cast<engine::Component*>(screen));
+    back->closeActions.emplace_back(action);
+  }
+  world.EndDeferHooks();
+  StepFrames(1);
+  EXPECT_FALSE(back->Back()) << "nothing open outside a battle";
+
+  screen->ShowSettingsMenu();
+  StepFrames(1);
+  screen->ShowShopMenu();
+  screen->OpenAttributeMenu();
+  StepFrames(1);
+  engine::GetInput(world).QueueBack();  // the key, seen in the next frame
+  StepFrames(1);
+  EXPECT_TRUE(Shown(screen->settingsMenu));
+  EXPECT_FALSE(Shown(screen->shopMenu)) << "opened in the same frame: the later listed first";
+  EXPECT_TRUE(Shown(screen->attributeMenu));
+  EXPECT_TRUE(back->Back());
+  EXPECT_FALSE(Shown(screen->attributeMenu));
+  EXPECT_TRUE(Shown(screen->settingsMenu)) << "the first opened closes last";
+  EXPECT_TRUE(back->Back());
+  EXPECT_FALSE(Shown(screen->settingsMenu));
+
+  game->StartNormalBattle();
+  StepFrames(1);
+  EXPECT_TRUE(back->Back()) << "in a battle with nothing open, the key pauses";
+  EXPECT_TRUE(game->IsBattlePaused());
+  StepFrames(1);
+  ASSERT_TRUE(Shown(controls->pauseOverlay));
+  EXPECT_TRUE(back->Back());
+  EXPECT_FALSE(game->IsBattlePaused()) << "and the next press resumes";
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object/component.h"
+#include "engine/object/entity.h"
+#include "engine/object/ref.h"
+
+namespace game {
+
+/// The back key (Escape, or a phone's back button) closes the topmost popup or menu: the one
+/// opened last of those still shown, each through its own close operation. With nothing
+/// open during a battle it pauses the battle (the pause overlay is then the topmost and the
+/// next press resumes it).
+class BackButtonHandler : public engine::Component {
+  SCRAPLINE_COMPONENT(BackButtonHandler)
+
+ public:
+  // Editor-set, three lists of the same length.
+  /// The popups and menus the key closes.
+  std::vector<engine::Ref<engine::Entity>> popups;
+  /// For each, the receiver of its close action and the action ("HideShopMenu"); with no
+  /// receiver or action the popup is simply hidden.
+  std::vector<engine::Ref<engine::Component>> closeTargets;
+  std::vector<std::string> closeActions;
+
+  void DeclareFields(engine::FieldList& f) override;
+
+  /// What a press of the back key does now; false when there was nothing to do.
+  bool Back();
+  /// The popups shown, in the order they were opened (the last one is the topmost).
+  const std::vector<size_t>& OpenOrder() const { return openOrder_; }
+
+ protected:
+  /// Follows which popups opened and closed since the last frame, then acts on a press.
+  void OnFrame() override;
+
+ private:
+  void Follow();
+
+  std::vector<bool> shown_;
+  std::vector<size_t> openOrder_;
+};
+
+}  // namespace game
