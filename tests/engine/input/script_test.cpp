@@ -44,6 +44,7 @@ TEST(Script, ErrorsNameFileLineAndReason) {
       {"wait 1\r\nquit now", "play.txt:2: quit needs no arguments"},
       {"drag 1 2 3 4", "play.txt:1: drag needs X1 Y1 X2 Y2 SECONDS"},
       {"move 1e999 0", "play.txt:1: '1e999' is not a number"},
+      {"back now", "play.txt:1: back needs no arguments"},
   };
   for (const Case& c : cases) {
     std::string error;
