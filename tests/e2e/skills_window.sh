@@ -62,6 +62,7 @@ screenshot $shots/pulled.png
 click SkillBombButton
 wait 0.2
 screenshot $shots/bomb_held.png
+frames 1
 tap 270 460
 wait 0.85
 screenshot $shots/blast.png
@@ -86,7 +87,7 @@ if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
   grep -v '^info' "$dir/out.txt"; exit 1
 fi
 
-for png in skill_menu before_pull pull pulled blast cooling ready_again; do
+for png in metal_screen skill_menu before_pull pull pulled bomb_held blast cooling ready_again; do
   size=$(stat -c %s "$shots/$png.png")
   if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
 done
