@@ -184,8 +184,10 @@ TEST_F(TimeBattleTest, ARunnerThatStoppedAtTheFinishEndsIt) {
   ASSERT_GE(glm::distance(Runner()->GetTransform().Position(), GOAL),
             TimeBattleManager::FINISH_DISTANCE);
   Runner()->arrived = true;
-  StepFrames(2);
+  StepFrames(1);
   EXPECT_TRUE(battle->isGameOver);
+  StepFrames(1);
+  EXPECT_FALSE(game->IsOnBattle());
 }
 
 TEST_F(TimeBattleTest, BrokenTurretsDoNotEndItTheRunnerAlwaysFinishes) {
