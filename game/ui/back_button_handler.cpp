@@ -13,6 +13,8 @@ void BackButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("popups", popups);
   f.Field("closeTargets", closeTargets);
   f.Field("closeActions", closeActions);
+  f.Field("fallbackTarget", fallbackTarget);
+  f.Field("fallbackAction", fallbackAction);
 }
 
 void BackButtonHandler::Follow() {
@@ -54,11 +56,15 @@ bool BackButtonHandler::Back() {
     return true;
   }
   GameManager* game = GameManager::instance.Get();
-  if (game && game->IsOnBattle() && !game->IsBattlePaused()) {
-    game->PauseBattle();
+  if (game && game->IsOnBattle()) {
+    if (!game->IsBattlePaused()) {
+      game->PauseBattle();
+    }
     return true;
   }
-  return false;
+  auto* fallback = dynamic_cast<engine::UiActionReceiver*>(fallbackTarget.Get());
+  return fallback && !fallbackAction.empty() &&
+         fallback->OnUiAction(fallbackAction, engine::UiActionValue{});
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 /// The back key (Escape, or a phone's back button) closes the topmost popup or menu: the one
 /// opened last of those still shown, each through its own close operation. With nothing
 /// open during a battle it pauses the battle (the pause overlay is then the topmost and the
-/// next press resumes it).
+/// next press resumes it); outside a battle it runs the fallback action, if any.
 class BackButtonHandler : public engine::Component {
   SCRAPLINE_COMPONENT(BackButtonHandler)
 
@@ -24,6 +24,10 @@ class BackButtonHandler : public engine::Component {
   /// receiver or action the popup is simply hidden.
   std::vector<engine::Ref<engine::Component>> closeTargets;
   std::vector<std::string> closeActions;
+  /// What the key does when nothing is open and no battle runs (the metal screen goes back
+  /// to the main screen); none when unset.
+  engine::Ref<engine::Component> fallbackTarget;
+  std::string fallbackAction;
 
   void DeclareFields(engine::FieldList& f) override;
 

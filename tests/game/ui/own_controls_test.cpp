@@ -245,6 +245,13 @@ TEST_F(OwnControlsTest, BackClosesTheTopmostPopupInTheOrderTheyWereOpened) {
   ASSERT_TRUE(Shown(controls->pauseOverlay));
   EXPECT_TRUE(back->Back());
   EXPECT_FALSE(game->IsBattlePaused()) << "and the next press resumes";
+
+  game->StopBattle();
+  StepFrames(1);
+  back->fallbackTarget = screen;  // the metal screen's goes back to the main screen
+  back->fallbackAction = "ShowShopMenu";
+  EXPECT_TRUE(back->Back()) << "outside a battle with nothing open, the fallback runs";
+  EXPECT_TRUE(Shown(screen->shopMenu));
 }
 
 }  // namespace
