@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/commands/check_data_command.h"
 #include "app/commands/expect_command.h"
@@ -28,15 +29,26 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
+/// Copies of the save as it was at the last starts are kept beside it.
+constexpr int START_BACKUPS = 3;
+
 /// The store named on the command line or the default one, locked for this run; an
 /// in-memory store when no file can be used, so the game still starts (and says so). Null
-/// when another copy of the game holds the save: two copies would overwrite each other.
+/// when another copy of the game holds the save: two copies would overwrite each other. A
+/// save that opened cleanly is first copied to the newest of the rolling backups.
 std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
   engine::StoreOpenOptions options;
   options.exclusive = true;
   engine::StoreOpenResult opened = engine::Store::Open(path, options);
-  if (opened.Ok()) return std::move(opened.store);
+  if (opened.Ok()) {
+    if (opened.clean) {
+      if (std::optional<std::string> problem = opened.store->KeepBackup(START_BACKUPS)) {
+        engine::LogWarning("no backup of the save was made at this start: " + *problem);
+      }
+    }
+    return std::move(opened.store);
+  }
   if (opened.failure == engine::StoreOpenFailure::InUse) return nullptr;
   engine::LogError("the save file " + path +
                    " cannot be used; this run keeps its progress in memory only");

@@ -5,6 +5,7 @@
 
 #include "app/cli_args.h"
 #include "app/commands/prefs_command.h"
+#include "app/commands/save_command.h"
 #include "app/game_session.h"
 #include "app/simulate/simulate_command.h"
 #include "engine/platform/log.h"
@@ -25,6 +26,9 @@ constexpr const char* HELP =
     "                                      a copy of PROFILE (never written), each up to S\n"
     "                                      game seconds or its loss; prints a CSV row per\n"
     "                                      cleared stage and a summary per seed and overall\n"
+    "       scrapline save export FILE     write a checked copy of the save to FILE\n"
+    "       scrapline save import FILE     replace the save by FILE (refused while a game\n"
+    "                                      runs on it); the old save is kept aside\n"
     "\n"
     "options:\n"
     "  --help              show this help and exit\n"
@@ -80,6 +84,18 @@ int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
   return result.exitCode;
 }
 
+int RunSave(const std::vector<std::string>& args, const app::CommonOptions& common) {
+  if (args.size() != 2 || (args[0] != "export" && args[0] != "import")) {
+    return Fail("usage: scrapline save export FILE | save import FILE [--save PATH]");
+  }
+  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  const app::CommandResult result =
+      args[0] == "export" ? app::SaveExport(path, args[1]) : app::SaveImport(path, args[1]);
+  std::cout << result.output;
+  std::cerr << result.error;
+  return result.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +120,9 @@ int main(int argc, char** argv) {
 
   if (!args.empty() && args[0] == "prefs") {
     return RunPrefs(std::vector<std::string>(args.begin() + 1, args.end()), common);
+  }
+  if (!args.empty() && args[0] == "save") {
+    return RunSave(std::vector<std::string>(args.begin() + 1, args.end()), common);
   }
   if (!args.empty() && args[0] == "check-data") {
     return app::RunCheckDataCommand(argv[0], common,

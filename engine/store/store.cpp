@@ -37,6 +37,7 @@ StoreOpenResult Store::Open(const std::string& path, const StoreOpenOptions& opt
                       options.readOnly, options.exclusive);
   StoreOpenResult result;
   result.messages = std::move(opened.messages);
+  result.clean = opened.clean;
   if (opened.missing) {
     result.store = InMemory();
     return result;

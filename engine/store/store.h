@@ -43,6 +43,8 @@ struct StoreOpenResult {
   std::unique_ptr<Store> store;
   std::vector<std::string> messages;
   StoreOpenFailure failure = StoreOpenFailure::None;
+  /// The file was there and was read as it was: nothing moved aside, no row skipped.
+  bool clean = false;
 
   bool Ok() const { return store != nullptr; }
 };
@@ -73,6 +75,26 @@ class Store {
   /// written, created or moved. No store, with the reason in `messages`, when the file is
   /// missing, damaged or not a store; skipped rows are named in `messages` too.
   static StoreOpenResult ReadCopy(const std::string& path);
+
+  /// Writes a new store file at `path` (which must not exist yet) holding exactly the values
+  /// of `from`, and checks it by reading it back. On failure returns the reason and leaves no
+  /// file behind.
+  static std::optional<std::string> WriteNewFile(const std::string& path, const Store& from);
+
+  /// Moves the store file at `path` and its companion files aside to
+  /// "<path><tag>YYYYMMDD-HHMMSS" (or that name with "-n" when taken); returns the new name,
+  /// or nullopt with the reason in `error`.
+  static std::optional<std::string> MoveAside(const std::string& path, std::string_view tag,
+                                              std::string& error, const WallClock* clock = nullptr);
+
+  /// "<path>.backup-<n>": 1 is the newest rolling copy.
+  static std::string BackupName(const std::string& path, int n);
+
+  /// Keeps rolling copies of the file beside it: commits what is pending, folds the
+  /// write-ahead log into the file, then copies the file to BackupName(path, 1) after moving
+  /// the older copies up by one; the copy beyond `keep` drops out. Returns the reason when no
+  /// copy was made; the older copies are then as they were.
+  std::optional<std::string> KeepBackup(int keep);
 
   /// Commits what is left; clears Current() when it points here.
   ~Store();

@@ -261,10 +261,10 @@ void Close(sqlite3*& db) {
   db = nullptr;
 }
 
-// Moves path and its companion files to a free "<path>.damaged-<moment>[-n]" name.
-std::optional<std::string> MoveAside(const std::string& path, const WallClock& clock,
-                                     std::string& error) {
-  const std::string base = StoreFile::DamagedName(path, clock);
+}  // namespace
+
+std::optional<std::string> StoreFile::MoveAside(const std::string& path, const std::string& base,
+                                                std::string& error) {
   std::string target = base;
   std::error_code ec;
   for (int n = 2; fs::exists(target, ec) || ec; ++n) {
@@ -288,8 +288,6 @@ std::optional<std::string> MoveAside(const std::string& path, const WallClock& c
   return target;
 }
 
-}  // namespace
-
 const char* StoreKindName(StoreKind kind) {
   switch (kind) {
     case StoreKind::Int:
@@ -302,12 +300,17 @@ const char* StoreKindName(StoreKind kind) {
   return "?";
 }
 
-std::string StoreFile::DamagedName(const std::string& path, const WallClock& clock) {
+std::string StoreFile::StampedName(const std::string& path, std::string_view tag,
+                                   const WallClock& clock) {
   const CivilTime c = clock.Now().ToCivil();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", c.year, c.month, c.day, c.hour,
                 c.minute, c.second);
-  return path + ".damaged-" + stamp;
+  return path + std::string(tag) + stamp;
+}
+
+std::string StoreFile::DamagedName(const std::string& path, const WallClock& clock) {
+  return StampedName(path, ".damaged-", clock);
 }
 
 StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& clock,
@@ -362,8 +365,10 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
     }
   };
 
+  const bool existed = fs::is_regular_file(path, ec);
   Load load;
   LoadFile(path, readOnly, load);
+  result.clean = existed && load.status == LoadStatus::Ok && load.skipped.empty();
   if (load.status == LoadStatus::Damaged && readOnly) {
     Close(load.db);
     result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
@@ -374,7 +379,7 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
   if (load.status == LoadStatus::Damaged) {
     Close(load.db);
     std::string moveError;
-    const std::optional<std::string> movedTo = MoveAside(path, clock, moveError);
+    const std::optional<std::string> movedTo = MoveAside(path, DamagedName(path, clock), moveError);
     if (!movedTo) {
       result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
                                 ") and cannot be moved aside (" + moveError +
@@ -472,6 +477,16 @@ bool StoreFile::Prepare(std::string& error) {
     return false;
   }
   return true;
+}
+
+std::optional<std::string> StoreFile::StandAlone() {
+  if (std::optional<std::string> problem = FoldLog()) {
+    return problem;
+  }
+  if (Query(db, "PRAGMA journal_mode = DELETE", [](sqlite3_stmt*) {}) != SQLITE_OK) {
+    return std::string(sqlite3_errmsg(db));
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& changes) {

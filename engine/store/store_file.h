@@ -32,6 +32,7 @@ class StoreFile {
     std::unique_ptr<StoreFile> file;  ///< null when the file can be neither read nor replaced
     std::map<std::string, StoreValue, std::less<>> values;
     std::vector<std::string> messages;  ///< things the player's log should say
+    bool clean = false;  ///< the file was there and read as it was, nothing moved or skipped
     Failure failure = Failure::None;
     /// Read only and no file there: an empty store with no file behind it.
     bool missing = false;
@@ -58,8 +59,20 @@ class StoreFile {
   std::optional<std::string> FoldLog();
   bool IsReadOnly() const { return readOnly; }
 
+  /// Folds the log in and leaves write-ahead logging, so the file needs no companion file
+  /// even when read by a program that may not write beside it.
+  std::optional<std::string> StandAlone();
+
   /// "<path>.damaged-YYYYMMDD-HHMMSS" for the moment `clock` reads.
   static std::string DamagedName(const std::string& path, const WallClock& clock);
+  /// "<path><tag>YYYYMMDD-HHMMSS" for the moment `clock` reads.
+  static std::string StampedName(const std::string& path, std::string_view tag,
+                                 const WallClock& clock);
+
+  /// Moves path and its companion files to a free name `base` or "<base>-n"; returns where
+  /// it went, or nullopt with the reason in `error`.
+  static std::optional<std::string> MoveAside(const std::string& path, const std::string& base,
+                                              std::string& error);
 
  private:
   StoreFile(sqlite3* db, int lockFd, bool readOnly);
