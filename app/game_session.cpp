@@ -1,11 +1,14 @@
 #include "app/game_session.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/commands/check_data_command.h"
 #include "app/commands/expect_command.h"
+#include "app/devtools/dev_overlay.h"
+#include "app/devtools/live_reload.h"
 #include "app/world/game_world.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
@@ -71,6 +74,7 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   std::vector<std::string> rest;
   std::string error;
   if (!engine::ParseRunOptions(args, run, rest, error)) return Fail(error, 2);
+  const bool watch = std::erase(rest, std::string("--watch")) > 0;
   if (!rest.empty()) return Fail("unknown option '" + rest.front() + "' (see --help)", 2);
 
   const engine::PathResult data = engine::FindDataDir(argv0, common.dataDir);
@@ -102,6 +106,24 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     engine::RegisterRenderScriptCommands(commands);
     run.commands = &commands;
     run.flush = [&store] { store->Flush(); };
+
+    // Designer tools: live data reload with --watch, the developer overlay on F3.
+    std::optional<LiveReload> reload;
+    if (watch) {
+      reload.emplace(files, data.path);
+      engine::LogInfo("watching " + data.path + " for changed scenes, templates and sounds");
+    }
+    DevOverlay overlay;
+    const auto started = std::chrono::steady_clock::now();
+    run.betweenFrames = [&](engine::World& w) {
+      const double now =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      if (reload) reload->BetweenFrames(w, now);
+      overlay.BetweenFrames(w, now);
+    };
+    run.keyPressed = [&](engine::World& w, const std::string& key) {
+      if (key == "F3") overlay.Toggle(w);
+    };
     exitCode = engine::Run(world, run);
   }
   store->Flush();

@@ -42,7 +42,10 @@ constexpr const char* HELP =
     "  --seconds S         stop after S seconds of game time (the run's, not a battle's speed)\n"
     "  --window WxH        window size in pixels (default 540x960)\n"
     "  --time-scale X      fast-forward game time X times\n"
-    "  --script FILE       play the input script FILE\n";
+    "  --script FILE       play the input script FILE\n"
+    "  --watch             reload changed scenes, templates and sounds while playing\n"
+    "\n"
+    "F3 in the window shows the developer overlay.\n";
 
 int Fail(const std::string& message, int code = 2) {
   std::cerr << "scrapline: " << message << "\n";

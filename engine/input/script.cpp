@@ -126,6 +126,20 @@ class BackStep : public ScriptStep {
   bool EndsFrame() const override { return true; }
 };
 
+// A key typed once, seen at the end of this frame.
+class KeyStep : public ScriptStep {
+ public:
+  explicit KeyStep(std::string name) : name_(std::move(name)) {}
+  bool Run(ScriptContext& context) override {
+    context.PressKey(name_);
+    return true;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  std::string name_;
+};
+
 class CallStep : public ScriptStep {
  public:
   explicit CallStep(std::function<void(ScriptContext&)> call) : call_(std::move(call)) {}
@@ -285,6 +299,14 @@ ScriptCommandTable::ScriptCommandTable() {
           return nullptr;
         }
         return std::make_unique<BackStep>();
+      });
+  Register(
+      "key",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 1, "key", "NAME", error)) {
+          return nullptr;
+        }
+        return std::make_unique<KeyStep>(args[0]);
       });
   Register("press", PointerCommand("press", PointerEventKind::Down));
   Register("move", PointerCommand("move", PointerEventKind::Move));

@@ -30,6 +30,11 @@ class ScriptContext {
   virtual World* GetWorld() { return nullptr; }
   /// Ends the run as failed with a message, for commands that check something.
   virtual void Fail(const std::string& message) = 0;
+  /// Seconds the previous frame spent on its work, before it waited for its turn (the frame
+  /// time itself where frames do not wait).
+  virtual float WorkSeconds() const { return FrameSeconds(); }
+  /// Presses a keyboard key by its name ("F3"), as if typed in the window.
+  virtual void PressKey(const std::string& name) { (void)name; }
 };
 
 /// One parsed command of a script. Run is called once per frame until it returns true (done);

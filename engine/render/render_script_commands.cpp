@@ -1,7 +1,10 @@
 #include "engine/render/render_script_commands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
@@ -78,9 +81,62 @@ class DragObjectStep : public ScriptStep {
   bool started_ = false;
 };
 
+// Notes the work time and the frame time of the next frames and logs their spread.
+class FrameTimesStep : public ScriptStep {
+ public:
+  explicit FrameTimesStep(int frames) : frames_(frames) {}
+  bool Run(ScriptContext& context) override {
+    if (started_) {
+      work_.push_back(context.WorkSeconds() * 1000.0f);
+      frame_ += context.FrameSeconds() * 1000.0;
+    }
+    started_ = true;
+    if (static_cast<int>(work_.size()) < frames_) {
+      return false;
+    }
+    std::vector<float> sorted = work_;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0.0;
+    for (float ms : work_) {
+      sum += ms;
+    }
+    auto at = [&](double q) {
+      return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    };
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "frame-times: %d frames, work mean %.2f ms, median %.2f ms, p95 %.2f ms; "
+                  "frame mean %.2f ms",
+                  frames_, sum / frames_, at(0.5), at(0.95), frame_ / frames_);
+    LogInfo(where + ": " + line);
+    return true;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  int frames_;
+  bool started_ = false;
+  std::vector<float> work_;
+  double frame_ = 0.0;
+};
+
 }  // namespace
 
 void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
+  commands.Register(
+      "frame-times",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        int frames = 0;
+        if (!ExpectScriptArgs(args, 1, "frame-times", "FRAMES", error) ||
+            !ParseScriptInt(args[0], frames, error)) {
+          return nullptr;
+        }
+        if (frames < 1) {
+          error = "frame-times needs a count of frames above 0";
+          return nullptr;
+        }
+        return std::make_unique<FrameTimesStep>(frames);
+      });
   commands.Register(
       "stats",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {

@@ -26,20 +26,35 @@ class LoopContext : public ScriptContext {
   void RequestScreenshot(const std::string& path) override { screenshots.push_back(path); }
   void RequestQuit() override { quit = true; }
   World* GetWorld() override { return &world_; }
+  void PressKey(const std::string& name) override { keys.push_back(name); }
   void Fail(const std::string& message) override {
     LogError(message);
     failed = true;
     quit = true;
   }
   void SetFrameSeconds(float s) { frameSeconds_ = s; }
+  float WorkSeconds() const override { return workSeconds_ > 0.0f ? workSeconds_ : frameSeconds_; }
+  void SetWorkSeconds(float s) { workSeconds_ = s; }
+
+  /// Hands the keys pressed during the frame to the run's handler.
+  void DeliverKeys(const RunOptions& options) {
+    if (options.keyPressed) {
+      for (const std::string& key : keys) {
+        options.keyPressed(world_, key);
+      }
+    }
+    keys.clear();
+  }
 
   std::vector<std::string> screenshots;
+  std::vector<std::string> keys;
   bool quit = false;
   bool failed = false;
 
  private:
   World& world_;
   float frameSeconds_;
+  float workSeconds_ = 0.0f;
 };
 
 bool LoadScript(const RunOptions& options, std::optional<Script>& script) {
@@ -182,6 +197,10 @@ int RunHeadless(World& world, const RunOptions& options) {
     }
     context.screenshots.clear();
     world.Step(HEADLESS_FRAME);
+    context.DeliverKeys(options);
+    if (options.betweenFrames) {
+      options.betweenFrames(world);
+    }
     if (context.quit) {
       break;
     }
@@ -255,6 +274,9 @@ int RunWindowed(World& world, const RunOptions& options) {
           break;
         case WindowEventKind::FocusGained:
           break;
+        case WindowEventKind::KeyDown:
+          context.PressKey(e.key);
+          break;
         case WindowEventKind::Back:
           input.QueueBack();
           break;
@@ -280,6 +302,7 @@ int RunWindowed(World& world, const RunOptions& options) {
       script->Advance(context);
     }
     world.Step(real);
+    context.DeliverKeys(options);
     ++frame;
     for (const std::string& path : context.screenshots) {
       if (render->Renderer() == nullptr) {
@@ -293,6 +316,9 @@ int RunWindowed(World& world, const RunOptions& options) {
     }
     context.screenshots.clear();
     window->Present();
+    if (options.betweenFrames) {
+      options.betweenFrames(world);
+    }
     if (context.quit) {
       break;
     }
@@ -302,11 +328,12 @@ int RunWindowed(World& world, const RunOptions& options) {
     if (options.seconds && world.Time().SteadyNow() - start + 1e-6 >= *options.seconds) {
       break;
     }
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(frequency);
+    context.SetWorkSeconds(static_cast<float>(spent));
     int fps = world.Time().TargetFrameRate();
     if (fps > 0) {
       double target = 1.0 / fps;
-      double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                     static_cast<double>(frequency);
       if (spent < target) {
         SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
       }

@@ -32,6 +32,12 @@ struct RunOptions {
   /// Called once after the window and the renderer exist and before the first frame (for
   /// systems that need the screen size), and once headless.
   std::function<void(World&)> beforeFirstFrame;
+  /// Called after every frame, with the world no longer locked: the place for work that
+  /// replaces the world's objects.
+  std::function<void(World&)> betweenFrames;
+  /// Called after the frame in which a key was pressed in the window (or by a script's `key`),
+  /// with the key's name ("F3").
+  std::function<void(World&, const std::string&)> keyPressed;
 };
 
 /// Takes the run options out of argv (--headless, --window, --time-scale, --frames,

@@ -141,9 +141,13 @@ void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
         pointer.Queue({PointerEventKind::Move, impl_->FromWindow(e.motion.x, e.motion.y)});
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0 &&
-            (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        if (e.key.repeat != 0) {
+          break;
+        }
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
           out.push_back({WindowEventKind::Back});
+        } else {
+          out.push_back({WindowEventKind::KeyDown, {0, 0}, SDL_GetKeyName(e.key.keysym.sym)});
         }
         break;
       case SDL_FINGERDOWN:

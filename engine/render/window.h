@@ -10,12 +10,23 @@ namespace engine {
 
 class Pointer;
 
-/// `Back`: Escape, or a phone's back button (which SDL reports as a key).
-enum class WindowEventKind { Quit, Resized, Minimised, Restored, FocusLost, FocusGained, Back };
+/// `Back`: Escape, or a phone's back button (which SDL reports as a key). `KeyDown`: any other
+/// key.
+enum class WindowEventKind {
+  Quit,
+  Resized,
+  Minimised,
+  Restored,
+  FocusLost,
+  FocusGained,
+  Back,
+  KeyDown
+};
 
 struct WindowEvent {
   WindowEventKind kind;
   glm::ivec2 size{0};  ///< New size in pixels (Resized).
+  std::string key;     ///< The key's name, such as "F3" (KeyDown; repeats are not reported).
 };
 
 struct WindowOptions {

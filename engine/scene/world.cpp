@@ -592,6 +592,29 @@ void World::ClearScene() {
   FlushDestroyed();
 }
 
+bool World::ClearAll() {
+  if (IsLocked()) {
+    LogWarning("ClearAll asked for while the world is locked; refused");
+    return false;
+  }
+  for (auto& e : entities_) {
+    if (!e->GetTransform().Parent()) {
+      Destroy(e.get());
+    }
+  }
+  FlushDestroyed();
+  return true;
+}
+
+bool World::ClearTemplates() {
+  if (IsLocked()) {
+    LogWarning("ClearTemplates asked for while the world is locked; refused");
+    return false;
+  }
+  templates_.clear();
+  return true;
+}
+
 std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
   std::vector<Entity*> out;
   for (const auto& e : entities_) {

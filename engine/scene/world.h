@@ -132,6 +132,12 @@ class World {
   /// Destroys every scene object that does not survive loads, at once (for scene loads).
   /// Asked for while the world is locked, it happens at the end of the frame instead.
   void ClearScene();
+  /// Destroys every live object, those that survive loads too, at once; refused (false, with
+  /// a log line) while the world is locked.
+  bool ClearAll();
+  /// Drops every template, so that a fresh set can be loaded; references to them read as none.
+  /// Refused (false, with a log line) while the world is locked.
+  bool ClearTemplates();
   /// Runs pending destructions now (the end-of-frame step). Refused while the world is
   /// locked: the frame runs them at its end anyway.
   void FlushDestroyed();

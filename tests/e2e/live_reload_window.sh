@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Live data reload in the real window (--watch) on a copy of the data folder: an edited
+# template is noticed and the scene rebuilt within a second, and the next battle uses it; a
+# broken edit is shown on screen and logged while the game goes on with the old data; an edit
+# made during a battle waits for its end. Prints the measured delays. Screenshots stay in
+# $SCRAPLINE_SHOTS when it is set.
+set -euo pipefail
+scrapline="$1"
+source "$(dirname "$0")/common.sh"
+e2e_setup reload
+shots="${SCRAPLINE_SHOTS:-$dir}"
+mkdir -p "$shots"
+fail() { echo "$1"; exit 1; }
+data_src="$(dirname "$0")/../../data"
+cp -r "$data_src" "$dir/data"
+set_pref TutorialFinished int 1
+set_pref PlayerMaxTurretCountData int 3
+seed_turrets 3 2
+set_pref PlayerCoinData int 1234
+slime="$dir/data/templates/EnemySlime.json"
+
+cat > "$dir/play.txt" <<SCRIPT
+frames 20
+wait 6
+screenshot $shots/reload_main.png
+expect PlayerCoinData >= 1234
+click StartBattleButton
+frames 3
+click NormalBattleButton
+wait 3
+screenshot $shots/reload_fast_battle.png
+wait 5
+screenshot $shots/reload_broken.png
+click QuitBattleButton
+wait 3
+screenshot $shots/reload_after_battle.png
+quit
+SCRIPT
+run=("$scrapline" --save "$db" --data "$dir/data" --seed 3 --window 540x960 --watch
+     --log "$dir/log.txt" --script "$dir/play.txt")
+if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 &
+game=$!
+
+# wait_for TEXT SECONDS: polls the log; prints the seconds it took, or fails.
+wait_for() {
+  local start end
+  start=$(date +%s.%N)
+  for _ in $(seq $(( $2 * 50 ))); do
+    if grep -q "$1" "$dir/log.txt" 2> /dev/null; then
+      end=$(date +%s.%N)
+      awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }'
+      return 0
+    fi
+    sleep 0.02
+  done
+  kill "$game" 2> /dev/null || true
+  cat "$dir/out.txt"
+  fail "no '$1' in the log after $2 s"
+}
+wait_for "watching" 20 > /dev/null
+sleep 1
+# Slimes three times as fast.
+sed -i 's/"moveSpeed": 1.0,/"moveSpeed": 3.0,/' "$slime"
+took=$(wait_for "data reloaded" 5)
+echo "edited template reloaded after $took s"
+awk -v t="$took" 'BEGIN { exit !(t < 1.0) }' || fail "the edit took $took s to be noticed"
+
+# During the battle: a broken edit is shown and logged, the battle goes on.
+sleep 7
+printf '{ "name": "EnemySlime", "components": [ { "type": "Enemy", "health": ' > "$slime"
+took=$(wait_for "data changed but not reloaded" 5)
+echo "broken edit reported after $took s"
+wait "$game" || { cat "$dir/out.txt"; fail "the game did not go on after a broken edit"; }
+grep -q "EnemySlime.json" "$dir/log.txt" || fail "the log does not name the broken file"
+[ "$(grep -c "data reloaded" "$dir/log.txt")" -eq 1 ] || fail "broken data was loaded"
+for png in reload_main reload_fast_battle reload_broken reload_after_battle; do
+  size=$(stat -c %s "$shots/$png.png")
+  [ "$size" -gt 20000 ] || fail "$png.png looks blank ($size bytes)"
+done
+echo "live reload in the window: ok"
