@@ -30,6 +30,7 @@ LiveReload::LiveReload(engine::SceneFiles& files, std::string dataDir)
 
 void LiveReload::BetweenFrames(engine::World& world, double nowSeconds) {
   if (watcher_.Poll(nowSeconds)) {
+    engine::LogInfo("data changed on disk: checking it");
     const CommandResult check = CheckData(dataDir_);
     if (check.exitCode != 0) {
       pending_ = false;
