@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/scene/world.h"
+#include "engine/time/frame_clock.h"
 
 namespace engine {
 namespace {
@@ -297,7 +299,9 @@ int RunWindowed(World& world, const RunOptions& options) {
     if (frame == 0 || real <= 0.0f) {
       real = HEADLESS_FRAME;
     }
-    context.SetFrameSeconds(real);
+    // The script's waits count the seconds the world's clock counts: a frame slower than the
+    // clock's longest is cut short there too, so a busy machine does not end a wait early.
+    context.SetFrameSeconds(std::min(real, FrameClock::MAX_FRAME));
     if (script) {
       script->Advance(context);
     }

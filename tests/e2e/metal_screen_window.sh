@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The metal screen in the real window, from a fresh save: the 고철 button opens it, the first
 # creator is bought for nothing, its bar fills and "+1" pops, taps on the field help it, the
-# speed-up is confirmed and locks its button, the creator is dragged, and back on the main
-# screen the metal keeps rising. A restart finds the speed-up still locked and the creator
-# where it was dropped. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+# speed-up is confirmed and locks its button, and back on the main screen the metal keeps
+# rising. A restart finds the speed-up still locked and the creator is dragged; another
+# restart finds it where it was dropped. Screenshots stay in $SCRAPLINE_SHOTS when it is set.
 # Frames take longer on a busy machine, so the balance is bounded rather than exact: at most 3
 # when leaving, and 12 seconds at 200 units per metal (the speed-up) add at least 3 more.
 set -euo pipefail
@@ -24,7 +24,7 @@ click BuyButton
 frames 30
 expect MetalCreatorCountData == 1
 screenshot $shots/metal_bought.png
-wait 7.5
+wait 7.8
 screenshot $shots/metal_payout.png
 expect PlayerMetalData == 1
 tap 400 520
@@ -42,9 +42,6 @@ frames 10
 shown SpeedUpPopup no
 shown SpeedUpButton/Mask yes
 screenshot $shots/metal_locked.png
-dragobject MetalCreator 380 450 0.5
-frames 10
-screenshot $shots/metal_dragged.png
 click BackButton
 frames 10
 expect PlayerMetalData <= 3
@@ -55,6 +52,17 @@ quit
 SCRIPT
 
 cat > "$dir/second.txt" <<SCRIPT
+frames 20
+click CreateMetalButton
+frames 20
+shown SpeedUpButton/Mask yes
+dragobject MetalCreator 380 450 0.5
+frames 10
+screenshot $shots/metal_dragged.png
+quit
+SCRIPT
+
+cat > "$dir/third.txt" <<SCRIPT
 frames 20
 click CreateMetalButton
 frames 20
@@ -76,9 +84,14 @@ play() {
 get() { "$scrapline" prefs dump --save "$db" | grep "^  \"$1\":" | sed 's/.*"value": //; s/}.*//' || true; }
 
 play "$dir/first.txt"
-x1=$(get MetalCreatorPosXData0); z1=$(get MetalCreatorPosZData0)
+x0=$(get MetalCreatorPosXData0); z0=$(get MetalCreatorPosZData0)
 locked=$(get MetalSpeedUpCoolTimeData)
+# After a restart, still locked: the creator is dragged and its new place stored.
 play "$dir/second.txt"
+x1=$(get MetalCreatorPosXData0); z1=$(get MetalCreatorPosZData0)
+[ -n "$x0" ] && [ "$x1 $z1" != "$x0 $z0" ] ||
+  { echo "the drag stored no new place ($x0 $z0 -> $x1 $z1)"; exit 1; }
+play "$dir/third.txt"
 # The drop is stored once; the restart reads it back and moves nothing.
 [ "$(get MetalCreatorPosXData0)" = "$x1" ] && [ "$(get MetalCreatorPosZData0)" = "$z1" ] ||
   { echo "the creator moved across the restart"; exit 1; }
@@ -88,7 +101,4 @@ for png in metal_empty metal_bought metal_payout metal_locked metal_dragged main
   size=$(stat -c %s "$shots/$png.png")
   if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
 done
-if cmp -s "$shots/metal_locked.png" "$shots/metal_dragged.png"; then
-  echo "the drag changed nothing on the screen"; exit 1
-fi
 echo "metal screen in the window: ok"
