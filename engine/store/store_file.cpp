@@ -39,6 +39,25 @@ struct Load {
   bool hasPrefs = false;  ///< the file has the values table (an empty file has none yet)
 };
 
+// The first finding of an integrity check, on one line: "Page 1: free space corruption".
+std::string FirstProblem(const std::vector<std::string>& problems) {
+  for (const std::string& row : problems) {
+    std::size_t start = 0;
+    while (start < row.size()) {
+      std::size_t end = row.find('\n', start);
+      if (end == std::string::npos) {
+        end = row.size();
+      }
+      const std::string line = row.substr(start, end - start);
+      if (!line.empty() && line.rfind("***", 0) != 0) {
+        return line;
+      }
+      start = end + 1;
+    }
+  }
+  return "an unreadable page";
+}
+
 // Damage means the bytes are not a store; anything else (locks, permissions, a full disk)
 // is no reason to move the player's file.
 LoadStatus Classify(int code) {
@@ -200,6 +219,17 @@ void LoadFile(const std::string& path, bool readOnly, Load& load) {
   if (!hasPrefs && otherTables > 0) {
     return Fail(load, LoadStatus::Damaged, "it is a database of something else");
   }
+  // Every page is checked before anything is written: a damaged file is moved aside exactly
+  // as it was, not after the set-up below has written into it.
+  std::vector<std::string> problems;
+  rc = Query(load.db, "PRAGMA quick_check",
+             [&](sqlite3_stmt* stmt) { problems.push_back(ColumnText(stmt, 0)); });
+  if (rc != SQLITE_OK) {
+    return Fail(load, Classify(rc), sqlError(rc));
+  }
+  if (problems.size() != 1 || problems[0] != "ok") {
+    return Fail(load, LoadStatus::Damaged, "it is damaged (" + FirstProblem(problems) + ")");
+  }
   if (!hasPrefs && readOnly) {
     return;  // an empty file, as a fresh store starts: nothing to read, nothing to set up
   }
@@ -222,16 +252,6 @@ void LoadFile(const std::string& path, bool readOnly, Load& load) {
       return Fail(load, LoadStatus::Damaged, "its table has other columns");
     }
 
-    std::vector<std::string> problems;
-    rc = Query(load.db, "PRAGMA quick_check",
-               [&](sqlite3_stmt* stmt) { problems.push_back(ColumnText(stmt, 0)); });
-    if (rc != SQLITE_OK) {
-      return Fail(load, Classify(rc), sqlError(rc));
-    }
-    if (problems.size() != 1 || problems[0] != "ok") {
-      return Fail(load, LoadStatus::Damaged,
-                  "it is damaged (" + (problems.empty() ? std::string("?") : problems[0]) + ")");
-    }
     rc = Query(load.db, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs",
                [&](sqlite3_stmt* stmt) { ReadRow(stmt, load); });
     if (rc != SQLITE_OK) {

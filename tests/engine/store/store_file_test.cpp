@@ -99,6 +99,29 @@ TEST_F(DamagedStoreTest, TruncatedStoreIsMovedAside) {
   OpenExpectingMoveAside(half);
 }
 
+// Found by fuzzing: a store header over damaged pages that lists no table. The set-up of a
+// fresh store used to write into it before the damage showed, so the copy kept aside was no
+// longer the player's file. Every page is checked first now; a look-only open refuses it too.
+TEST_F(DamagedStoreTest, DamagedPagesAreFoundBeforeAnythingIsWritten) {
+  const std::string damaged(
+      "\x53\x51\x4C\x69\x74\x65\x20\x66\x6F\x72\x6D\x61\x74\x20\x33\x00"
+      "\x10\x00\x01\x01\x00\x40\x20\x20\x00\x00\x00\x05\x00\x2F\x74\x6D"
+      "\x70\x2F\x73\x74\x6F\x60\x20\x00\x00\xE2\xDB\x01\x00\x00\x00\x04"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x07\x00\x42\x78\xE2\x19"
+      "\x00\x40\x60\x00\x00\x00\x00\x00\x00\x00\x44\x61\x74\x61\x00\x00"
+      "\x61\x2E\x63\x01\x0D\x00\x00\x00\x00\x00\x00\x44\x61\x74\x61",
+      111);
+  WriteBytes(path, damaged);
+  StoreOpenOptions look;
+  look.readOnly = true;
+  StoreOpenResult dump = Store::Open(path, look);
+  EXPECT_EQ(dump.failure, StoreOpenFailure::Damaged);
+  EXPECT_EQ(ReadBytes(path), damaged);
+  warnings.clear();
+  OpenExpectingMoveAside(damaged);
+}
+
 TEST_F(DamagedStoreTest, ASecondDamageOnTheSameSecondGetsItsOwnName) {
   WriteBytes(path, "not a database, first");
   OpenExpectingMoveAside("not a database, first").reset();
