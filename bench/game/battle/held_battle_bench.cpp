@@ -1,14 +1,15 @@
-// Battles of a fixed size, played from the game's own scene data: T legend turrets with two
-// guns each fire at E enemies that are held on the field (they cannot die; one that leaves
-// is replaced at once), so every frame has the same work. Reports microseconds per frame and
-// the enemies and bullets alive on average. Every run plays the same 3000 frames, so two
-// builds of the game compare on the same battle.
+// Battles of a fixed size, played from the game's own scene data: T turrets (the first ten
+// two-gun legend turrets, as many as the game allows, the rest cannons) fire at E enemies that are
+// held on the field (they cannot die; one that leaves is replaced at once), so every frame has the
+// same work. Reports microseconds per frame and the enemies and bullets alive on average. Every run
+// plays the same 3000 frames, so two builds of the game compare on the same battle.
 //
 // The second benchmark plays the same held battle in a fresh world and in one where every
 // pooled enemy has been used once (each first life fills its damage-number pools), to show
 // what inactive objects cost a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,12 +27,14 @@
 #include "game/enemy/enemy.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/turret/bullet.h"
+#include "game/turret/turret.h"
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr int HELD_HEALTH = 1000000000;  // no turret kills this within a measurement
 constexpr int SAMPLE_EVERY = 16;         // frames between two counts of what is alive
+constexpr int MOST_LEGEND_TURRETS = 10;  // the game's limit
 
 struct HeldBattle {
   std::unique_ptr<engine::Store> store = engine::Store::InMemory();
@@ -47,19 +50,29 @@ struct HeldBattle {
     store->SetInt(game::Constant::NormalStageData, 800);
     store->SetInt(game::Constant::PlayerLevelData, 1);
     store->SetInt(game::Constant::PlayerMaxTurretCountData, turrets);
-    store->SetInt(game::Constant::LegendTurretCountData, turrets);
+    const int legends = std::min(turrets, MOST_LEGEND_TURRETS);
+    store->SetInt(game::Constant::LegendTurretCountData, legends);
+    store->SetInt(game::Constant::TurretCountData, turrets - legends);
     for (int i = 0; i < turrets; ++i) {
-      const std::string n = std::to_string(i);
-      store->SetInt(std::string(game::Constant::LegendTurretNumberData) + n, 1);  // two guns
+      const bool legend = i < legends;
+      const std::string n = std::to_string(legend ? i : i - legends);
+      const auto key = [&](std::string_view legendKey, std::string_view normalKey) {
+        return std::string(legend ? legendKey : normalKey) + n;
+      };
+      // A legend turret of kind 1 has two guns; kind 0 of the others is the cannon.
+      store->SetInt(key(game::Constant::LegendTurretNumberData, game::Constant::TurretNumberData),
+                    legend ? 1 : 0);
       // Six to a row, rows 2 apart, centred on the field.
-      store->SetFloat(std::string(game::Constant::LegendTurretPosXData) + n,
+      store->SetFloat(key(game::Constant::LegendTurretPosXData, game::Constant::TurretPosXData),
                       -5.0f + 2.0f * static_cast<float>(i % 6));
-      store->SetFloat(std::string(game::Constant::LegendTurretPosZData) + n,
+      store->SetFloat(key(game::Constant::LegendTurretPosZData, game::Constant::TurretPosZData),
                       -4.0f + 2.0f * static_cast<float>(i / 6));
-      store->SetInt(std::string(game::Constant::LegendTurretHealthData) + n, 1000000);
+      store->SetInt(key(game::Constant::LegendTurretHealthData, game::Constant::TurretHealthData),
+                    1000000);
     }
     store->SetInt(game::Constant::AttributeTurretHealthData, 100);
     store->SetInt(std::string(game::Constant::LegendTurretAttackData) + "1", 150);
+    store->SetInt(std::string(game::Constant::TurretAttackData) + "0", 150);
     world->Random().Seed(7);
     auto* physics = world->AddSystem<engine::PhysicsSystem>();
     const engine::DataReport report = files.Open(*world, SCRAPLINE_BENCH_DATA_DIR);
@@ -160,6 +173,8 @@ void Measure(benchmark::State& state, HeldBattle& battle) {
     state.counters["bullets"] = bullets / samples;
   }
   state.counters["components"] = static_cast<double>(battle.world->ComponentCount());
+  state.counters["turrets"] =
+      static_cast<double>(battle.world->FindComponents<game::Turret>().size());
 }
 
 void BM_HeldBattleFrame(benchmark::State& state) {
