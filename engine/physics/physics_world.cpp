@@ -106,6 +106,16 @@ struct PhysicsWorld::Impl {
   bool matrixDirty = false;
   // Sorted pairs of order keys in contact after the last step.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+  // Kept between calls so that steps and queries do not allocate.
+  struct PointState {
+    std::uint64_t a, b;
+    bool touching;
+    float depth;
+    ContactEvent event;
+  };
+  std::vector<PointState> points;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> nowTouching;
+  std::vector<const btCollisionObject*> candidates;
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -270,14 +280,52 @@ struct PhysicsWorld::Impl {
     const glm::vec3 far = glm::max(glm::abs(ToGlm(lo) - origin), glm::abs(ToGlm(hi) - origin));
     return std::min(maxDistance, glm::length(far) + 1.0f);
   }
+
+  // Bounds were last computed before the bodies moved (around where they were and where they
+  // were heading); queries need bounds that hold them where they are now. Most still do.
+  void BoundMovedBodies() {
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                           gContactBreakingThreshold);
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (!o->isActive() || !proxy) {
+        continue;
+      }
+      btVector3 lo, hi;
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      lo -= margin;
+      hi += margin;
+      const btVector3& boundLo = proxy->m_aabbMin;
+      const btVector3& boundHi = proxy->m_aabbMax;
+      if (lo.x() < boundLo.x() || lo.y() < boundLo.y() || lo.z() < boundLo.z() ||
+          hi.x() > boundHi.x() || hi.y() > boundHi.y() || hi.z() > boundHi.z()) {
+        world.updateSingleAabb(o);
+      }
+    }
+  }
+
+  // Hands every shape on the mask's layers that the ray enters to `visit`, in no order.
+  template <class Visit>
+  void RayHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               LayerMask mask, Visit visit);
 };
 
 namespace {
 
-// Collects the objects whose bounds the ray crosses.
+bool OnLayers(const btBroadphaseProxy* proxy, LayerMask mask) {
+  return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
+}
+
+// Collects the objects on the mask's layers whose bounds the ray crosses.
 struct RayCollector : btBroadphaseRayCallback {
-  std::vector<const btCollisionObject*> objects;
-  RayCollector(const btVector3& from, const btVector3& to) {
+  std::vector<const btCollisionObject*>& objects;
+  LayerMask mask;
+  RayCollector(const btVector3& from, const btVector3& to, LayerMask mask,
+               std::vector<const btCollisionObject*>& out)
+      : objects(out), mask(mask) {
+    objects.clear();
     btVector3 dir = to - from;
     dir.normalize();
     for (int i = 0; i < 3; ++i) {
@@ -287,20 +335,67 @@ struct RayCollector : btBroadphaseRayCallback {
     m_lambda_max = dir.dot(to - from);
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (OnLayers(proxy, mask)) {
+      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     return true;
   }
 };
 
 struct AabbCollector : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*> objects;
+  std::vector<const btCollisionObject*>& objects;
+  LayerMask mask;
+  AabbCollector(LayerMask mask, std::vector<const btCollisionObject*>& out)
+      : objects(out), mask(mask) {
+    objects.clear();
+  }
   bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (OnLayers(proxy, mask)) {
+      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     return true;
   }
 };
 
 }  // namespace
+
+template <class Visit>
+void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direction,
+                                 float maxDistance, LayerMask mask, Visit visit) {
+  const float dirLength = glm::length(direction);
+  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || liveCount == 0) {
+    return;
+  }
+  const glm::vec3 dir = direction / dirLength;
+  const float length = RayLength(origin, maxDistance);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * length);
+  RayCollector collector(from, to, mask, candidates);
+  broadphase.rayTest(from, to, collector);
+  // Exact tests per shape rather than Bullet's general convex casts: cheaper, and the
+  // distances are exact.
+  for (const btCollisionObject* o : collector.objects) {
+    const Body* b = FromObject(o);
+    if (!b) {
+      continue;
+    }
+    const btTransform& t = o->getWorldTransform();
+    const glm::vec3 localOrigin = ToGlm(t.invXform(from));
+    const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
+    const bool single = b->desc.shapes.size() == 1;
+    for (const ShapeDesc& s : b->desc.shapes) {
+      const auto h = RayHitsShape(s, single ? localOrigin : localOrigin - s.center, localDir);
+      if (!h || h->distance > length) {
+        continue;
+      }
+      QueryHit hit{s.user, b->desc.user, s.order};
+      hit.distance = h->distance;
+      hit.point = origin + dir * h->distance;
+      hit.normal = ToGlm(t.getBasis() * ToBt(h->normal));
+      visit(hit);
+    }
+  }
+}
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->matrix = &matrix_;
@@ -565,16 +660,10 @@ void PhysicsWorld::Step(float dt) {
   }
   // No sub-steps: one call is one step of exactly dt.
   m.world.stepSimulation(dt, 0);
-  // Bounds were last computed before the bodies moved; queries need them where they are now.
-  m.world.updateAabbs();
+  m.BoundMovedBodies();
 
-  struct PairState {
-    std::uint64_t a, b;
-    bool touching;
-    float depth;
-    ContactEvent event;
-  };
-  std::vector<PairState> pairs;
+  std::vector<Impl::PointState>& pairs = m.points;
+  pairs.clear();
   const int manifolds = m.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
@@ -595,7 +684,7 @@ void PhysicsWorld::Step(float dt) {
         continue;
       }
       const bool swap = s1->order < s0->order;
-      PairState state;
+      Impl::PointState state;
       state.a = swap ? s1->order : s0->order;
       state.b = swap ? s0->order : s1->order;
       state.depth = pt.getDistance();
@@ -613,10 +702,11 @@ void PhysicsWorld::Step(float dt) {
     }
   }
   // Per pair keep the deepest point, and whether any point touches.
-  std::sort(pairs.begin(), pairs.end(), [](const PairState& x, const PairState& y) {
+  std::sort(pairs.begin(), pairs.end(), [](const Impl::PointState& x, const Impl::PointState& y) {
     return std::tie(x.a, x.b, x.depth) < std::tie(y.a, y.b, y.depth);
   });
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> nowTouching;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>>& nowTouching = m.nowTouching;
+  nowTouching.clear();
   contactBegins_.clear();
   for (std::size_t i = 0; i < pairs.size();) {
     std::size_t j = i;
@@ -635,7 +725,7 @@ void PhysicsWorld::Step(float dt) {
     }
     i = j;
   }
-  m.touching = std::move(nowTouching);
+  std::swap(m.touching, nowTouching);
 }
 
 void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
@@ -645,14 +735,10 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMas
     return;
   }
   Impl& m = *impl_;
-  AabbCollector collector;
+  AabbCollector collector(mask, m.candidates);
   const btVector3 r(radius, radius, radius);
   m.broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, collector);
   for (const btCollisionObject* o : collector.objects) {
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
-      continue;
-    }
     const Impl::Body* b = m.FromObject(o);
     if (!b) {
       continue;
@@ -673,55 +759,21 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMas
 
 std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance, LayerMask mask) const {
-  std::vector<QueryHit> hits;
-  RaycastAll(origin, direction, maxDistance, mask, hits);
-  if (hits.empty()) {
-    return std::nullopt;
-  }
-  return hits.front();
+  std::optional<QueryHit> closest;
+  impl_->RayHits(origin, direction, maxDistance, mask, [&](const QueryHit& hit) {
+    if (!closest ||
+        std::tie(hit.distance, hit.order) < std::tie(closest->distance, closest->order)) {
+      closest = hit;
+    }
+  });
+  return closest;
 }
 
 void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                               float maxDistance, LayerMask mask, std::vector<QueryHit>& out) const {
   out.clear();
-  Impl& m = *impl_;
-  const float dirLength = glm::length(direction);
-  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || m.liveCount == 0) {
-    return;
-  }
-  const glm::vec3 dir = direction / dirLength;
-  const float length = m.RayLength(origin, maxDistance);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * length);
-  RayCollector collector(from, to);
-  m.broadphase.rayTest(from, to, collector);
-  // Exact tests per shape rather than Bullet's general convex casts: cheaper, and the
-  // distances are exact.
-  for (const btCollisionObject* o : collector.objects) {
-    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) {
-      continue;
-    }
-    const Impl::Body* b = m.FromObject(o);
-    if (!b) {
-      continue;
-    }
-    const btTransform& t = o->getWorldTransform();
-    const glm::vec3 localOrigin = ToGlm(t.invXform(from));
-    const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
-    const bool single = b->desc.shapes.size() == 1;
-    for (const ShapeDesc& s : b->desc.shapes) {
-      const auto h = RayHitsShape(s, single ? localOrigin : localOrigin - s.center, localDir);
-      if (!h || h->distance > length) {
-        continue;
-      }
-      QueryHit hit{s.user, b->desc.user, s.order};
-      hit.distance = h->distance;
-      hit.point = origin + dir * h->distance;
-      hit.normal = ToGlm(t.getBasis() * ToBt(h->normal));
-      out.push_back(hit);
-    }
-  }
+  impl_->RayHits(origin, direction, maxDistance, mask,
+                 [&](const QueryHit& hit) { out.push_back(hit); });
   std::sort(out.begin(), out.end(), [](const QueryHit& x, const QueryHit& y) {
     return std::tie(x.distance, x.order) < std::tie(y.distance, y.order);
   });
