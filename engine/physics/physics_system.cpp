@@ -147,6 +147,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
     desc.rotation = t.Rotation();
     desc.layer = r.layer;
     desc.user = &entity;
+    desc.key = key;
     r.body = bodies_.CreateBody(desc);
     r.shapes = desc.shapes;
     ApplySettings(r, true);
@@ -284,21 +285,45 @@ void PhysicsSystem::OnPhysicsStep(World&, float dt) {
   WriteBack();
 }
 
-void PhysicsSystem::OnAfterPhysicsStep(World&) {
-  // Copied: a hook may query or change the simulation, but not the list being walked.
-  const std::vector<ContactEvent> events = bodies_.ContactBegins();
-  for (const ContactEvent& e : events) {
-    Ref<Entity> entityA(static_cast<Entity*>(e.bodyA));
-    Ref<Entity> entityB(static_cast<Entity*>(e.bodyB));
-    Ref<Component> colliderA(static_cast<Collider*>(e.shapeA));
-    Ref<Component> colliderB(static_cast<Collider*>(e.shapeB));
-    if (entityA && entityB && colliderA && colliderB) {
-      Contact contact{entityB.Get(), colliderB.Get(), colliderA.Get(), e.point, e.normalOnA};
-      DispatchTo(*entityA, contact);
+PhysicsSystem::ContactSide PhysicsSystem::Resolve(std::uint64_t bodyKey,
+                                                  std::uint64_t shapeKey) const {
+  // The records hold only what is in the simulation, so a key resolves to a live object or
+  // to nothing.
+  const Record* r = FindRecord(bodyKey);
+  if (!r) {
+    return {};
+  }
+  for (Collider* c : r->colliders) {
+    if (c->InstanceId() == shapeKey) {
+      return {Ref<Entity>(r->entity), Ref<Component>(c)};
     }
-    if (entityA && entityB && colliderA && colliderB) {
-      Contact contact{entityA.Get(), colliderA.Get(), colliderB.Get(), e.point, -e.normalOnA};
-      DispatchTo(*entityB, contact);
+  }
+  return {};
+}
+
+void PhysicsSystem::OnAfterPhysicsStep(World&) {
+  // Every event is resolved before any hook runs (a hook may query or change the simulation);
+  // the handles then notice what a hook destroys.
+  struct Begin {
+    ContactSide a, b;
+    glm::vec3 point;
+    glm::vec3 normalOnA;
+  };
+  std::vector<Begin> begins;
+  for (const ContactEvent& e : bodies_.ContactBegins()) {
+    Begin begin{Resolve(e.bodyA, e.shapeA), Resolve(e.bodyB, e.shapeB), e.point, e.normalOnA};
+    if (begin.a.Live() && begin.b.Live()) {
+      begins.push_back(std::move(begin));
+    }
+  }
+  for (const Begin& c : begins) {
+    if (c.a.Live() && c.b.Live()) {
+      DispatchTo(*c.a.entity, Contact{c.b.entity.Get(), c.b.collider.Get(), c.a.collider.Get(),
+                                      c.point, c.normalOnA});
+    }
+    if (c.a.Live() && c.b.Live()) {
+      DispatchTo(*c.b.entity, Contact{c.a.entity.Get(), c.a.collider.Get(), c.b.collider.Get(),
+                                      c.point, -c.normalOnA});
     }
   }
 }

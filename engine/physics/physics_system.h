@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/math/ray.h"
+#include "engine/object/ref.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
@@ -75,6 +76,15 @@ class PhysicsSystem : public System {
     bool freezeRotation = false;
     std::vector<ShapeDesc> shapes;
   };
+
+  /// One side of a contact, found from the keys of its event.
+  struct ContactSide {
+    Ref<Entity> entity;
+    Ref<Component> collider;
+    bool Live() const { return entity && collider; }
+  };
+  /// The entity and collider of a body and shape key, if they are still in the simulation.
+  ContactSide Resolve(std::uint64_t bodyKey, std::uint64_t shapeKey) const;
 
   /// Teleports the bodies whose transforms (or layers) changed since the last sync.
   void SyncMoved();

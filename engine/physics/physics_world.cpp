@@ -690,10 +690,10 @@ void PhysicsWorld::Step(float dt) {
       state.depth = pt.getDistance();
       state.touching = state.depth <= TOUCH_DISTANCE;
       ContactEvent& e = state.event;
-      e.shapeA = swap ? s1->user : s0->user;
-      e.bodyA = swap ? body1->desc.user : body0->desc.user;
-      e.shapeB = swap ? s0->user : s1->user;
-      e.bodyB = swap ? body0->desc.user : body1->desc.user;
+      e.shapeA = state.a;
+      e.bodyA = swap ? body1->desc.key : body0->desc.key;
+      e.shapeB = state.b;
+      e.bodyB = swap ? body0->desc.key : body1->desc.key;
       e.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);

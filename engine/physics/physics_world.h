@@ -25,8 +25,8 @@ struct ShapeDesc {
   glm::vec3 size{1.0f};     ///< Box: full edge lengths.
   float radius = 0.5f;      ///< Sphere and capsule.
   float height = 2.0f;      ///< Capsule: total length along its Y axis, caps included.
-  void* user = nullptr;     ///< Handed back by contacts and queries (the collider).
-  std::uint64_t order = 0;  ///< Unique key; queries and contacts are ordered by it.
+  void* user = nullptr;     ///< Handed back by queries (the collider).
+  std::uint64_t order = 0;  ///< Unique key, handed back by contacts; queries are ordered by it.
 };
 
 enum class BodyMotion {
@@ -46,7 +46,8 @@ struct BodyDesc {
   bool freezeRotation = false;
   glm::vec3 linearVelocity{0.0f};
   int layer = 0;
-  void* user = nullptr;  ///< Handed back by contacts and queries (the entity).
+  void* user = nullptr;   ///< Handed back by queries (the entity).
+  std::uint64_t key = 0;  ///< Handed back by contacts (the entity's instance id).
 };
 
 /// A handle to a body; stale handles are refused (IsValid false).
@@ -58,11 +59,13 @@ struct BodyId {
 
 /// A pair of shapes that started to touch in the last step, at least one of them on a dynamic
 /// body. `a` has the lower order key.
+/// Shapes and bodies are named by their keys, not pointers: a step's events may be read after
+/// their objects are gone, and a key names nothing then.
 struct ContactEvent {
-  void* shapeA = nullptr;
-  void* bodyA = nullptr;
-  void* shapeB = nullptr;
-  void* bodyB = nullptr;
+  std::uint64_t shapeA = 0;  ///< ShapeDesc::order
+  std::uint64_t bodyA = 0;   ///< BodyDesc::key
+  std::uint64_t shapeB = 0;
+  std::uint64_t bodyB = 0;
   glm::vec3 point{0.0f};
   glm::vec3 normalOnA{0.0f, 1.0f, 0.0f};  ///< Unit, pointing from b toward a.
 };

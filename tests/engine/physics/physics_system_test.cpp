@@ -166,6 +166,24 @@ TEST_F(PhysicsSystemTest, ContactBeginFiresOncePerTouchOnEveryComponent) {
   EXPECT_EQ(ballRecorder->contacts.size(), 3u);
 }
 
+TEST_F(PhysicsSystemTest, AContactWhoseSideIsGoneBeforeItsHooksRunIsDropped) {
+  Entity* ground = Ground();
+  auto* groundRecorder = ground->AddComponent<PhysicsContactRecorder>();
+  Entity* ball = Ball("Ball", {0, 0.52f, 0}, 0.5f, ENEMY_LAYER);
+  ball->AddComponent<PhysicsContactRecorder>();
+  Steps(1);  // started; not yet touching
+  ASSERT_TRUE(groundRecorder->contacts.empty());
+  // The step that makes the touch, then the ball is freed before the contact hooks run.
+  for (int i = 0; i < 50 && physics->Bodies().ContactBegins().empty(); ++i) {
+    physics->OnPhysicsStep(world, STEP);
+  }
+  ASSERT_EQ(physics->Bodies().ContactBegins().size(), 1u);
+  world.Destroy(ball);
+  world.FlushDestroyed();
+  physics->OnAfterPhysicsStep(world);
+  EXPECT_TRUE(groundRecorder->contacts.empty()) << "no contact with what is gone";
+}
+
 TEST_F(PhysicsSystemTest, SphereOverlapsRespectMasksDisabledCollidersAndInactiveEntities) {
   Entity* far = StaticBox("Far", {3, 0, 0}, {1, 1, 1}, ENEMY_LAYER);
   Entity* near = StaticBox("Near", {1, 0, 0}, {1, 1, 1}, ENEMY_LAYER);

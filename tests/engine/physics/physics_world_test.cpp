@@ -62,8 +62,8 @@ TEST(PhysicsWorld, ShapesOfOneBodyAreReportedApart) {
     begins.insert(begins.end(), world.ContactBegins().begin(), world.ContactBegins().end());
   }
   ASSERT_EQ(begins.size(), 1u);
-  EXPECT_EQ(begins[0].shapeA, &rightTag);
-  EXPECT_EQ(begins[0].shapeB, &bulletTag);
+  EXPECT_EQ(begins[0].shapeA, 2u) << "the box's shape, by its key";
+  EXPECT_EQ(begins[0].shapeB, 3u);
   EXPECT_NEAR(begins[0].normalOnA.z, 1.0f, 1e-3f);  // from the ball toward the box
 }
 
@@ -94,8 +94,8 @@ TEST(PhysicsWorld, OnlyPairsWithABodyTheSimulationMovesReportContacts) {
   world.SetMotion(mover, BodyMotion::Dynamic);
   stepAll(1, [](int) {});
   ASSERT_EQ(begins.size(), 1u);
-  EXPECT_EQ(begins[0].shapeA, &moverTag);
-  EXPECT_EQ(begins[0].shapeB, &otherTag);
+  EXPECT_EQ(begins[0].shapeA, 2u);
+  EXPECT_EQ(begins[0].shapeB, 3u);
 }
 
 }  // namespace
