@@ -140,8 +140,8 @@ int PrecisionOf(const FormatArg& arg) {
   return arg.GetKind() == FormatArg::Kind::Float ? 7 : 15;
 }
 
-// Parses the digits after a spec letter; -1 when there are none, -2 when they are not digits.
-int SpecDigits(std::string_view rest) {
+// Parses the digits after a specifier letter; -1 when there are none, -2 when they are not digits.
+int SpecifierDigits(std::string_view rest) {
   if (rest.empty()) {
     return -1;
   }
@@ -171,12 +171,12 @@ std::string Plain(const FormatArg& arg) {
   return {};
 }
 
-std::string FormatOne(const FormatArg& arg, std::string_view spec, std::string_view format) {
-  if (spec.empty() || arg.GetKind() == FormatArg::Kind::Text) {
+std::string FormatOne(const FormatArg& arg, std::string_view specifier, std::string_view format) {
+  if (specifier.empty() || arg.GetKind() == FormatArg::Kind::Text) {
     return Plain(arg);
   }
-  const char letter = spec[0];
-  const int digits = SpecDigits(spec.substr(1));
+  const char letter = specifier[0];
+  const int digits = SpecifierDigits(specifier.substr(1));
   const bool isInt = arg.GetKind() == FormatArg::Kind::Int;
   if (digits != -2) {
     if ((letter == 'G' || letter == 'g') && digits == -1) {
@@ -205,7 +205,8 @@ std::string FormatOne(const FormatArg& arg, std::string_view spec, std::string_v
       return Fixed(arg.FloatValue(), PrecisionOf(arg), decimals);
     }
   }
-  engine::LogWarning("format \"" + std::string(format) + "\": spec \"" + std::string(spec) +
+  engine::LogWarning("format \"" + std::string(format) + "\": specifier \"" +
+                     std::string(specifier) +
                      "\" does not fit its argument; writing the plain form");
   return Plain(arg);
 }
@@ -222,11 +223,11 @@ void Align(std::string& text, int alignment) {
   }
 }
 
-// Parses "index[,alignment][:spec]"; false when it is not of that form.
+// Parses "index[,alignment][:specifier]"; false when it is not of that form.
 bool ParsePlaceholder(std::string_view body, size_t& index, int& alignment,
-                      std::string_view& spec) {
+                      std::string_view& specifier) {
   const size_t colon = body.find(':');
-  spec = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+  specifier = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
   std::string_view head = body.substr(0, colon);
   const size_t comma = head.find(',');
   std::string_view indexText = head.substr(0, comma);
@@ -297,9 +298,9 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
     const size_t close = format.find('}', i + 1);
     size_t index = 0;
     int alignment = 0;
-    std::string_view spec;
+    std::string_view specifier;
     if (close == std::string_view::npos ||
-        !ParsePlaceholder(format.substr(i + 1, close - i - 1), index, alignment, spec) ||
+        !ParsePlaceholder(format.substr(i + 1, close - i - 1), index, alignment, specifier) ||
         index >= args.size()) {
       const size_t end = close == std::string_view::npos ? format.size() : close + 1;
       engine::LogWarning("format \"" + std::string(format) + "\": placeholder \"" +
@@ -309,7 +310,7 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
       i = end;
       continue;
     }
-    std::string piece = FormatOne(args[index], spec, format);
+    std::string piece = FormatOne(args[index], specifier, format);
     Align(piece, alignment);
     out += piece;
     i = close + 1;

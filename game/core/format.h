@@ -36,12 +36,12 @@ class FormatArg {
 };
 
 /// Composite formatting, the one formatter of the game's texts. `format` holds literal text
-/// and placeholders `{index[,alignment][:spec]}`; "{{" and "}}" stand for single braces.
-/// Specs: none or "G" (integers in decimal; floats rounded to 7 significant digits, doubles
+/// and placeholders `{index[,alignment][:specifier]}`; "{{" and "}}" stand for single braces.
+/// Specifiers: none or "G" (integers in decimal; floats rounded to 7 significant digits, doubles
 /// to 15, written in plain decimal without trailing zeros), "Dn" (integers with at least n
 /// digits, zero-padded after the sign), "Fn" (n decimals, rounded half away from zero; "F"
 /// alone means 2). A negative alignment pads on the right, a positive one on the left.
-/// A broken placeholder, a missing argument or an unknown spec is logged and the placeholder
+/// A broken placeholder, a missing argument or an unknown specifier is logged and the placeholder
 /// is written as it stands (or the argument in its plain form); it never fails.
 /// The arguments are only read during the call.
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);

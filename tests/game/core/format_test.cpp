@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-TEST(FormatTest, PlaceholdersAndSpecs) {
+TEST(FormatTest, PlaceholdersAndSpecifiers) {
   struct Case {
     std::string got;
     const char* expected;
@@ -55,7 +55,7 @@ TEST(FormatTest, BrokenPlaceholdersStayAsWritten) {
   EXPECT_EQ(Format("a {x} b", 5), "a {x} b");
   EXPECT_EQ(Format("open {0", 5), "open {0");
   EXPECT_EQ(Format("stray } brace", 5), "stray } brace");
-  // A spec that does not fit its argument gives the plain form.
+  // A specifier that does not fit its argument gives the plain form.
   EXPECT_EQ(Format("{0:D2}", 1.5f), "1.5");
   EXPECT_EQ(Format("{0:Q}", 4), "4");
   EXPECT_EQ(Format("{0:D2}", "text"), "text");
