@@ -1,5 +1,6 @@
 #include "engine/platform/log.h"
 
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -90,6 +91,23 @@ void SetLogSink(std::function<void(LogLevel, std::string_view)> sink) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.sink = std::move(sink);
+}
+
+namespace {
+template <class T>
+std::string ShortestText(T value) {
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+}  // namespace
+
+std::string NumberText(float value) {
+  return ShortestText(value);
+}
+
+std::string NumberText(double value) {
+  return ShortestText(value);
 }
 
 }  // namespace engine

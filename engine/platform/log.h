@@ -24,6 +24,11 @@ bool SetLogFile(const std::string& path);
 /// file, if any, still receives it). Pass an empty function to restore standard error.
 void SetLogSink(std::function<void(LogLevel, std::string_view)> sink);
 
+/// The shortest text that reads back as the same value, for log lines: "35", "0.5", "-1e-07",
+/// "inf", "nan".
+std::string NumberText(float value);
+std::string NumberText(double value);
+
 /// The word written before a line of this level ("info", "warning", "error").
 std::string_view LogLevelName(LogLevel level);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/object/rotation.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene_file_defs.h"
 
 namespace engine::data {
@@ -104,8 +105,8 @@ bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& 
       return false;
     }
     if (!parsed.empty() && !(f[0] > parsed.back().time)) {
-      reader.Error(Index(place, i), "key times must increase: " + std::to_string(f[0]) +
-                                        " follows " + std::to_string(parsed.back().time));
+      reader.Error(Index(place, i), "key times must increase: " + NumberText(f[0]) + " follows " +
+                                        NumberText(parsed.back().time));
       return false;
     }
     parsed.push_back({f[0], f[1], f[2], f[3]});

@@ -136,7 +136,7 @@ void Turret::SetRange() {
   }
   const float radius = rangeLevel->Value() * PercentMultiplier(RangeBonusPercent());
   SetRange(radius);
-  engine::LogInfo("RANGE SET: " + std::to_string(radius));
+  engine::LogInfo("RANGE SET: " + engine::NumberText(radius));
 }
 
 void Turret::SetRange(float radius) {

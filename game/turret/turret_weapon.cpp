@@ -107,7 +107,7 @@ void TurretWeapon::Powerdown() {
 
 void TurretWeapon::ApplyPower(float period, const char* logPrefix) {
   attackFrequency = period;
-  engine::LogInfo(logPrefix + std::to_string(attackFrequency));
+  engine::LogInfo(logPrefix + engine::NumberText(attackFrequency));
   const GameManager* manager = GameManager::instance.Get();
   if (IsFiring() && manager && manager->IsOnBattle()) {
     StopAttack();

@@ -50,7 +50,7 @@ const Case FIELD_CASES[] = {
      "list"},
     {R"("falloff": 3)", "falloff: expected a curve {\"keys\": [[time, value], ...]}, got an int"},
     {R"("falloff": {"keys": [[0, 1], [0, 2]]})",
-     "falloff[1]: key times must increase: 0.000000 follows 0.000000"},
+     "falloff[1]: key times must increase: 0 follows 0"},
     {R"("falloff": [[0, 1, 2]])",
      "falloff[0]: expected a key [time, value] or [time, value, inTangent, outTangent], got a "
      "list"},
