@@ -110,7 +110,7 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     // Designer tools: live data reload with --watch, the developer overlay on F3.
     std::optional<LiveReload> reload;
     if (watch) {
-      reload.emplace(files, data.path);
+      reload.emplace(files, data.path, FIRST_SCENE);
       engine::LogInfo("watching " + data.path + " for changed scenes, templates and sounds");
     }
     DevOverlay overlay;

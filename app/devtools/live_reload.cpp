@@ -25,8 +25,11 @@ bool OnBattle() {
 
 }  // namespace
 
-LiveReload::LiveReload(engine::SceneFiles& files, std::string dataDir)
-    : watcher_(dataDir), files_(files), dataDir_(std::move(dataDir)) {}
+LiveReload::LiveReload(engine::SceneFiles& files, std::string dataDir, std::string homeScene)
+    : watcher_(dataDir),
+      files_(files),
+      dataDir_(std::move(dataDir)),
+      homeScene_(std::move(homeScene)) {}
 
 void LiveReload::BetweenFrames(engine::World& world, double nowSeconds) {
   if (watcher_.Poll(nowSeconds)) {
@@ -72,7 +75,12 @@ void LiveReload::Reload(engine::World& world) {
     if (auto* physics = world.GetSystem<engine::PhysicsSystem>()) {
       files_.Project().ApplyCollisions(*physics);
     }
-    if (!world.Scenes().LoadSceneNow(scene, &problem) && problem.empty()) {
+    // Every object went, those that survive loads too: the home scene makes those again.
+    if (scene != homeScene_ && !world.Scenes().LoadSceneNow(homeScene_, &problem) &&
+        problem.empty()) {
+      problem = "scene " + homeScene_ + " cannot be loaded";
+    }
+    if (problem.empty() && !world.Scenes().LoadSceneNow(scene, &problem) && problem.empty()) {
       problem = "scene " + scene + " cannot be loaded";
     }
   }

@@ -19,7 +19,9 @@ namespace app {
 /// logged and shown in a panel over the game, which goes on with the old data.
 class LiveReload {
  public:
-  LiveReload(engine::SceneFiles& files, std::string dataDir);
+  /// `homeScene` is the scene that makes the objects surviving scene loads: a reload in
+  /// another scene builds it first, so that they come back too.
+  LiveReload(engine::SceneFiles& files, std::string dataDir, std::string homeScene);
 
   /// Call between frames, when the world is not locked.
   void BetweenFrames(engine::World& world, double nowSeconds);
@@ -32,6 +34,7 @@ class LiveReload {
   DataWatcher watcher_;
   engine::SceneFiles& files_;
   std::string dataDir_;
+  std::string homeScene_;
   bool pending_ = false;
   bool toldWaiting_ = false;
   engine::Ref<engine::Entity> errors_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Live data reload in the real window (--watch) on a copy of the data folder: an edited
 # template is noticed and the scene rebuilt, and the next battle uses it; a broken edit during
-# the battle is shown on screen and logged while the game goes on with the old data. Prints
+# the battle is shown on screen and logged while the game goes on with the old data; mended on
+# the metal screen, that screen is rebuilt and the way back to the main screen works. Prints
 # the measured delays from each edit to its notice and to the rebuilt scene. Screenshots stay in
 # $SCRAPLINE_SHOTS when it is set.
 set -euo pipefail
@@ -18,6 +19,7 @@ set_pref PlayerMaxTurretCountData int 3
 seed_turrets 3 2
 set_pref PlayerCoinData int 1234
 slime="$dir/data/templates/EnemySlime.json"
+cp "$slime" "$dir/slime.json"
 
 cat > "$dir/play.txt" <<SCRIPT
 frames 20
@@ -34,6 +36,12 @@ screenshot $shots/reload_broken.png
 click QuitBattleButton
 wait 3
 screenshot $shots/reload_after_battle.png
+click CreateMetalButton
+wait 5
+screenshot $shots/reload_metal.png
+click BackButton
+wait 2
+screenshot $shots/reload_home.png
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --data "$dir/data" --seed 3 --window 540x960 --watch
@@ -73,10 +81,17 @@ printf '{ "name": "EnemySlime", "components": [ { "type": "Enemy", "health": ' >
 edited=$(date +%s.%N)
 took=$(wait_for "data changed but not reloaded" 20)
 echo "broken edit reported after $took s"
+# Mended on the metal screen: that screen is rebuilt, and the way back still works.
+wait_for "reload_after_battle.png" 40 > /dev/null
+sleep 1
+cp "$dir/slime.json" "$slime"
+edited=$(date +%s.%N)
+took=$(wait_for "scene MetalCreateScene built again" 20)
+echo "mended template on the metal screen: scene rebuilt after $took s"
 wait "$game" || { cat "$dir/out.txt"; fail "the game did not go on after a broken edit"; }
 grep -q "EnemySlime.json" "$dir/log.txt" || fail "the log does not name the broken file"
-[ "$(grep -c "data reloaded" "$dir/log.txt")" -eq 1 ] || fail "broken data was loaded"
-for png in reload_main reload_fast_battle reload_broken reload_after_battle; do
+[ "$(grep -c "data reloaded" "$dir/log.txt")" -eq 2 ] || fail "broken data was loaded"
+for png in reload_main reload_fast_battle reload_broken reload_after_battle reload_metal reload_home; do
   size=$(stat -c %s "$shots/$png.png")
   [ "$size" -gt 20000 ] || fail "$png.png looks blank ($size bytes)"
 done
