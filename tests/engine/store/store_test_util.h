@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -22,8 +23,10 @@ class StoreFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // The process id keeps apart the same test run at once by another build or checkout.
     folder = std::filesystem::path(::testing::TempDir()) / "scrapline_store_test" /
-             (std::string(info->test_suite_name()) + "." + info->name());
+             (std::string(info->test_suite_name()) + "." + info->name() + "." +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
