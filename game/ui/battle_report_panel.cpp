@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/rect_transform.h"
 #include "game/core/amount_text.h"
 #include "game/core/format.h"
 
@@ -17,6 +18,8 @@ void BattleReportPanel::DeclareFields(engine::FieldList& f) {
   f.Field("summaryText", summaryText);
   f.Field("summaryFormat", summaryFormat);
   f.Field("details", details);
+  f.Field("fullHeight", fullHeight);
+  f.Field("compactHeight", compactHeight);
   f.Field("damageRows", damageRows);
   f.Field("damageNames", damageNames);
   f.Field("damageBars", damageBars);
@@ -56,8 +59,13 @@ void BattleReportPanel::Show(const BattleReport& report) {
         break;
     }
   }
+  const bool hasDetails = report.end != BattleEnd::NoTurret;
   if (engine::Entity* d = details.Get()) {
-    d->SetActive(report.end != BattleEnd::NoTurret);
+    d->SetActive(hasDetails);
+  }
+  const float height = hasDetails ? fullHeight : compactHeight;
+  if (auto* rect = GetEntity().GetComponent<engine::RectTransform>(); rect && height > 0.0f) {
+    rect->sizeDelta.y = height;
   }
   if (engine::Text* t = summaryText.Get()) {
     t->SetText(Format(summaryFormat, report.stagesCleared, FormatAmount(report.coins),

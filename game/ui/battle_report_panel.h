@@ -31,6 +31,9 @@ class BattleReportPanel : public engine::Component {
   std::string summaryFormat;
   /// Shown unless the battle had no turret.
   engine::Ref<engine::Entity> details;
+  /// The panel's own height with the details and without them (canvas units); 0 keeps it.
+  float fullHeight = 0.0f;
+  float compactHeight = 0.0f;
   /// The chart's rows, best turret first: the row, its name, its bar and its figure.
   std::vector<engine::Ref<engine::Entity>> damageRows;
   std::vector<engine::Ref<engine::Text>> damageNames;

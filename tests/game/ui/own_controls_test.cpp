@@ -134,6 +134,8 @@ TEST_F(OwnControlsTest, TheReportPanelDrawsTheBestTurretFirstWithAFullBar) {
   }
   panel->turretNames = {"cannon", "frost"};
   panel->legendTurretNames = {"laser"};
+  panel->fullHeight = 1000;
+  panel->compactHeight = 400;
   world.EndDeferHooks();
 
   BattleReport report;
@@ -159,6 +161,11 @@ TEST_F(OwnControlsTest, TheReportPanelDrawsTheBestTurretFirstWithAFullBar) {
   panel->Show(report);
   EXPECT_EQ(panel->endText->GetText(), "none");
   EXPECT_FALSE(panel->details->IsActiveSelf());
+  auto* rect = panel->GetEntity().GetComponent<engine::RectTransform>();
+  EXPECT_EQ(rect->sizeDelta.y, 400.0f) << "the panel shrinks without its details";
+  report.end = BattleEnd::Lost;
+  panel->Show(report);
+  EXPECT_EQ(rect->sizeDelta.y, 1000.0f);
   EXPECT_EQ(FightTimeText(-3.0), "0:00");
 }
 
