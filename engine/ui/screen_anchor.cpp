@@ -1,0 +1,52 @@
+#include "engine/ui/screen_anchor.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+void ScreenAnchor::DeclareFields(FieldList& f) {
+  f.Field("target", target);
+  f.Field("targetTag", targetTag);
+  f.Field("worldOffset", worldOffset);
+}
+
+Entity* ScreenAnchor::Followed() const {
+  if (Entity* followed = target.Get()) {
+    return followed;
+  }
+  if (targetTag.empty()) {
+    return nullptr;
+  }
+  for (Entity* tagged : GetWorld().FindWithTag(targetTag)) {
+    if (tagged->IsActiveInHierarchy()) {
+      return tagged;
+    }
+  }
+  return nullptr;
+}
+
+void ScreenAnchor::Follow() {
+  Entity* followed = Followed();
+  auto* rect = GetEntity().GetComponent<RectTransform>();
+  Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+  Camera* camera = Camera::Main(GetWorld());
+  if (!followed || !canvas || canvas->mode != CanvasMode::ScreenSpace || !camera) {
+    return;
+  }
+  const glm::vec3 screen =
+      camera->WorldToScreenPoint(followed->GetTransform().Position() + worldOffset);
+  if (screen.z <= 0.0f) {
+    return;
+  }
+  // Screen pixels and canvas units both count from the bottom left, so the canvas point
+  // under the followed object is a plain rescale; the element moves by the pivot's miss.
+  const glm::vec2 goal = canvas->Scale().ToCanvas({screen.x, screen.y});
+  const Rect area = rect->CanvasRect();
+  const glm::vec2 pivotNow = area.Min() + rect->pivot * area.Size();
+  rect->anchoredPosition += goal - pivotNow;
+}
+
+}  // namespace engine

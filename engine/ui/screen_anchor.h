@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/object/component.h"
+#include "engine/object/entity.h"
+#include "engine/object/ref.h"
+
+namespace engine {
+
+/// Keeps a screen-space UI element over a point of the 3D scene: every frame its pivot goes
+/// where the main camera sees `target` (or, without one, the first active object tagged
+/// `targetTag`), raised by `worldOffset`. With nothing to follow, or the point behind the
+/// camera, the element stays where it is. Markers that other UI points at use it.
+class ScreenAnchor : public Component {
+  SCRAPLINE_COMPONENT(ScreenAnchor)
+
+ public:
+  Ref<Entity> target;
+  std::string targetTag;
+  glm::vec3 worldOffset{0.0f};
+
+  void DeclareFields(FieldList& f) override;
+
+  /// Moves the element now (the per-frame hook calls it).
+  void Follow();
+
+ protected:
+  void OnFrame() override { Follow(); }
+
+ private:
+  Entity* Followed() const;
+};
+
+}  // namespace engine
