@@ -6,6 +6,7 @@
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -160,6 +161,44 @@ class ShownStep : public ScriptStep {
   bool shown;
 };
 
+// Fails the run unless the first object is shown and its pivot (the tip of a pointer
+// picture) lies inside the second's rectangle on screen, both named like click targets.
+class PointingStep : public ScriptStep {
+ public:
+  PointingStep(std::string pointer, std::string target)
+      : pointer(std::move(pointer)), target(std::move(target)) {}
+
+  bool Run(ScriptContext& context) override {
+    const std::string head = where + ": pointing " + pointer + " " + target + ": ";
+    World* world = context.GetWorld();
+    RectTransform* tip = world ? OneRect(*world, pointer) : nullptr;
+    RectTransform* onto = world ? OneRect(*world, target) : nullptr;
+    if (!tip || !onto) {
+      context.Fail(head + "each must be one object with a rectangle");
+    } else if (!tip->GetEntity().IsActiveInHierarchy()) {
+      context.Fail(head + pointer + " is hidden");
+    } else {
+      const Rect tipArea = tip->ScreenRect();
+      const glm::vec2 at = tipArea.Min() + tip->pivot * tipArea.Size();
+      const Rect area = onto->ScreenRect();
+      if (!area.Contains(at)) {
+        context.Fail(head + "it points at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+                     "), outside " + target);
+      }
+    }
+    return true;
+  }
+
+ private:
+  static RectTransform* OneRect(const World& world, const std::string& path) {
+    const std::vector<Entity*> found = FindAllByPath(world, path);
+    return found.size() == 1 ? found.front()->GetComponent<RectTransform>() : nullptr;
+  }
+
+  std::string pointer;
+  std::string target;
+};
+
 }  // namespace
 
 void RegisterUiScriptCommands(ScriptCommandTable& commands) {
@@ -171,6 +210,15 @@ void RegisterUiScriptCommands(ScriptCommandTable& commands) {
           return nullptr;
         }
         return std::make_unique<ShownStep>(args[0], args[1] == "yes");
+      });
+  commands.Register(
+      "pointing",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.size() != 2) {
+          error = "pointing needs POINTER TARGET (names or paths)";
+          return nullptr;
+        }
+        return std::make_unique<PointingStep>(args[0], args[1]);
       });
   commands.Register(
       "expect-text",

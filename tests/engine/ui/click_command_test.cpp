@@ -207,5 +207,32 @@ TEST_F(ClickCommandTest, ExpectTextChecksALabelByName) {
   EXPECT_NE(failures[0].find("it reads \"2/5 turrets\""), std::string::npos) << failures[0];
 }
 
+TEST_F(ClickCommandTest, PointingChecksThatAPointerTipLiesOnAControl) {
+  AddButton("Play", 100, 100, 200, 100);
+  AddButton("Quit", 400, 100, 200, 100);
+  Entity* arrow = world.CreateEntity("Arrow", canvas);
+  auto* rect = arrow->AddComponent<RectTransform>();
+  rect->SetLayout(RectLayout::FromOffsets({0, 0}, {0, 0}, {150, 60}, {250, 160}));
+  rect->pivot = {0.5f, 1.0f};  // the tip at the top centre: (200, 160), inside Play
+  Load("pointing Arrow Play\n");
+  Play();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+
+  // Each run stops at its first failure: one case at a time.
+  const std::pair<const char*, const char*> cases[] = {
+      {"pointing Arrow Quit\n", "outside Quit"},
+      {"pointing Arrow Nowhere\n", "one object with a rectangle"},
+      {"pointing Arrow Play\n", "Arrow is hidden"},
+  };
+  for (const auto& [line, reason] : cases) {
+    if (std::string(reason) == "Arrow is hidden") arrow->SetActive(false);
+    failures.clear();
+    Load(line);
+    Play();
+    ASSERT_EQ(failures.size(), 1u) << line;
+    EXPECT_NE(failures[0].find(reason), std::string::npos) << failures[0];
+  }
+}
+
 }  // namespace
 }  // namespace engine
