@@ -5,9 +5,20 @@
 namespace engine {
 
 /// Shapes an image can draw without any picture file.
-enum class ImageShape { Rectangle, RoundedRectangle, Circle, Coin, Gem, Metal, Star, Lock, Arrow };
+enum class ImageShape {
+  Rectangle,
+  RoundedRectangle,
+  Circle,
+  Coin,
+  Gem,
+  Metal,
+  Star,
+  Lock,
+  Arrow,
+  ArrowDown
+};
 SCRAPLINE_ENUM(ImageShape, "Rectangle", "RoundedRectangle", "Circle", "Coin", "Gem", "Metal",
-               "Star", "Lock", "Arrow")
+               "Star", "Lock", "Arrow", "ArrowDown")
 
 /// How `fillAmount` cuts the image: not at all, from the left, from the bottom, or as a
 /// clockwise sweep from the top (cooldown overlays).

@@ -1,5 +1,7 @@
 #include "engine/ui/screen_anchor.h"
 
+#include <glm/common.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -11,6 +13,7 @@ void ScreenAnchor::DeclareFields(FieldList& f) {
   f.Field("target", target);
   f.Field("targetTag", targetTag);
   f.Field("worldOffset", worldOffset);
+  f.Field("bounds", bounds);
 }
 
 Entity* ScreenAnchor::Followed() const {
@@ -43,7 +46,12 @@ void ScreenAnchor::Follow() {
   }
   // Screen pixels and canvas units both count from the bottom left, so the canvas point
   // under the followed object is a plain rescale; the element moves by the pivot's miss.
-  const glm::vec2 goal = canvas->Scale().ToCanvas({screen.x, screen.y});
+  glm::vec2 goal = canvas->Scale().ToCanvas({screen.x, screen.y});
+  const Entity* limit = bounds.Get();
+  if (const auto* limitRect = limit ? limit->GetComponent<RectTransform>() : nullptr) {
+    const Rect area = limitRect->CanvasRect();
+    goal = glm::clamp(goal, area.Min(), area.Max());
+  }
   const Rect area = rect->CanvasRect();
   const glm::vec2 pivotNow = area.Min() + rect->pivot * area.Size();
   rect->anchoredPosition += goal - pivotNow;

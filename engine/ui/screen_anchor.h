@@ -13,7 +13,8 @@ namespace engine {
 /// Keeps a screen-space UI element over a point of the 3D scene: every frame its pivot goes
 /// where the main camera sees `target` (or, without one, the first active object tagged
 /// `targetTag`), raised by `worldOffset`. With nothing to follow, or the point behind the
-/// camera, the element stays where it is. Markers that other UI points at use it.
+/// camera, the element stays where it is. With `bounds` the pivot is kept inside that
+/// element's rectangle (the nearest point of it). Markers that other UI points at use it.
 class ScreenAnchor : public Component {
   SCRAPLINE_COMPONENT(ScreenAnchor)
 
@@ -21,6 +22,7 @@ class ScreenAnchor : public Component {
   Ref<Entity> target;
   std::string targetTag;
   glm::vec3 worldOffset{0.0f};
+  Ref<Entity> bounds;  ///< a UI element of the same canvas, or none
 
   void DeclareFields(FieldList& f) override;
 

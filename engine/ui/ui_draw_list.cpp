@@ -158,6 +158,11 @@ void Icon(UiDrawList& l, const Rect& r, ImageShape shape, const Color& color) {
       Polygon(l, r, {{0.5f, 1.0f}, {0.05f, 0.5f}, {0.95f, 0.5f}}, color);
       l.Quad({r.x + r.width * 0.33f, r.y, r.width * 0.34f, r.height * 0.52f}, color);
       break;
+    case ImageShape::ArrowDown:
+      Polygon(l, r, {{0.5f, 0.0f}, {0.95f, 0.5f}, {0.05f, 0.5f}}, color);
+      l.Quad({r.x + r.width * 0.33f, r.y + r.height * 0.48f, r.width * 0.34f, r.height * 0.52f},
+             color);
+      break;
     default:
       break;
   }

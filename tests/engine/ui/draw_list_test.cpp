@@ -49,7 +49,7 @@ TEST(UiDrawList, FillAmountCutsTheShape) {
   }
   UiDrawList icons;
   for (ImageShape s : {ImageShape::Coin, ImageShape::Gem, ImageShape::Metal, ImageShape::Star,
-                       ImageShape::Lock, ImageShape::Arrow}) {
+                       ImageShape::Lock, ImageShape::Arrow, ImageShape::ArrowDown}) {
     icons.Clear();
     AddImage(icons, {0, 0, 64, 64}, s, {1, 0.8f, 0, 1}, 0, FillMethod::None, 1, false);
     EXPECT_GT(Area(icons), 64 * 64 * 0.2f) << static_cast<int>(s);

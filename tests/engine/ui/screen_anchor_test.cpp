@@ -74,6 +74,12 @@ TEST_F(ScreenAnchorTest, WithoutATargetItFollowsTheFirstActiveObjectOfItsTag) {
   shown->SetTag("Creator");
   anchor->Follow();
   ExpectNear(MarkerCentre(), SeenAt({-2, 1, 0}));
+
+  // Kept inside a frame: the nearest point of it to where the object is seen.
+  engine::Entity* frame = Element("Frame", 600, 1000, 200, 200);
+  anchor->bounds = frame;
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), {600, SeenAt({-2, 1, 0}).y});
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A new player's road in the real window, from a fresh save: at each stage the script checks
+# that the tutorial's pointer is on the control the stage asks for, takes a screenshot and
+# presses it. It takes the free creator, taps the field while metal is made, goes back, buys
+# a cannon with that metal, starts a battle and drops a bomb; the tutorial ends stored as
+# finished, the first wave is won, and the next start shows no tutorial.
+# Screenshots stay in $SCRAPLINE_SHOTS when it is set.
+set -euo pipefail
+scrapline="$1"
+source "$(dirname "$0")/common.sh"
+e2e_setup tutorial
+shots="${SCRAPLINE_SHOTS:-$dir}"
+mkdir -p "$shots"
+
+taps=""
+for ((i = 0; i < 60; i++)); do taps+=$'click CreatorHelper\nframes 3\n'; done
+
+cat > "$dir/road.txt" <<SCRIPT
+frames 20
+screenshot $shots/stage00_main.png
+expect-text Tutorial/Banner/Label 고철 버튼을 눌러 고철 생산 화면으로 가 보세요
+pointing TutorialPointer CreateMetalButton
+click CreateMetalButton
+frames 20
+screenshot $shots/stage01_metal.png
+pointing TutorialPointer CreatorRow/BuyButton
+click CreatorRow/BuyButton
+frames 10
+expect MetalCreatorCountData == 1
+screenshot $shots/stage02_metal.png
+pointing TutorialPointer CreatorMark
+$taps
+wait 15
+expect PlayerMetalData >= 10
+screenshot $shots/stage03_metal.png
+pointing TutorialPointer BackButton
+click BackButton
+frames 20
+screenshot $shots/stage04_main.png
+pointing TutorialPointer TurretMenuButton
+click TurretMenuButton
+frames 20
+screenshot $shots/stage05_main.png
+pointing TutorialPointer TurretCannonCreateRow/BuyButton
+click TurretCannonCreateRow/BuyButton
+frames 10
+expect TurretCountData == 1
+screenshot $shots/stage06_main.png
+shown TurretMenu no
+pointing TutorialPointer StartBattleButton
+click StartBattleButton
+frames 20
+screenshot $shots/stage07_main.png
+pointing TutorialPointer NormalBattleButton
+click NormalBattleButton
+wait 0.5
+screenshot $shots/stage08_battle.png
+pointing TutorialPointer SkillBombButton
+click SkillBombButton
+frames 4
+pointing TutorialPointer FieldMark
+screenshot $shots/stage09_battle.png
+click FieldMark
+frames 10
+screenshot $shots/stage10_battle.png
+expect-text Tutorial/Banner/Label 잘하셨습니다! 포탑을 강화하며 스테이지를 올려 보세요
+wait 1
+expect TutorialFinished == 1
+shown Tutorial no
+wait 10
+screenshot $shots/after_battle.png
+expect NormalStageData >= 2
+quit
+SCRIPT
+
+run=("$scrapline" --save "$db" --seed 5 --window 540x960)
+# Four times the game speed (waits count real seconds): a minute of metal making passes in
+# fifteen seconds.
+road=(--time-scale 4)
+if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+SDL_AUDIODRIVER=dummy "${run[@]}" "${road[@]}" --script "$dir/road.txt"
+
+# The next start shows no tutorial.
+cat > "$dir/again.txt" <<SCRIPT
+frames 20
+shown Tutorial no
+screenshot $shots/next_start.png
+quit
+SCRIPT
+SDL_AUDIODRIVER=dummy "${run[@]}" --script "$dir/again.txt"
+echo "tutorial road in the window: ok"
