@@ -12,8 +12,10 @@ e2e_setup tutorial
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
 
+# A tap on the field adds 20 of the 400 units a metal takes: 200 taps make 10 metal on their
+# own, however fast the loaded machine runs the creator.
 taps=""
-for ((i = 0; i < 60; i++)); do taps+=$'click CreatorHelper\nframes 3\n'; done
+for ((i = 0; i < 200; i++)); do taps+=$'click CreatorHelper\nframes 1\n'; done
 
 cat > "$dir/road.txt" <<SCRIPT
 frames 20
@@ -30,7 +32,7 @@ expect MetalCreatorCountData == 1
 screenshot $shots/stage02_metal.png
 pointing TutorialPointer CreatorMark
 $taps
-wait 15
+frames 5
 expect PlayerMetalData >= 10
 screenshot $shots/stage03_metal.png
 pointing TutorialPointer BackButton
@@ -64,28 +66,30 @@ click FieldMark
 frames 10
 screenshot $shots/stage10_battle.png
 expect-text Tutorial/Banner/Label 잘하셨습니다! 포탑을 강화하며 스테이지를 올려 보세요
-wait 1
+wait 4
 expect TutorialFinished == 1
 shown Tutorial no
-wait 10
-screenshot $shots/after_battle.png
-expect NormalStageData >= 2
+screenshot $shots/tutorial_done.png
 quit
 SCRIPT
 
 run=("$scrapline" --save "$db" --seed 5 --window 540x960)
-# Four times the game speed (waits count real seconds): a minute of metal making passes in
-# fifteen seconds.
+# Four times the game speed: the battle reaches its enemies and the last stage's 3 s pass quickly.
 road=(--time-scale 4)
 if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
 SDL_AUDIODRIVER=dummy "${run[@]}" "${road[@]}" --script "$dir/road.txt"
 
-# The next start shows no tutorial.
+# The next start shows no tutorial, and the one cannon wins the first wave on its own (a
+# headless run: its frames are fixed, so the battle's length does not depend on the machine).
 cat > "$dir/again.txt" <<SCRIPT
-frames 20
+frames 5
 shown Tutorial no
-screenshot $shots/next_start.png
+click StartBattleButton
+frames 3
+click NormalBattleButton
+wait 40
+expect NormalStageData >= 2
 quit
 SCRIPT
-SDL_AUDIODRIVER=dummy "${run[@]}" --script "$dir/again.txt"
+SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 5 --headless --script "$dir/again.txt"
 echo "tutorial road in the window: ok"
