@@ -63,7 +63,7 @@ frames 4
 pointing TutorialPointer FieldMark
 screenshot $shots/stage09_battle.png
 click FieldMark
-frames 10
+wait 1
 screenshot $shots/stage10_battle.png
 expect-text Tutorial/Banner/Label 잘하셨습니다! 포탑을 강화하며 스테이지를 올려 보세요
 wait 4
