@@ -23,7 +23,8 @@
 namespace engine {
 
 /// Owns every entity and template, the clock, timed calls, sequences, scenes and systems,
-/// and runs frames. One per program (tests make their own).
+/// and runs frames. One per program (tests make their own). world.cpp holds creation, hooks,
+/// destruction and lookups; world_clone.cpp copying; world_frame.cpp the frame.
 class World {
  public:
   World();
