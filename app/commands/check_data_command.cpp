@@ -12,7 +12,7 @@ namespace app {
 CommandResult CheckData(const std::string& dataDir) {
   CommandResult result;
   int files = 0;
-  engine::DataReport report = engine::CheckDataDir(dataDir, &files, {FIRST_SCENE});
+  engine::DataReport report = engine::CheckDataDir(dataDir, &files, {FIRST_SCENE, METAL_SCENE});
   std::vector<engine::NamedClip> clips;
   int clipFiles = 0;
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));

@@ -16,6 +16,8 @@ namespace app {
 
 /// The scene the game starts in.
 inline constexpr const char* FIRST_SCENE = "MainScene";
+/// The metal screen, which the main screen's 고철 button loads.
+inline constexpr const char* METAL_SCENE = "MetalCreateScene";
 
 /// Gives `world` the game's systems (input, physics, UI, audio, the store's commits), loads
 /// the data folder into `files` and the clips, and loads the first scene. Headless, the sound

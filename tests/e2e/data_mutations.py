@@ -87,6 +87,10 @@ def remove_main_scene(root):
     os.remove(os.path.join(root, "scenes/MainScene.json"))
 
 
+def remove_metal_scene(root):
+    os.remove(os.path.join(root, "scenes/MetalCreateScene.json"))
+
+
 def folder_named_json(root):
     os.mkdir(os.path.join(root, "templates/Folder.json"))
 
@@ -140,6 +144,8 @@ CASES = [
     ("objects nested 100000 deep", deep_nesting(100000), "nested more than 160 levels deep"),
     ("no main scene", remove_main_scene,
      ("scenes/MainScene.json: missing", "scene MainScene cannot be loaded")),
+    # The game starts without the metal screen; its button then only logs that it is missing.
+    ("no metal screen", remove_metal_scene, ("scenes/MetalCreateScene.json: missing", None)),
     ("a folder named like a template", folder_named_json,
      "templates/Folder.json: not a regular file"),
     # The game loads scenes by name only: a stray entry among them does not stop it.

@@ -18,6 +18,7 @@ class CheckClipsTest : public ::testing::Test {
     dir = mkdtemp(pattern.data()) ? pattern : std::string();
     Write("project.json", PROJECT_JSON);
     Write("scenes/MainScene.json", R"({"objects": [{"name": "A"}]})");
+    Write("scenes/MetalCreateScene.json", R"({"objects": []})");
   }
   ~CheckClipsTest() override {
     std::error_code ec;
@@ -37,7 +38,7 @@ TEST_F(CheckClipsTest, CountsClipFilesAndListsTheirProblems) {
   Write("sounds/a.json", R"({"clips": {"Shot": {"duration": 0.1}}})");
   app::CommandResult result = app::CheckData(dir);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "check-data: " + dir + ": 3 files, no problems\n");
+  EXPECT_EQ(result.output, "check-data: " + dir + ": 4 files, no problems\n");
 
   const std::string broken =
       Write("sounds/b.json", R"({"clips": {"Hit": {"waveform": "Buzz", "volume": 3}}})");

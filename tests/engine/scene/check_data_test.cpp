@@ -21,6 +21,7 @@ TEST(CheckData, ListsEveryProblemInEveryFile) {
       {"type": "Gun", "bullet": "Bullet", "spares": ["Shel"]}]}]})");
   dir.Write("scenes/B.json", R"({"objects": [{"name": "G", "tag": "Boss"}]})");
   dir.Write("scenes/MainScene.json", R"({"objects": []})");
+  dir.Write("scenes/MetalCreateScene.json", R"({"objects": []})");
   dir.Write("scenes/notes.txt", "not data");
   const app::CommandResult result = app::CheckData(dir.Path());
   EXPECT_EQ(result.exitCode, 1);
@@ -36,9 +37,10 @@ TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
   scene_test::TempDir dir;
   dir.Write("project.json", scene_test::PROJECT_JSON);
   dir.Write("scenes/MainScene.json", R"({"objects": [{"name": "A"}]})");
+  dir.Write("scenes/MetalCreateScene.json", R"({"objects": []})");
   app::CommandResult result = app::CheckData(dir.Path());
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "check-data: " + dir.Path() + ": 2 files, no problems\n");
+  EXPECT_EQ(result.output, "check-data: " + dir.Path() + ": 3 files, no problems\n");
 
   result = app::CheckData(dir.Path() + "/missing");
   EXPECT_EQ(result.exitCode, 1);
@@ -47,8 +49,8 @@ TEST(CheckData, SoundFolderSaysSoAndMissingFolderFails) {
                               "check-data: 1 problem\n");
 }
 
-// What the listing used to pass over in silence: the scene the game starts in, and entries
-// named like data files that cannot be read as one.
+// What the listing used to pass over in silence: the scene the game starts in and the metal
+// screen it loads, and entries named like data files that cannot be read as one.
 TEST(CheckData, AMissingStartSceneAndEntriesThatAreNoFiles) {
   scene_test::TempDir dir;
   dir.Write("project.json", scene_test::PROJECT_JSON);
@@ -65,8 +67,10 @@ TEST(CheckData, AMissingStartSceneAndEntriesThatAreNoFiles) {
       "plain file\n";
   EXPECT_EQ(result.error, d + "/templates/Folder.json" + odd + d +
                               "/scenes/MainScene.json: missing; the game loads this scene\n" + d +
-                              "/scenes/Dangling.json" + odd + d + "/scenes/Loop.json" + odd +
-                              "check-data: 4 problems\n");
+                              "/scenes/MetalCreateScene.json: missing; the game loads this "
+                              "scene\n" +
+                              d + "/scenes/Dangling.json" + odd + d + "/scenes/Loop.json" + odd +
+                              "check-data: 5 problems\n");
 }
 
 TEST(CheckData, RelicCurvesThatMetalProductionReads) {
