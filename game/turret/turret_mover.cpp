@@ -97,13 +97,21 @@ void TurretMover::OnFrame() {
         SelectTurret(*hit->entity);
       }
     }
-  } else if (input.PointerHeld()) {
+    // A press and its release within one frame (a quick tap on a long frame) is a tap: the
+    // object is put down where it stood.
+    if (!input.PointerUp()) {
+      return;
+    }
+  } else if (input.PointerHeld() || input.PointerUp()) {
+    // The release follows the finger too: on a long frame the last move and the lift arrive
+    // together, and the object goes down where the finger left it.
     if (movingTurret && DragArea::Of(world).Contains(pointer)) {
       if (auto hit = CastFromCamera(world, pointer, GroundLayer())) {
         MoveTurret(hit->point + offset);
       }
     }
-  } else if (input.PointerUp()) {
+  }
+  if (input.PointerUp()) {
     if (engine::Entity* moved = movingTurret.Get()) {
       DropTurret(*moved);
     }

@@ -99,6 +99,35 @@ TEST_F(TurretMoverTest, DraggedTurretFollowsTheFingerAndItsPlaceIsStored) {
   EXPECT_FALSE(RangeShown(t));
 }
 
+// On a long frame several pointer events arrive together: the last move with the release, or
+// a whole quick tap.
+TEST_F(TurretMoverTest, EventsThatArriveInOneFrameMoveAndDropAsWhenSpreadOut) {
+  Turret* t = MakeFlinchingTurret(glm::vec3(0.0f), 1);
+  StepFrames(1);
+  MovingMode();
+  engine::Pointer& events = engine::GetInput(world).Events();
+  const glm::vec2 to = ScreenOf(glm::vec3(2.0f, 0.0f, 1.0f));
+  Pointer(engine::PointerEventKind::Down, ScreenOf(glm::vec3(0.0f)));
+  events.Queue({engine::PointerEventKind::Move, to});
+  events.Queue({engine::PointerEventKind::Up, to});
+  StepFrames(1);
+  const glm::vec3 dropped = t->GetTransform().Position();
+  EXPECT_NEAR(dropped.x, 2.3f, 1e-3f);  // where the finger left it, plus the offset
+  EXPECT_NEAR(dropped.z, 0.1f, 1e-3f);
+  EXPECT_EQ(store->GetFloat("TurretPosXData1"), dropped.x);
+  EXPECT_EQ(mover->movingTurret.Get(), nullptr);
+
+  // A quick tap on the turret puts it down where it stands and lets go of it: a later drag
+  // from empty ground moves nothing.
+  events.Queue({engine::PointerEventKind::Down, ScreenOf(dropped)});
+  events.Queue({engine::PointerEventKind::Up, ScreenOf(dropped)});
+  StepFrames(1);
+  EXPECT_EQ(t->GetTransform().Position(), dropped);
+  EXPECT_EQ(mover->movingTurret.Get(), nullptr);
+  Drag(ScreenOf(glm::vec3(-4.0f, 0.0f, -3.0f)), ScreenOf(glm::vec3(-2.0f, 0.0f, -3.0f)));
+  EXPECT_EQ(t->GetTransform().Position(), dropped);
+}
+
 TEST_F(TurretMoverTest, DropOntoAnotherTurretGoesBackAndStoresThatPlaceAgain) {
   Turret* moved = MakeFlinchingTurret(glm::vec3(-3.0f, 0.0f, 0.0f), 0);
   MakeFlinchingTurret(glm::vec3(3.0f, 0.0f, 0.0f), 1);
