@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ struct Expected {
   const char* manager;
   std::vector<std::optional<std::string>> targets;  ///< one per stage; none hides the pointer
 };
+
+// Names the case in failure messages instead of printing the struct's bytes.
+void PrintTo(const Expected& expected, std::ostream* out) {
+  *out << expected.manager;
+}
 
 class TutorialDataTest : public testing::TestWithParam<Expected> {};
 
