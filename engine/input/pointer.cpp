@@ -5,7 +5,15 @@ namespace engine {
 void Pointer::BeginFrame() {
   down_ = false;
   up_ = false;
-  for (const PointerEvent& e : pending_) {
+  std::size_t used = 0;
+  for (; used < pending_.size(); ++used) {
+    const PointerEvent& e = pending_[used];
+    // A press that follows a release of this frame waits for the next frame, so each press
+    // and each release is seen on its own: two quick taps within one long frame stay two taps,
+    // and a release is not mistaken for the release of the press after it.
+    if (e.kind == PointerEventKind::Down && up_ && !held_) {
+      break;
+    }
     // While one source holds the pointer, every other source is ignored: a second finger
     // neither moves nor releases the primary pointer.
     bool owns = !held_ || e.source == owner_;
@@ -42,7 +50,7 @@ void Pointer::BeginFrame() {
         break;
     }
   }
-  pending_.clear();
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct PointerEvent {
 /// The primary pointer: the first mouse button or the first finger that touches. Events are
 /// queued as they arrive and applied at the start of the next frame, so that "down" and "up"
 /// are true for exactly the frame in which they happened, even when both happen in one frame.
+/// A press that comes after a release within one frame is kept for the next frame.
 class Pointer {
  public:
   void Queue(const PointerEvent& event) { pending_.push_back(event); }

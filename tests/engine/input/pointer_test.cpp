@@ -39,13 +39,36 @@ TEST(Pointer, DownAndUpInOneFrameBothReport) {
   p.BeginFrame();
   EXPECT_FRAME(p, false, false, false);
 
-  // Up then a new down in one frame: the press is both released and pressed again.
+  // Up then a new down in one frame: the release is seen first, the new press a frame later.
   p.Queue({PointerEventKind::Down, {1, 1}});
   p.BeginFrame();
   p.Queue({PointerEventKind::Up, {1, 1}});
   p.Queue({PointerEventKind::Down, {2, 2}});
   p.BeginFrame();
-  EXPECT_FRAME(p, true, true, true);
+  EXPECT_FRAME(p, false, false, true);
+  EXPECT_EQ(p.Position(), glm::vec2(1, 1));
+  p.BeginFrame();
+  EXPECT_FRAME(p, true, true, false);
+  EXPECT_EQ(p.Position(), glm::vec2(2, 2));
+}
+
+TEST(Pointer, TwoTapsInOneLongFrameAreTwoTaps) {
+  Pointer p;
+  p.Queue({PointerEventKind::Move, {3, 3}});
+  p.Queue({PointerEventKind::Down, {5, 5}});
+  p.Queue({PointerEventKind::Up, {5, 5}});
+  p.Queue({PointerEventKind::Move, {7, 7}});
+  p.Queue({PointerEventKind::Down, {9, 9}});
+  p.Queue({PointerEventKind::Up, {9, 9}});
+  p.BeginFrame();
+  EXPECT_FRAME(p, true, false, true);
+  EXPECT_EQ(p.Position(), glm::vec2(7, 7));     // moves after the first tap still apply
+  p.Queue({PointerEventKind::Move, {11, 11}});  // arrives behind the kept tap
+  p.BeginFrame();
+  EXPECT_FRAME(p, true, false, true);
+  EXPECT_EQ(p.Position(), glm::vec2(11, 11));
+  p.BeginFrame();
+  EXPECT_FRAME(p, false, false, false);
 }
 
 TEST(Pointer, DragLeavingTheWindowEndsWithAnUp) {
