@@ -13,19 +13,26 @@ e2e_setup mouse
 set_pref TutorialFinished int 1
 set_pref PlayerMaxTurretCountData int 3
 seed_turrets 3 2
-printf 'wait 35\nexpect NormalStageData >= 2\nquit\n' > "$dir/wait.txt"
+# The picture after a few frames tells the script below that the game takes input.
+printf 'frames 5\nscreenshot %s\nwait 35\nexpect NormalStageData >= 2\nquit\n' "$dir/ready.png" \
+  > "$dir/wait.txt"
 
 SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 5 --window 540x960 --script "$dir/wait.txt" \
   > "$dir/log.txt" 2>&1 &
 game=$!
 window=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   window="$(xdotool search --name '^Scrapline$' 2>/dev/null | head -1 || true)"
   [ -n "$window" ] && break
   sleep 0.2
 done
 if [ -z "$window" ]; then echo "no game window"; kill "$game"; cat "$dir/log.txt"; exit 1; fi
-sleep 1.5
+for _ in $(seq 1 300); do
+  [ -s "$dir/ready.png" ] && break
+  sleep 0.2
+done
+if [ ! -s "$dir/ready.png" ]; then echo "the game took no frames"; kill "$game"; cat "$dir/log.txt"; exit 1; fi
+sleep 0.5
 # Window pixels at 540 x 960: the start button, then the normal-battle button of the menu.
 xdotool mousemove --window "$window" 320 822 click 1
 sleep 0.7
