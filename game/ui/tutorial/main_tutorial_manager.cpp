@@ -14,13 +14,7 @@ void MainTutorialManager::OnFirstRun() {
 }
 
 engine::Sequence MainTutorialManager::Tutorial() {
-  while (GameManager::TutorialStage < GameManager::TOTAL_TUTORIAL_STAGE) {
-    const int stage = GameManager::TutorialStage;
-    ShowText(stage);
-    PointAt(PointTarget(stage), POINTER_DROP);
-    co_await CheckComplete(stage);
-    co_await engine::WaitFrame{};
-  }
+  co_await SharedStageLoop([this](int stage) { return CheckComplete(stage); });
   engine::Store::Current().SetInt(Constant::TutorialFinished, 1);
   DestroyPointer();
   GetEntity().SetActive(false);

@@ -14,9 +14,6 @@ class MainTutorialManager : public TutorialBase {
   SCRAPLINE_COMPONENT(MainTutorialManager)
 
  public:
-  /// How far below the target's centre the pointer's tip goes, in canvas units.
-  static constexpr float POINTER_DROP = 1.3f;
-
   engine::Sequence Tutorial();
   /// Ends when `stage`'s condition holds; it advances the shared counter itself.
   engine::Sequence CheckComplete(int stage);

@@ -13,13 +13,7 @@ void MetalCreateTutorialManager::OnFirstRun() {
 }
 
 engine::Sequence MetalCreateTutorialManager::Tutorial() {
-  while (GameManager::TutorialStage < GameManager::TOTAL_TUTORIAL_STAGE) {
-    const int stage = GameManager::TutorialStage;
-    ShowText(stage);
-    PointAt(PointTarget(stage), POINTER_DROP);
-    co_await CheckComplete(stage);
-    co_await engine::WaitFrame{};
-  }
+  co_await SharedStageLoop([this](int stage) { return CheckComplete(stage); });
   DestroyPointer();
 }
 

@@ -13,8 +13,6 @@ class MetalCreateTutorialManager : public TutorialBase {
   SCRAPLINE_COMPONENT(MetalCreateTutorialManager)
 
  public:
-  /// How far below the target the pointer's tip goes, in canvas units.
-  static constexpr float POINTER_DROP = 1.3f;
   /// The metal the second stage asks the player to gather.
   static constexpr int METAL_GOAL = 10;
 

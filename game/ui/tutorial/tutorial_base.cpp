@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
@@ -58,6 +59,16 @@ void TutorialBase::PointAt(engine::Entity* target, float downOffset) {
   const glm::vec2 goal = targetArea.Center() - glm::vec2(0.0f, downOffset);
   pointerRect->anchoredPosition += goal - pivotNow;
   picture->SetActive(true);
+}
+
+engine::Sequence TutorialBase::SharedStageLoop(std::function<engine::Sequence(int)> checkComplete) {
+  while (GameManager::TutorialStage < GameManager::TOTAL_TUTORIAL_STAGE) {
+    const int stage = GameManager::TutorialStage;
+    ShowText(stage);
+    PointAt(PointTarget(stage), POINTER_DROP);
+    co_await checkComplete(stage);
+    co_await engine::WaitFrame{};
+  }
 }
 
 void TutorialBase::DestroyPointer() {

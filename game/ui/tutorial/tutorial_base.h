@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/object/entity.h"
 #include "engine/object/ref.h"
 #include "engine/object/template_ref.h"
+#include "engine/time/sequence.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -16,6 +18,9 @@ namespace game {
 /// under the object named "UICanvas" at the first run and starts hidden.
 class TutorialBase : public engine::Component {
  public:
+  /// How far below the target's centre the pointer's tip goes, in canvas units.
+  static constexpr float POINTER_DROP = 1.3f;
+
   // Editor-set.
   std::vector<std::string> tutorials;                        ///< the text of each stage
   engine::Ref<engine::Text> text;                            ///< shows the current stage's text
@@ -39,6 +44,10 @@ class TutorialBase : public engine::Component {
   /// it when `target` is none.
   void PointAt(engine::Entity* target, float downOffset);
   void DestroyPointer();
+  /// The stage loop of the two screens' halves: while the shared counter is below the last
+  /// stage, shows its text, points at its target and runs `checkComplete` (which advances
+  /// the counter), then waits a frame and reads the counter again.
+  engine::Sequence SharedStageLoop(std::function<engine::Sequence(int)> checkComplete);
 
   /// Declares the fields in their order; `between` runs after `pointerPrefab` and before
   /// `pointer`, for a subclass's own field.
