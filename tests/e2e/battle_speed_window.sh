@@ -20,7 +20,7 @@ cp "$db" "$dir/seed.db"
 
 play() {  # play SAVE SCRIPT
   local run=("$scrapline" --save "$1" --seed 11 --window 540x960 --script "$2")
-  if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+  on_a_display run
   SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 }
 stored() { "$scrapline" prefs dump --save "$1" | sed -n "s/.*\"$2\": {\"kind\": \"[a-z]*\", \"value\": \"\{0,1\}\([-0-9]*\).*/\1/p"; }

@@ -17,7 +17,7 @@ for kind in 0 1 2; do set_pref "TurretAttackData$kind" int 10; done
 play() {
   local name="$1"
   local run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/$name.txt")
-  if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+  on_a_display run
   if ! SDL_AUDIODRIVER=dummy "${run[@]}" --log "$dir/$name.log" 2> "$dir/$name.err"; then
     cat "$dir/$name.err"; return 1
   fi

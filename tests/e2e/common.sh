@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts (after `scrapline="$1"`): a throw-away home folder and
-# save file, and the store set-up the scripts share.
+# save file, the store set-up the scripts share, and a game in a real X11 window for the runs
+# that drive it with xdotool.
 
 # e2e_setup NAME: $dir (removed on exit), $XDG_DATA_HOME inside it, $db = $dir/NAME.db.
 e2e_setup() {
@@ -26,4 +27,72 @@ seed_turrets() {
       set_pref "TurretPosZData$i" float 0
     fi
   done
+}
+
+# The virtual X display the windowed runs get where there is none.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+
+# on_a_display NAME: puts xvfb-run before the command in the array NAME when there is no X
+# display, so a windowed run works on a desktop and in CI alike.
+on_a_display() {
+  local -n command_line="$1"
+  if [ -z "${DISPLAY:-}" ]; then
+    command_line=("${xvfb[@]}" "${command_line[@]}")
+  fi
+}
+
+# own_display ARGS: runs this script again under an X display of its own, so the real pointer
+# reaches no other test's window; call it first, with the script's arguments.
+own_display() {
+  if [ -z "${SCRAPLINE_OWN_DISPLAY:-}" ]; then
+    SCRAPLINE_OWN_DISPLAY=1 exec "${xvfb[@]}" bash "$0" "$@"
+  fi
+}
+
+# window_game_start LINE...: starts the game on $db (seed 5) in a 540 x 960 window in the
+# background ($game) under a script of the given lines, then ends with `quit`. It returns once
+# the window ($window) is found and the game has drawn its first frames, so it takes input.
+window_game_start() {
+  {
+    printf 'frames 5\nscreenshot %s\n' "$dir/ready.png"
+    printf '%s\n' "$@" quit
+  } > "$dir/window_script.txt"
+  SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 5 --window 540x960 \
+    --script "$dir/window_script.txt" > "$dir/log.txt" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 1 300); do
+    window="$(xdotool search --name '^Scrapline$' 2> /dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  if [ -z "$window" ]; then
+    echo "no game window"
+    kill "$game" 2> /dev/null || true
+    cat "$dir/log.txt"
+    exit 1
+  fi
+  for _ in $(seq 1 300); do
+    [ -s "$dir/ready.png" ] && break
+    sleep 0.2
+  done
+  if [ ! -s "$dir/ready.png" ]; then
+    echo "the game took no frames"
+    kill "$game" 2> /dev/null || true
+    cat "$dir/log.txt"
+    exit 1
+  fi
+  sleep 0.5
+}
+
+# window_game_finish: waits for the game of window_game_start; fails with its log unless it
+# ended well (every `expect` of its script held).
+window_game_finish() {
+  local code=0
+  wait "$game" || code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "the game ended with $code"
+    grep -v '^info' "$dir/log.txt"
+    exit 1
+  fi
 }

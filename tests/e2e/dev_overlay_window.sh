@@ -38,7 +38,7 @@ quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960 --log "$dir/log.txt"
      --script "$dir/overlay.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "the run failed"; }
 
 mapfile -t times < <(grep -o "frame-times: .*" "$dir/log.txt")

@@ -34,7 +34,7 @@ quit
 SCRIPT
 
 cmd=("$scrapline" --save "$db" --seed 3 --window 540x960 --script "$dir/play.txt" --log "$dir/game.log")
-if [ -z "${DISPLAY:-}" ]; then cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"); fi
+on_a_display cmd
 set +e
 SDL_AUDIODRIVER=dummy "${cmd[@]}" 2> "$dir/err.txt" &
 game=$!

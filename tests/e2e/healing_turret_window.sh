@@ -47,6 +47,6 @@ screenshot $shots/healing_battle.png
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960 --script "$dir/buy.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 echo "healing turret in the window: ok"

@@ -46,7 +46,7 @@ quit
 SCRIPT
 run=("$scrapline" --save "$db" --data "$dir/data" --seed 3 --window 540x960 --watch
      --log "$dir/log.txt" --script "$dir/play.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 &
 game=$!
 

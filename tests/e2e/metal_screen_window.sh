@@ -74,7 +74,7 @@ SCRIPT
 
 play() {
   local run=("$scrapline" --save "$db" --seed 5 --window 540x960 --script "$1")
-  if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+  on_a_display run
   SDL_AUDIODRIVER=dummy "${run[@]}" 2> "$dir/err.txt" || { cat "$dir/err.txt"; exit 1; }
   if grep -q "warning: ui:" "$dir/err.txt"; then
     echo "a control's binding failed:"; grep "warning: ui:" "$dir/err.txt"; exit 1

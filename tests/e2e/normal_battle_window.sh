@@ -34,7 +34,7 @@ quit
 SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/battle.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 
 for png in main battle1 battle2 battle3 end; do

@@ -43,7 +43,7 @@ quit
 SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/numbers.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 
 # A poor save: every attribute price but the cheapest is tinted.
@@ -61,7 +61,7 @@ expect PlayerCoinData == 150
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/prices.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 
 if cmp -s "$shots/digits.png" "$shots/units.png"; then echo "the switch changed nothing"; exit 1; fi

@@ -41,7 +41,7 @@ screenshot $shots/relic_menu_bottom.png
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 7 --window 540x960 --script "$dir/draw.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 owned=0
 for relic in "${relics[@]}"; do

@@ -16,7 +16,7 @@ saved="$XDG_DATA_HOME/scrapline/scrapline.db"
 "$scrapline" prefs set PlayerCoinData int 500 --save "$db" > /dev/null
 printf 'wait 6\nquit\n' > "$dir/hold.txt"
 cmd=("$scrapline" --save "$db" --window 540x960 --script "$dir/hold.txt")
-if [ -z "${DISPLAY:-}" ]; then cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"); fi
+on_a_display cmd
 SDL_AUDIODRIVER=dummy "${cmd[@]}" 2> /dev/null &
 first=$!
 for _ in $(seq 100); do [ -e "$db.lock" ] && [ -e "$db-wal" ] && break; sleep 0.1; done

@@ -82,7 +82,7 @@ SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --log "$dir/log.txt"
      --script "$dir/skills.txt")
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
   grep -v '^info' "$dir/out.txt"; exit 1
 fi

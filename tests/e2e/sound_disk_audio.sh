@@ -34,7 +34,7 @@ record() {
   "$scrapline" prefs set SFXVolume float "$4" --save "$dir/$name.db" > /dev/null
   "$scrapline" prefs set Mute int "$5" --save "$dir/$name.db" > /dev/null
   local run=("$scrapline" --save "$dir/$name.db" --seed 11 --window 540x960 --script "$script")
-  if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+  on_a_display run
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/$name.raw" "${run[@]}" > "$dir/$name.log" 2>&1
 }
 

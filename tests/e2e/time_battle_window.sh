@@ -33,7 +33,7 @@ SCRIPT
 window=(--window 540x960)
 run() {
   local cmd=("$scrapline" --save "$db" --seed 5 "${window[@]}" "$@")
-  if [ -z "${DISPLAY:-}" ]; then cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}"); fi
+  on_a_display cmd
   SDL_AUDIODRIVER=dummy "${cmd[@]}"
 }
 run --script "$dir/run.txt" --log "$dir/first.log"

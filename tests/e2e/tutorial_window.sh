@@ -76,7 +76,7 @@ SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960)
 # Four times the game speed: the battle reaches its enemies and the last stage's 3 s pass quickly.
 road=(--time-scale 4)
-if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"); fi
+on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" "${road[@]}" --script "$dir/road.txt"
 
 # The next start shows no tutorial, and the one cannon wins the first wave on its own (a
