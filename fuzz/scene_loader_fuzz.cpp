@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/project_config.h"
+#include "engine/core/scene/scene_loader.h"
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/project_settings.h"
-#include "engine/scene/scene_loader.h"
-#include "engine/scene/world.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class Probe : public engine::Component {
   engine::TemplateRef t;
   engine::Ref<engine::Entity> e;
   engine::Ref<Probe> p;
-  engine::LayerMask m = 0;
+  engine::LayerSet m = 0;
   std::vector<float> fs;
   std::vector<engine::Ref<engine::Entity>> es;
   std::vector<engine::Ref<Probe>> ps;
@@ -80,7 +80,7 @@ class Probe : public engine::Component {
 
 const char* PROJECT = R"({
   "layers": {"Default": 0, "Ground": 8, "Enemy": 10},
-  "tags": ["Untagged", "Player"],
+  "tags": ["NoTag", "Player"],
   "collisions": {"Enemy": ["Ground"]}
 })";
 
@@ -94,13 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  engine::ProjectSettings project;
+  engine::ProjectConfig project;
   if (!project.LoadText(PROJECT, "project.json").Ok()) std::abort();
 
   engine::World world;
   switch (data[0] % 3) {
     case 0: {
-      engine::ProjectSettings other;
+      engine::ProjectConfig other;
       const engine::DataReport report = other.LoadText(text, "fuzz.json");
       if (report.Ok()) (void)other.CollisionPairs();
       break;

@@ -3,8 +3,8 @@
 
 Every file's `#include "engine/<folder>/..."` lines make edges between folders. The check
 fails when engine/ includes game/ or app/ (the engine is the layer below the game), or when
-folders include each other in a circle. Folders that one CMake library builds together count
-as one (see LIBRARIES); --all also lists the circles inside them.
+folders include each other in a circle. A folder's subfolders (engine/core/object, ...) are
+one library and count as one; --all also lists the circles between the subfolders.
 
 usage: scripts/check_include_graph.py [--all] [ROOT]
 """
@@ -12,11 +12,12 @@ import re
 import sys
 from pathlib import Path
 
-# Folders built as one library: engine/object/CMakeLists.txt compiles object, time and scene
-# together, because components schedule timed calls and sequences and the world owns them.
-LIBRARIES = {"core": ["object", "time", "scene"]}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"((engine|game|app)/([^"]+))"')
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"((engine|game|app)/([^/"]+)/[^"]*)"')
+
+def folder_of(parts):
+    """'core/object' for engine/core/object/x.h, 'ui' for engine/ui/x.h."""
+    return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
 
 
 def edges_of(root):
@@ -28,12 +29,13 @@ def edges_of(root):
         parts = path.relative_to(root / "engine").parts
         if len(parts) < 2:
             continue
-        folder = parts[0]
+        folder = folder_of(parts)
         for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
             m = INCLUDE.match(line)
             if not m:
                 continue
-            header, top, target = m.group(1), m.group(2), m.group(3)
+            header, top = m.group(1), m.group(2)
+            target = folder_of(m.group(3).split("/"))
             where = f"{path.relative_to(root)} -> {header}"
             if top != "engine":
                 faults.append(f"{where}: the engine includes the {top} layer above it")
@@ -87,7 +89,7 @@ def main(argv):
     args = [a for a in argv if a != "--all"]
     root = Path(args[0]) if args else Path(__file__).resolve().parent.parent
     edges, faults = edges_of(root)
-    library_of = {f: name for name, folders in LIBRARIES.items() for f in folders}
+    library_of = {f: f.split("/")[0] for edge in edges for f in edge}
     merged = {}
     for (a, b), where in edges.items():
         la, lb = library_of.get(a, a), library_of.get(b, b)

@@ -5,7 +5,7 @@
 #include "app/commands/game_data_rules.h"
 #include "app/world/game_world.h"
 #include "engine/audio/clip_files.h"
-#include "engine/scene/data_check.h"
+#include "engine/core/scene/data_check.h"
 
 namespace app {
 

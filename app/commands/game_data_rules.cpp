@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/scene_files.h"
+#include "engine/core/scene/scene_files.h"
 #include "game/core/constant.h"
 
 namespace app {

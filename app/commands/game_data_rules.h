@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/data_report.h"
+#include "engine/core/scene/data_report.h"
 
 namespace app {
 

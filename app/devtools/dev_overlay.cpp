@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/devtools/dev_panel.h"
+#include "engine/core/scene/world.h"
 #include "engine/render/render_system.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 
 namespace app {
 namespace {
@@ -34,7 +34,7 @@ std::string ValueText(const engine::StoreValue& value) {
 engine::Entity* MakeBox(engine::World& world, engine::Entity* parent, const char* name,
                         glm::vec2 min, glm::vec2 max) {
   engine::Entity* e = world.CreateEntity(name, parent);
-  auto* rect = e->AddComponent<engine::RectTransform>();
+  auto* rect = e->AddComponent<engine::UiRect>();
   rect->anchorMin = min;
   rect->anchorMax = max;
   rect->sizeDelta = {0.0f, 0.0f};
@@ -57,7 +57,7 @@ engine::Text* MakeText(engine::World& world, engine::Entity* parent, glm::vec2 m
 
 bool DevOverlay::Visible() const {
   const engine::Entity* root = root_.Get();
-  return root && root->IsActiveSelf();
+  return root && root->IsSwitchedOn();
 }
 
 void DevOverlay::Toggle(engine::World& world) {
@@ -66,7 +66,7 @@ void DevOverlay::Toggle(engine::World& world) {
     lastText_ = -1e9;
     return;
   }
-  root_->SetActive(!root_->IsActiveSelf());
+  root_->SetActive(!root_->IsSwitchedOn());
   lastText_ = -1e9;
 }
 
@@ -76,9 +76,8 @@ void DevOverlay::Make(engine::World& world) {
   world.KeepAcrossSceneLoads(panel.root);
   root_ = panel.root;
   // The panel's own text holds the statistics at the top; the graph and the keys go below.
-  panel.text->GetEntity().GetComponent<engine::RectTransform>()->SetLayout(
-      engine::RectLayout::FromOffsets({0.0f, 0.62f}, {1.0f, 1.0f}, {16.0f, 0.0f},
-                                      {-16.0f, -12.0f}));
+  panel.text->GetEntity().GetComponent<engine::UiRect>()->SetLayout(engine::RectLayout::FromOffsets(
+      {0.0f, 0.62f}, {1.0f, 1.0f}, {16.0f, 0.0f}, {-16.0f, -12.0f}));
   stats_ = panel.text;
   engine::Entity* graph = MakeBox(world, panel.box, "Graph", {0.02f, 0.50f}, {0.98f, 0.61f});
   auto* back = graph->AddComponent<engine::Image>();
@@ -117,7 +116,7 @@ void DevOverlay::UpdateGraph() {
     const float ms =
         has ? frameMs_[static_cast<size_t>((next_ - 1 - age + 2 * GRAPH_FRAMES) % GRAPH_FRAMES)]
             : 0.0f;
-    auto* rect = bar->GetEntity().GetComponent<engine::RectTransform>();
+    auto* rect = bar->GetEntity().GetComponent<engine::UiRect>();
     rect->anchorMin = {i * width, 0.0f};
     rect->anchorMax = {(i + 0.8f) * width, std::clamp(ms / GRAPH_TOP_MS, 0.0f, 1.0f)};
     bar->color = ms <= 17.5f   ? engine::Color{0.30f, 0.85f, 0.40f, 1.0f}
@@ -158,7 +157,7 @@ void DevOverlay::UpdateTexts(engine::World& world) {
       int used = 0;
       const auto& members = e->GetTransform().Children();
       for (const engine::Entity* m : members) {
-        if (!m->IsActiveInHierarchy()) continue;
+        if (!m->IsActive()) continue;
         ++used;
         ++active;
         ++kinds[m->Name()];
@@ -167,7 +166,7 @@ void DevOverlay::UpdateTexts(engine::World& world) {
                std::to_string(used) + "/" + std::to_string(members.size());
       continue;
     }
-    if (!e->IsActiveInHierarchy() || name.rfind("[DEV]", 0) == 0) continue;
+    if (!e->IsActive() || name.rfind("[DEV]", 0) == 0) continue;
     ++active;
     ++kinds[name];
   }

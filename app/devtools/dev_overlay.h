@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 
 namespace engine {
 class Entity;

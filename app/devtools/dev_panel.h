@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/object/color.h"
+#include "engine/core/object/color.h"
 
 namespace engine {
 class Entity;

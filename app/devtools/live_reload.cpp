@@ -6,10 +6,10 @@
 #include "app/devtools/dev_panel.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_files.h"
+#include "engine/core/scene/scene_files.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
-#include "engine/scene/scene_files.h"
-#include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 
@@ -111,7 +111,7 @@ void LiveReload::ShowErrors(engine::World& world, const std::string& errors) {
     panel = made.root;
     errors_ = panel;
   }
-  if (auto* text = panel->GetComponentInChildren<engine::Text>()) text->SetText(shown);
+  if (auto* text = panel->GetComponentInSubtree<engine::Text>()) text->SetText(shown);
 }
 
 void LiveReload::HideErrors(engine::World& world) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/devtools/data_watcher.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 
 namespace engine {
 class Entity;

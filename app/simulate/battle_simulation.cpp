@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "app/world/game_world.h"
-#include "engine/object/entity.h"
-#include "engine/scene/scene_files.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/scene_files.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"

@@ -4,9 +4,9 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_files.h"
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_draw_system.h"
 

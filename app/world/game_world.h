@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/scene/scene_files.h"
+#include "engine/core/scene/scene_files.h"
 
 namespace engine {
 class Store;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/system.h"
-#include "engine/scene/world.h"
+#include "engine/core/scene/system.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 
 namespace app {

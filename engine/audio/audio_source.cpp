@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -54,26 +54,26 @@ void AudioSource::Play() {
       LogWarning("audio: no clip named \"" + clip + "\" for " + GetEntity().Name());
     return;
   }
-  system->Channels().Play(InstanceId(), c, loop, EffectiveVolume(), music);
+  system->Channels().Play(ObjectId(), c, loop, EffectiveVolume(), music);
 }
 
 void AudioSource::Stop() {
-  if (AudioSystem* system = System()) system->Channels().Stop(InstanceId());
+  if (AudioSystem* system = System()) system->Channels().Stop(ObjectId());
 }
 
 bool AudioSource::IsPlaying() const {
   AudioSystem* system = System();
-  return system && system->Channels().IsPlaying(InstanceId());
+  return system && system->Channels().IsPlaying(ObjectId());
 }
 
 void AudioSource::SetVolume(float value) {
   volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-  if (AudioSystem* system = System()) system->Channels().SetVolume(InstanceId(), EffectiveVolume());
+  if (AudioSystem* system = System()) system->Channels().SetVolume(ObjectId(), EffectiveVolume());
 }
 
 void AudioSource::SetMute(bool muted) {
   mute = muted;
-  if (AudioSystem* system = System()) system->Channels().SetVolume(InstanceId(), EffectiveVolume());
+  if (AudioSystem* system = System()) system->Channels().SetVolume(ObjectId(), EffectiveVolume());
 }
 
 void AudioSource::OnActivate() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 

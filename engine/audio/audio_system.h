@@ -7,7 +7,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_channels.h"
 #include "engine/audio/clip_definition.h"
-#include "engine/scene/system.h"
+#include "engine/core/scene/system.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "engine/audio/audio_system.h"
-#include "engine/scene/data_json.h"
-#include "engine/scene/scene_files.h"
+#include "engine/core/scene/data_json.h"
+#include "engine/core/scene/scene_files.h"
 
 namespace engine {
 

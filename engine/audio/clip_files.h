@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/clip_definition.h"
-#include "engine/scene/data_report.h"
+#include "engine/core/scene/data_report.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/input/input_system.h"
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/scene/system.h"
 #include "engine/input/pointer.h"
-#include "engine/scene/system.h"
 
 namespace engine {
 

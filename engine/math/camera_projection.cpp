@@ -52,8 +52,8 @@ glm::vec3 WorldToScreen(const CameraPose& pose, const CameraProjection& projecti
   return {rect.x + (ndc.x + 1.0f) * 0.5f * rect.z, rect.y + (ndc.y + 1.0f) * 0.5f * rect.w, view.z};
 }
 
-Ray ScreenPointToRay(const CameraPose& pose, const CameraProjection& projection,
-                     glm::vec2 screenSize, glm::vec2 screenPoint) {
+Ray RayThroughScreenPoint(const CameraPose& pose, const CameraProjection& projection,
+                          glm::vec2 screenSize, glm::vec2 screenPoint) {
   const glm::vec4 rect = projection.viewport.PixelRect(screenSize);
   const glm::vec2 ndc(rect.z > 0.0f ? (screenPoint.x - rect.x) / rect.z * 2.0f - 1.0f : 0.0f,
                       rect.w > 0.0f ? (screenPoint.y - rect.y) / rect.w * 2.0f - 1.0f : 0.0f);

@@ -40,7 +40,7 @@ glm::vec3 WorldToScreen(const CameraPose& pose, const CameraProjection& projecti
 
 /// The ray from the camera through a screen point given in pixels from the bottom left of the
 /// screen. It starts on the near plane and its direction is unit length.
-Ray ScreenPointToRay(const CameraPose& pose, const CameraProjection& projection,
-                     glm::vec2 screenSize, glm::vec2 screenPoint);
+Ray RayThroughScreenPoint(const CameraPose& pose, const CameraProjection& projection,
+                          glm::vec2 screenSize, glm::vec2 screenPoint);
 
 }  // namespace engine

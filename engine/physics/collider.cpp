@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ ShapeDesc BaseShape(const Collider& c, ShapeKind kind, const glm::vec3& scale) {
   s.kind = kind;
   s.center = c.center * scale;
   s.user = const_cast<Collider*>(&c);
-  s.order = c.InstanceId();
+  s.order = c.ObjectId();
   return s;
 }
 

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/object/layer_mask.h"
+#include "engine/core/object/layer_set.h"
 
 namespace engine {
 
@@ -27,10 +27,10 @@ class CollisionMatrix {
   }
   bool Collide(int a, int b) const { return LayerBit(a) != 0 && (rows_[a] & LayerBit(b)) != 0; }
   /// The layers that `layer` meets.
-  LayerMask Row(int layer) const { return LayerBit(layer) != 0 ? rows_[layer] : LayerMask{0}; }
+  LayerSet Row(int layer) const { return LayerBit(layer) != 0 ? rows_[layer] : LayerSet{0}; }
 
  private:
-  std::array<LayerMask, LAYER_COUNT> rows_;
+  std::array<LayerSet, LAYER_COUNT> rows_;
 };
 
 }  // namespace engine

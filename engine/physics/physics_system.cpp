@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/object/contact.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/contact.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ BodyMotion MotionOf(const RigidBody* body) {
   if (!body) {
     return BodyMotion::Static;
   }
-  return body->isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic;
+  return body->movedByCode ? BodyMotion::Kinematic : BodyMotion::Dynamic;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
     }
   }
 
-  const std::uint64_t key = entity.InstanceId();
+  const std::uint64_t key = entity.ObjectId();
   auto it = FindRecord(key);
   const bool found = it != records_.end() && it->key == key;
   if (colliders.empty() && !rigidBody) {
@@ -136,7 +136,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
   r.rigidBody = rigidBody;
   r.colliders = std::move(colliders);
   const Transform& t = entity.GetTransform();
-  r.scale = t.LossyScale();
+  r.scale = t.WorldScale();
   r.layer = entity.Layer();
   r.transformVersion = t.WorldVersion();
 
@@ -191,9 +191,9 @@ void PhysicsSystem::ApplySettings(Record& r, bool force) {
     r.mass = rb->mass;
     bodies_.SetMass(r.body, rb->mass);
   }
-  if (force || rb->useGravity != r.useGravity) {
-    r.useGravity = rb->useGravity;
-    bodies_.SetUseGravity(r.body, rb->useGravity);
+  if (force || rb->hasGravity != r.hasGravity) {
+    r.hasGravity = rb->hasGravity;
+    bodies_.SetHasGravity(r.body, rb->hasGravity);
   }
   if (force || rb->freezeRotation != r.freezeRotation) {
     r.freezeRotation = rb->freezeRotation;
@@ -212,7 +212,7 @@ void PhysicsSystem::SyncPose(Record& r) {
     return;
   }
   r.transformVersion = t.WorldVersion();
-  const glm::vec3 scale = t.LossyScale();
+  const glm::vec3 scale = t.WorldScale();
   if (scale != r.scale) {
     r.scale = scale;
     r.shapes = ShapesOf(r);
@@ -252,13 +252,13 @@ void PhysicsSystem::SyncAll() {
 
 void PhysicsSystem::WriteBack() {
   for (Record& r : records_) {
-    if (!r.rigidBody || r.rigidBody->isKinematic || bodies_.IsSleeping(r.body)) {
+    if (!r.rigidBody || r.rigidBody->movedByCode || bodies_.IsSleeping(r.body)) {
       continue;
     }
     Transform& t = r.entity->GetTransform();
     const bool logged = t.ChangeLogged();
     const std::size_t logSize = changed_.size();
-    t.SetPositionAndRotation(bodies_.Position(r.body), bodies_.Rotation(r.body));
+    t.SetPose(bodies_.Position(r.body), bodies_.Rotation(r.body));
     r.transformVersion = t.WorldVersion();
     // The body is where its transform now says: no change to sync (entities under it, which
     // logged after it, still have theirs).
@@ -294,7 +294,7 @@ PhysicsSystem::ContactSide PhysicsSystem::Resolve(std::uint64_t bodyKey,
     return {};
   }
   for (Collider* c : r->colliders) {
-    if (c->InstanceId() == shapeKey) {
+    if (c->ObjectId() == shapeKey) {
       return {Ref<Entity>(r->entity), Ref<Component>(c)};
     }
   }
@@ -328,11 +328,11 @@ void PhysicsSystem::OnAfterPhysicsStep(World&) {
   }
 }
 
-RaycastHit PhysicsSystem::ToHit(const QueryHit& hit) const {
-  RaycastHit out;
+RayHit PhysicsSystem::ToHit(const QueryHit& hit) const {
+  RayHit out;
   out.collider = static_cast<Collider*>(hit.shape);
   out.entity = static_cast<Entity*>(hit.body);
-  if (const Record* r = FindRecord(out.entity->InstanceId())) {
+  if (const Record* r = FindRecord(out.entity->ObjectId())) {
     out.rigidBody = r->rigidBody;
   }
   out.point = hit.point;
@@ -341,10 +341,10 @@ RaycastHit PhysicsSystem::ToHit(const QueryHit& hit) const {
   return out;
 }
 
-std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius,
-                                                    LayerMask mask) {
+std::vector<Collider*> PhysicsSystem::QuerySphere(const glm::vec3& center, float radius,
+                                                  LayerSet mask) {
   SyncMoved();
-  bodies_.OverlapSphere(center, radius, mask, scratch_);
+  bodies_.QuerySphere(center, radius, mask, scratch_);
   std::vector<Collider*> out;
   out.reserve(scratch_.size());
   for (const QueryHit& h : scratch_) {
@@ -353,8 +353,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& center, flo
   return out;
 }
 
-std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance,
-                                                 LayerMask mask) {
+std::optional<RayHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerSet mask) {
   SyncMoved();
   std::optional<QueryHit> hit = bodies_.Raycast(ray.origin, ray.direction, maxDistance, mask);
   if (!hit) {
@@ -363,11 +362,10 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
   return ToHit(*hit);
 }
 
-std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance,
-                                                  LayerMask mask) {
+std::vector<RayHit> PhysicsSystem::HitsAlongRay(const Ray& ray, float maxDistance, LayerSet mask) {
   SyncMoved();
-  bodies_.RaycastAll(ray.origin, ray.direction, maxDistance, mask, scratch_);
-  std::vector<RaycastHit> out;
+  bodies_.HitsAlongRay(ray.origin, ray.direction, maxDistance, mask, scratch_);
+  std::vector<RayHit> out;
   out.reserve(scratch_.size());
   for (const QueryHit& h : scratch_) {
     out.push_back(ToHit(h));

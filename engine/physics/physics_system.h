@@ -6,12 +6,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object/ref.h"
+#include "engine/core/scene/system.h"
 #include "engine/math/ray.h"
-#include "engine/object/ref.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/raycast_hit.h"
-#include "engine/scene/system.h"
+#include "engine/physics/ray_hit.h"
 
 namespace engine {
 
@@ -42,15 +42,15 @@ class PhysicsSystem : public System {
   void OnAfterPhysicsStep(World& world) override;
 
   /// Every collider on a layer of `mask` that overlaps the sphere, in creation order.
-  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                       LayerMask mask = ALL_LAYERS);
+  std::vector<Collider*> QuerySphere(const glm::vec3& center, float radius,
+                                     LayerSet mask = ALL_LAYERS);
   /// The closest collider on a layer of `mask` within `maxDistance` along the ray.
   /// Rays that start inside a collider do not meet it.
-  std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
-                                    LayerMask mask = ALL_LAYERS);
+  std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                LayerSet mask = ALL_LAYERS);
   /// Every collider the ray meets, nearest first.
-  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
-                                     LayerMask mask = ALL_LAYERS);
+  std::vector<RayHit> HitsAlongRay(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
+                                   LayerSet mask = ALL_LAYERS);
 
   /// Called by colliders and rigid bodies when they join or leave the simulation or change:
   /// rebuilds the entity's body at once.
@@ -72,7 +72,7 @@ class PhysicsSystem : public System {
     // The body's settings as last handed to the simulation, to notice direct field writes.
     BodyMotion motion = BodyMotion::Static;
     float mass = 1.0f;
-    bool useGravity = true;
+    bool hasGravity = true;
     bool freezeRotation = false;
     std::vector<ShapeDesc> shapes;
   };
@@ -94,7 +94,7 @@ class PhysicsSystem : public System {
   void ApplySettings(Record& record, bool force);
   void WriteBack();
   std::vector<ShapeDesc> ShapesOf(const Record& record) const;
-  RaycastHit ToHit(const QueryHit& hit) const;
+  RayHit ToHit(const QueryHit& hit) const;
 
   PhysicsWorld bodies_;
   std::vector<Record>::iterator FindRecord(std::uint64_t key);

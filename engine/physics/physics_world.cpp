@@ -204,11 +204,11 @@ struct PhysicsWorld::Impl {
     }
     r.setAngularFactor(b.desc.freezeRotation ? 0.0f : 1.0f);
     int rigidFlags = r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!b.desc.useGravity) {
+    if (!b.desc.hasGravity) {
       rigidFlags |= BT_DISABLE_WORLD_GRAVITY;
     }
     r.setFlags(rigidFlags);
-    r.setGravity(b.desc.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    r.setGravity(b.desc.hasGravity ? world.getGravity() : btVector3(0, 0, 0));
     // Small fast bodies are swept along their path so that they do not skip thin colliders.
     if (b.desc.motion == BodyMotion::Dynamic && b.desc.shapes.size() == 1) {
       const float inner = InnerRadius(b.desc.shapes[0]);
@@ -249,7 +249,7 @@ struct PhysicsWorld::Impl {
 
   // Set by the owner so Insert can read the matrix without a back pointer.
   const CollisionMatrix* matrix = nullptr;
-  LayerMask matrixRow(int layer) const { return matrix->Row(layer); }
+  LayerSet matrixRow(int layer) const { return matrix->Row(layer); }
 
   Body* FromObject(const btCollisionObject* o) {
     const int index = o->getUserIndex();
@@ -309,20 +309,20 @@ struct PhysicsWorld::Impl {
   // Hands every shape on the mask's layers that the ray enters to `visit`, in no order.
   template <class Visit>
   void RayHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               LayerMask mask, Visit visit);
+               LayerSet mask, Visit visit);
 };
 
 namespace {
 
-bool OnLayers(const btBroadphaseProxy* proxy, LayerMask mask) {
-  return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
+bool OnLayers(const btBroadphaseProxy* proxy, LayerSet mask) {
+  return (static_cast<LayerSet>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
 // Collects the objects on the mask's layers whose bounds the ray crosses.
 struct RayCollector : btBroadphaseRayCallback {
   std::vector<const btCollisionObject*>& objects;
-  LayerMask mask;
-  RayCollector(const btVector3& from, const btVector3& to, LayerMask mask,
+  LayerSet mask;
+  RayCollector(const btVector3& from, const btVector3& to, LayerSet mask,
                std::vector<const btCollisionObject*>& out)
       : objects(out), mask(mask) {
     objects.clear();
@@ -344,8 +344,8 @@ struct RayCollector : btBroadphaseRayCallback {
 
 struct AabbCollector : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*>& objects;
-  LayerMask mask;
-  AabbCollector(LayerMask mask, std::vector<const btCollisionObject*>& out)
+  LayerSet mask;
+  AabbCollector(LayerSet mask, std::vector<const btCollisionObject*>& out)
       : objects(out), mask(mask) {
     objects.clear();
   }
@@ -361,7 +361,7 @@ struct AabbCollector : btBroadphaseAabbCallback {
 
 template <class Visit>
 void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direction,
-                                 float maxDistance, LayerMask mask, Visit visit) {
+                                 float maxDistance, LayerSet mask, Visit visit) {
   const float dirLength = glm::length(direction);
   if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || liveCount == 0) {
     return;
@@ -406,7 +406,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
   for (auto& b : impl_->bodies) {
-    if (b.alive && b.desc.useGravity) {
+    if (b.alive && b.desc.hasGravity) {
       b.rigid->setGravity(ToBt(gravity));
     }
   }
@@ -524,14 +524,14 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
   }
 }
 
-void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+void PhysicsWorld::SetHasGravity(BodyId id, bool hasGravity) {
   Impl::Body* b = impl_->Find(id);
-  if (!b || b->desc.useGravity == useGravity) {
+  if (!b || b->desc.hasGravity == hasGravity) {
     return;
   }
-  b->desc.useGravity = useGravity;
+  b->desc.hasGravity = hasGravity;
   impl_->Configure(*b);
-  if (useGravity) {
+  if (hasGravity) {
     b->rigid->activate(true);
   }
 }
@@ -728,8 +728,8 @@ void PhysicsWorld::Step(float dt) {
   std::swap(m.touching, nowTouching);
 }
 
-void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
-                                 std::vector<QueryHit>& out) const {
+void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                               std::vector<QueryHit>& out) const {
   out.clear();
   if (!(radius >= 0.0f)) {
     return;
@@ -758,7 +758,7 @@ void PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMas
 }
 
 std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance, LayerMask mask) const {
+                                              float maxDistance, LayerSet mask) const {
   std::optional<QueryHit> closest;
   impl_->RayHits(origin, direction, maxDistance, mask, [&](const QueryHit& hit) {
     if (!closest ||
@@ -769,8 +769,9 @@ std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm
   return closest;
 }
 
-void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                              float maxDistance, LayerMask mask, std::vector<QueryHit>& out) const {
+void PhysicsWorld::HitsAlongRay(const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance, LayerSet mask,
+                                std::vector<QueryHit>& out) const {
   out.clear();
   impl_->RayHits(origin, direction, maxDistance, mask,
                  [&](const QueryHit& hit) { out.push_back(hit); });

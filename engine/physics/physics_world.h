@@ -42,7 +42,7 @@ struct BodyDesc {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   BodyMotion motion = BodyMotion::Static;
   float mass = 1.0f;  ///< Dynamic bodies only; at least a small positive value is used.
-  bool useGravity = true;
+  bool hasGravity = true;
   bool freezeRotation = false;
   glm::vec3 linearVelocity{0.0f};
   int layer = 0;
@@ -108,7 +108,7 @@ class PhysicsWorld {
   void SetLayer(BodyId id, int layer);
   void SetMotion(BodyId id, BodyMotion motion);
   void SetMass(BodyId id, float mass);
-  void SetUseGravity(BodyId id, bool useGravity);
+  void SetHasGravity(BodyId id, bool hasGravity);
   void SetFreezeRotation(BodyId id, bool freeze);
 
   /// Moves a body at once (a teleport): velocity is kept and a dynamic body is woken.
@@ -137,15 +137,15 @@ class PhysicsWorld {
   const std::vector<ContactEvent>& ContactBegins() const { return contactBegins_; }
 
   /// Every shape on a layer of `mask` that overlaps the sphere, ordered by order key.
-  void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
-                     std::vector<QueryHit>& out) const;
+  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                   std::vector<QueryHit>& out) const;
   /// The closest shape on a layer of `mask` that the ray meets within `maxDistance`.
   /// `direction` need not be unit length; a zero direction meets nothing.
   std::optional<QueryHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                  float maxDistance, LayerMask mask) const;
+                                  float maxDistance, LayerSet mask) const;
   /// Every shape the ray meets, nearest first (ties by order key).
-  void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                  LayerMask mask, std::vector<QueryHit>& out) const;
+  void HitsAlongRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    LayerSet mask, std::vector<QueryHit>& out) const;
 
  private:
   struct Impl;

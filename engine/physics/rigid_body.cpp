@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
 void RigidBody::DeclareFields(FieldList& f) {
   f.Field("mass", mass);
-  f.Field("useGravity", useGravity);
-  f.Field("isKinematic", isKinematic);
+  f.Field("hasGravity", hasGravity);
+  f.Field("movedByCode", movedByCode);
   f.Field("freezeRotation", freezeRotation);
 }
 
@@ -32,7 +32,7 @@ glm::vec3 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
-  if (isKinematic) {
+  if (movedByCode) {
     return;
   }
   if (HasBody()) {
@@ -47,7 +47,7 @@ glm::vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
-  if (isKinematic) {
+  if (movedByCode) {
     return;
   }
   if (HasBody()) {
@@ -64,18 +64,18 @@ void RigidBody::SetMass(float value) {
   }
 }
 
-void RigidBody::SetUseGravity(bool value) {
-  useGravity = value;
+void RigidBody::SetHasGravity(bool value) {
+  hasGravity = value;
   if (HasBody()) {
-    Simulation()->Bodies().SetUseGravity(body_, value);
+    Simulation()->Bodies().SetHasGravity(body_, value);
   }
 }
 
 void RigidBody::SetKinematic(bool value) {
-  if (isKinematic == value) {
+  if (movedByCode == value) {
     return;
   }
-  isKinematic = value;
+  movedByCode = value;
   if (value) {
     pendingForce_ = glm::vec3(0.0f);
   }
@@ -92,7 +92,7 @@ void RigidBody::SetFreezeRotation(bool value) {
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (isKinematic || !GetEntity().IsActiveInHierarchy()) {
+  if (movedByCode || !GetEntity().IsActive()) {
     return;
   }
   if (mode == ForceMode::Force) {

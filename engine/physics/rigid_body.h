@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -22,9 +22,9 @@ class RigidBody : public Component {
   SCRAPLINE_COMPONENT(RigidBody)
  public:
   float mass = 1.0f;  ///< Kilograms; at least a tiny positive value is used.
-  bool useGravity = true;
+  bool hasGravity = true;
   /// Moved only by its transform; pushes other bodies but is not pushed.
-  bool isKinematic = false;
+  bool movedByCode = false;
   /// Contacts do not turn the body.
   bool freezeRotation = false;
 
@@ -39,7 +39,7 @@ class RigidBody : public Component {
   void SetAngularVelocity(const glm::vec3& velocity);
 
   void SetMass(float value);
-  void SetUseGravity(bool value);
+  void SetHasGravity(bool value);
   void SetKinematic(bool value);
   void SetFreezeRotation(bool value);
 

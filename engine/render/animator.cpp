@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 namespace {

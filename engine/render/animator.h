@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 
 namespace engine {
 

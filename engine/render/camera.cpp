@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -48,18 +48,18 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   return WorldToScreen(Pose(), Projection(), glm::vec2(GetInput(GetWorld()).ScreenSize()), world);
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
-  return engine::ScreenPointToRay(Pose(), Projection(),
-                                  glm::vec2(GetInput(GetWorld()).ScreenSize()), screenPoint);
+Ray Camera::RayThroughScreenPoint(glm::vec2 screenPoint) const {
+  return engine::RayThroughScreenPoint(Pose(), Projection(),
+                                       glm::vec2(GetInput(GetWorld()).ScreenSize()), screenPoint);
 }
 
-Camera* Camera::Main(World& world) {
+Camera* Camera::Primary(World& world) {
   Camera* first = nullptr;
   for (Camera* c : world.FindComponents<Camera>()) {
     if (!c->IsActiveAndEnabled()) {
       continue;
     }
-    if (c->GetEntity().CompareTag("MainCamera")) {
+    if (c->GetEntity().HasTag("PrimaryCamera")) {
       return c;
     }
     if (first == nullptr) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/object/component.h"
 #include "engine/math/camera_projection.h"
-#include "engine/object/component.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -35,11 +35,11 @@ class Camera : public Component {
 
   /// Pixels from the bottom left of the screen, and distance in front of the camera in z.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
-  Ray ScreenPointToRay(glm::vec2 screenPoint) const;
+  Ray RayThroughScreenPoint(glm::vec2 screenPoint) const;
 
-  /// The camera tagged "MainCamera" that is active and enabled, else the first active and
+  /// The camera tagged "PrimaryCamera" that is active and enabled, else the first active and
   /// enabled camera, else none.
-  static Camera* Main(World& world);
+  static Camera* Primary(World& world);
 };
 
 }  // namespace engine

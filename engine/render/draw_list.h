@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object/color.h"
 #include "engine/math/camera_projection.h"
-#include "engine/object/color.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine {

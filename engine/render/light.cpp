@@ -1,6 +1,6 @@
 #include "engine/render/light.h"
 
-#include "engine/object/transform.h"
+#include "engine/core/object/transform.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 
 namespace engine {

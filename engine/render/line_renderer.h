@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ void ParticleEffect::DeclareFields(FieldList& f) {
 }
 
 void ParticleEffect::OnCreate() {
-  random_.Seed(InstanceId() * 0x9E3779B97F4A7C15ULL + 1);
+  random_.Seed(ObjectId() * 0x9E3779B97F4A7C15ULL + 1);
 }
 
 void ParticleEffect::OnActivate() {
@@ -41,7 +41,7 @@ void ParticleEffect::OnDeactivate() {
 
 void ParticleEffect::Play() {
   // An effect on an inactive entity is not simulated, so it would never stop playing.
-  if (!GetEntity().IsActiveInHierarchy() || !IsEnabled()) {
+  if (!GetEntity().IsActive() || !IsEnabled()) {
     return;
   }
   emitting_ = true;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ class DragObjectStep : public ScriptStep {
     if (!started_) {
       World* world = context.GetWorld();
       Entity* object = world ? world->FindByName(name_) : nullptr;
-      Camera* camera = world ? Camera::Main(*world) : nullptr;
+      Camera* camera = world ? Camera::Primary(*world) : nullptr;
       if (!object || !camera) {
         context.Fail(
             where + ": dragobject: " +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scene/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
@@ -9,7 +10,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/system.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_overlay.h"
-#include "engine/scene/system.h"
 
 namespace engine {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/scene/world.h"
+#include "engine/core/time/frame_clock.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#include "engine/scene/world.h"
-#include "engine/time/frame_clock.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/ui/canvas_scaler.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ class Canvas : public Component {
   /// there is no UI system).
   CanvasScale Scale() const;
   /// The canvas rectangle in its own units: (0, 0, width, height). A world-space canvas
-  /// takes its size from its RectTransform's sizeDelta; its pivot sits at the entity's
+  /// takes its size from its UiRect's sizeDelta; its pivot sits at the entity's
   /// position in the scene.
   Rect CanvasRect() const;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ui/graphic.h"
+#include "engine/ui/visual.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ SCRAPLINE_ENUM(ImageShape, "Rectangle", "RoundedRectangle", "Circle", "Coin", "G
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 SCRAPLINE_ENUM(FillMethod, "None", "Horizontal", "Vertical", "Radial")
 
-class Image : public Graphic {
+class Image : public Visual {
   SCRAPLINE_COMPONENT(Image)
 
  public:

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/color.h"
+#include "engine/core/object/color.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <glm/common.hpp>
 
+#include "engine/core/scene/world.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ Entity* ScreenAnchor::Followed() const {
     return nullptr;
   }
   for (Entity* tagged : GetWorld().FindWithTag(targetTag)) {
-    if (tagged->IsActiveInHierarchy()) {
+    if (tagged->IsActive()) {
       return tagged;
     }
   }
@@ -33,9 +33,9 @@ Entity* ScreenAnchor::Followed() const {
 
 void ScreenAnchor::Follow() {
   Entity* followed = Followed();
-  auto* rect = GetEntity().GetComponent<RectTransform>();
+  auto* rect = GetEntity().GetComponent<UiRect>();
   Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-  Camera* camera = Camera::Main(GetWorld());
+  Camera* camera = Camera::Primary(GetWorld());
   if (!followed || !canvas || canvas->mode != CanvasMode::ScreenSpace || !camera) {
     return;
   }
@@ -48,7 +48,7 @@ void ScreenAnchor::Follow() {
   // under the followed object is a plain rescale; the element moves by the pivot's miss.
   glm::vec2 goal = canvas->Scale().ToCanvas({screen.x, screen.y});
   const Entity* limit = bounds.Get();
-  if (const auto* limitRect = limit ? limit->GetComponent<RectTransform>() : nullptr) {
+  if (const auto* limitRect = limit ? limit->GetComponent<UiRect>() : nullptr) {
     const Rect area = limitRect->CanvasRect();
     goal = glm::clamp(goal, area.Min(), area.Max());
   }

@@ -4,9 +4,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 
 namespace engine {
 

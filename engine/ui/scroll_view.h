@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/object/component.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/object/component.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ class ScrollView : public Component {
   SCRAPLINE_COMPONENT(ScrollView)
 
  public:
-  Ref<RectTransform> content;
+  Ref<UiRect> content;
 
   void DeclareFields(FieldList& f) override;
 

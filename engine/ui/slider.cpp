@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/ui/image.h"
 
 namespace engine {
 
 void Slider::DeclareFields(FieldList& f) {
-  Selectable::DeclareFields(f);
+  Control::DeclareFields(f);
   f.Field("value", value);
   f.Field("minValue", minValue);
   f.Field("maxValue", maxValue);
   f.Field("fillRect", fillRect);
   f.Field("handleRect", handleRect);
-  f.Field("onValueChangedTargets", onValueChangedTargets);
-  f.Field("onValueChangedMethods", onValueChangedMethods);
+  f.Field("changeTargets", changeTargets);
+  f.Field("changeMethods", changeMethods);
 }
 
 float Slider::Clamp(float v) const {
@@ -31,7 +31,7 @@ float Slider::NormalizedValue() const {
   return range == 0.0f ? 0.0f : std::clamp((value - minValue) / range, 0.0f, 1.0f);
 }
 
-void Slider::SetValueWithoutNotify(float v) {
+void Slider::SetValueSilently(float v) {
   value = Clamp(v);
   UpdateVisuals();
 }
@@ -41,13 +41,13 @@ void Slider::SetValue(float v) {
   if (clamped == value) {
     return;
   }
-  SetValueWithoutNotify(clamped);
-  InvokeBoundActions(onValueChangedTargets, onValueChangedMethods, value, GetEntity().Name());
-  onValueChanged.Invoke(value);
+  SetValueSilently(clamped);
+  InvokeBoundActions(changeTargets, changeMethods, value, GetEntity().Name());
+  changed.Invoke(value);
 }
 
 void Slider::SetFromPointer(glm::vec2 screen) {
-  const RectTransform* rect = GetEntity().GetComponent<RectTransform>();
+  const UiRect* rect = GetEntity().GetComponent<UiRect>();
   if (!rect) {
     return;
   }
@@ -60,7 +60,7 @@ void Slider::SetFromPointer(glm::vec2 screen) {
 }
 
 void Slider::OnPress(const PointerEventData& event) {
-  Selectable::OnPress(event);
+  Control::OnPress(event);
   SetFromPointer(event.position);
 }
 
@@ -69,17 +69,17 @@ void Slider::OnDragWhilePressed(const PointerEventData& event) {
 }
 
 void Slider::OnActivate() {
-  Selectable::OnActivate();
+  Control::OnActivate();
   value = Clamp(value);
   UpdateVisuals();
 }
 
 void Slider::UpdateVisuals() {
   const float t = NormalizedValue();
-  if (RectTransform* fill = fillRect.Get()) {
+  if (UiRect* fill = fillRect.Get()) {
     fill->anchorMax.x = t;
   }
-  if (RectTransform* handle = handleRect.Get()) {
+  if (UiRect* handle = handleRect.Get()) {
     handle->anchorMin.x = handle->anchorMax.x = t;
   }
 }

@@ -1,33 +1,33 @@
 #pragma once
 
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
 /// A horizontal slider from `minValue` (left) to `maxValue` (right): pressing or dragging
 /// sets the value from the pointer. `fillRect` stretches to the value, `handleRect` sits
 /// on it.
-class Slider : public Selectable {
+class Slider : public Control {
   SCRAPLINE_COMPONENT(Slider)
 
  public:
   float value = 0.0f;
   float minValue = 0.0f;
   float maxValue = 1.0f;
-  Ref<RectTransform> fillRect;
-  Ref<RectTransform> handleRect;
-  std::vector<Ref<Component>> onValueChangedTargets;
-  std::vector<std::string> onValueChangedMethods;
+  Ref<UiRect> fillRect;
+  Ref<UiRect> handleRect;
+  std::vector<Ref<Component>> changeTargets;
+  std::vector<std::string> changeMethods;
   /// Runs with the new value after every change (scene-bound listeners first).
-  UiEvent<float> onValueChanged;
+  UiEvent<float> changed;
 
   void DeclareFields(FieldList& f) override;
 
   float Value() const { return value; }
   /// Clamps to the range; the change event runs only when the value really changes.
   void SetValue(float v);
-  void SetValueWithoutNotify(float v);
+  void SetValueSilently(float v);
   /// (value − min) / (max − min), 0 for an empty range.
   float NormalizedValue() const;
 
@@ -50,7 +50,7 @@ class ProgressBar : public Component {
 
  public:
   float value = 0.0f;
-  Ref<Graphic> fill;
+  Ref<Visual> fill;
 
   void DeclareFields(FieldList& f) override;
   float Value() const { return value; }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ui/graphic.h"
 #include "engine/ui/vertical_layout.h"
+#include "engine/ui/visual.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ SCRAPLINE_ENUM(VerticalAlign, "Top", "Middle", "Bottom")
 
 /// A text label. Size is in canvas units; `<color=#RRGGBB>` markup colours parts of it
 /// when `richText` is on. The label does not take the pointer unless asked to.
-class Text : public Graphic {
+class Text : public Visual {
   SCRAPLINE_COMPONENT(Text)
 
  public:

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/color.h"
+#include "engine/core/object/color.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/vertical_layout.h"

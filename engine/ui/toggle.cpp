@@ -1,18 +1,18 @@
 #include "engine/ui/toggle.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 
 namespace engine {
 
 void Toggle::DeclareFields(FieldList& f) {
-  Selectable::DeclareFields(f);
+  Control::DeclareFields(f);
   f.Field("isOn", isOn);
   f.Field("checkmark", checkmark);
-  f.Field("onValueChangedTargets", onValueChangedTargets);
-  f.Field("onValueChangedMethods", onValueChangedMethods);
+  f.Field("changeTargets", changeTargets);
+  f.Field("changeMethods", changeMethods);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on) {
+void Toggle::SetIsOnSilently(bool on) {
   isOn = on;
   UpdateCheckmark();
 }
@@ -21,25 +21,25 @@ void Toggle::SetIsOn(bool on) {
   if (on == isOn) {
     return;
   }
-  SetIsOnWithoutNotify(on);
-  InvokeBoundActions(onValueChangedTargets, onValueChangedMethods, on, GetEntity().Name());
-  onValueChanged.Invoke(on);
+  SetIsOnSilently(on);
+  InvokeBoundActions(changeTargets, changeMethods, on, GetEntity().Name());
+  changed.Invoke(on);
 }
 
 void Toggle::OnRelease(const PointerEventData& event, bool inside) {
-  Selectable::OnRelease(event, inside);
+  Control::OnRelease(event, inside);
   if (inside && IsInteractable()) {
     SetIsOn(!isOn);
   }
 }
 
 void Toggle::OnActivate() {
-  Selectable::OnActivate();
+  Control::OnActivate();
   UpdateCheckmark();
 }
 
 void Toggle::UpdateCheckmark() {
-  if (Graphic* mark = checkmark.Get()) {
+  if (Visual* mark = checkmark.Get()) {
     mark->GetEntity().SetActive(isOn);
   }
 }

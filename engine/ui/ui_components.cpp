@@ -2,19 +2,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/column_layout.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/vertical_layout_group.h"
 
 namespace engine {
 
-void RectTransform::DeclareFields(FieldList& f) {
+void UiRect::DeclareFields(FieldList& f) {
   f.Field("anchorMin", anchorMin);
   f.Field("anchorMax", anchorMax);
   f.Field("pivot", pivot);
@@ -22,11 +22,11 @@ void RectTransform::DeclareFields(FieldList& f) {
   f.Field("sizeDelta", sizeDelta);
 }
 
-RectLayout RectTransform::Layout() const {
+RectLayout UiRect::Layout() const {
   return {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
 }
 
-void RectTransform::SetLayout(const RectLayout& l) {
+void UiRect::SetLayout(const RectLayout& l) {
   anchorMin = l.anchorMin;
   anchorMax = l.anchorMax;
   pivot = l.pivot;
@@ -34,37 +34,37 @@ void RectTransform::SetLayout(const RectLayout& l) {
   sizeDelta = l.sizeDelta;
 }
 
-RectTransform* RectTransform::ParentRect() const {
+UiRect* UiRect::ParentRect() const {
   Entity* parent = GetEntity().GetTransform().Parent();
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  return parent ? parent->GetComponent<UiRect>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const {
-  return GetEntity().GetComponentInParent<Canvas>();
+Canvas* UiRect::GetCanvas() const {
+  return GetEntity().GetComponentInAncestors<Canvas>();
 }
 
-Rect RectTransform::CanvasRect() const {
+Rect UiRect::CanvasRect() const {
   if (Canvas* own = GetEntity().GetComponent<Canvas>()) {
     return own->CanvasRect();
   }
-  RectTransform* parent = ParentRect();
+  UiRect* parent = ParentRect();
   if (!parent) {
     return Layout().Resolve({0, 0, 0, 0});
   }
   const Rect parentRect = parent->CanvasRect();
   const Entity& parentEntity = parent->GetEntity();
-  if (auto* group = parentEntity.GetComponent<VerticalLayoutGroup>(); group && group->IsEnabled()) {
+  if (auto* group = parentEntity.GetComponent<ColumnLayout>(); group && group->IsEnabled()) {
     return ApplyTransformOffset(group->ChildRect(*this, parentRect));
   }
   RectLayout layout = Layout();
-  if (auto* group = GetEntity().GetComponent<VerticalLayoutGroup>();
+  if (auto* group = GetEntity().GetComponent<ColumnLayout>();
       group && group->IsEnabled() && group->fitContentHeight) {
     layout.sizeDelta.y = group->ContentHeight() - parentRect.height * (anchorMax.y - anchorMin.y);
   }
   return ApplyTransformOffset(layout.Resolve(parentRect));
 }
 
-Rect RectTransform::ApplyTransformOffset(const Rect& rect) const {
+Rect UiRect::ApplyTransformOffset(const Rect& rect) const {
   // Layout places the element; its transform may still move and scale it about its pivot,
   // which is how animation clips pop or nudge an element without touching its layout.
   const Transform& t = GetEntity().GetTransform();
@@ -82,7 +82,7 @@ Rect RectTransform::ApplyTransformOffset(const Rect& rect) const {
   return out;
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect UiRect::ScreenRect() const {
   Canvas* canvas = GetCanvas();
   const Rect r = CanvasRect();
   return canvas ? canvas->Scale().ToScreen(r) : r;
@@ -109,7 +109,7 @@ CanvasScale Canvas::Scale() const {
 
 Rect Canvas::CanvasRect() const {
   if (mode == CanvasMode::WorldSpace) {
-    const RectTransform* rect = GetEntity().GetComponent<RectTransform>();
+    const UiRect* rect = GetEntity().GetComponent<UiRect>();
     const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(100, 100);
     return {0, 0, size.x, size.y};
   }
@@ -117,22 +117,22 @@ Rect Canvas::CanvasRect() const {
   return {0, 0, size.x, size.y};
 }
 
-void Graphic::DeclareFields(FieldList& f) {
+void Visual::DeclareFields(FieldList& f) {
   f.Field("color", color);
   f.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::Rect() const {
-  return GetEntity().GetComponent<RectTransform>();
+UiRect* Visual::Rect() const {
+  return GetEntity().GetComponent<UiRect>();
 }
 
-Color Graphic::DrawColor() const {
+Color Visual::DrawColor() const {
   return {color.r * controlTint.r, color.g * controlTint.g, color.b * controlTint.b,
           color.a * controlTint.a};
 }
 
 void Image::DeclareFields(FieldList& f) {
-  Graphic::DeclareFields(f);
+  Visual::DeclareFields(f);
   f.Field("shape", shape);
   f.Field("cornerRadius", cornerRadius);
   f.Field("fillMethod", fillMethod);
@@ -145,7 +145,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Text::DeclareFields(FieldList& f) {
-  Graphic::DeclareFields(f);
+  Visual::DeclareFields(f);
   f.Field("text", text);
   f.Field("fontSize", fontSize).Range(1, MAX_FONT_SIZE);
   f.Field("horizontalAlignment", horizontalAlignment);
@@ -157,7 +157,7 @@ void Text::DeclareFields(FieldList& f) {
   f.Field("minFontSize", minFontSize);
 }
 
-void VerticalLayoutGroup::DeclareFields(FieldList& f) {
+void ColumnLayout::DeclareFields(FieldList& f) {
   f.Field("paddingLeft", paddingLeft);
   f.Field("paddingRight", paddingRight);
   f.Field("paddingTop", paddingTop);
@@ -168,7 +168,7 @@ void VerticalLayoutGroup::DeclareFields(FieldList& f) {
   f.Field("fitContentHeight", fitContentHeight);
 }
 
-VerticalLayoutSettings VerticalLayoutGroup::Settings() const {
+VerticalLayoutSettings ColumnLayout::Settings() const {
   VerticalLayoutSettings s;
   s.padding = {paddingLeft, paddingRight, paddingTop, paddingBottom};
   s.spacing = spacing;
@@ -177,20 +177,20 @@ VerticalLayoutSettings VerticalLayoutGroup::Settings() const {
   return s;
 }
 
-std::vector<const RectTransform*> VerticalLayoutGroup::LaidOutChildren() const {
-  std::vector<const RectTransform*> children;
+std::vector<const UiRect*> ColumnLayout::LaidOutChildren() const {
+  std::vector<const UiRect*> children;
   for (Entity* child : GetEntity().GetTransform().Children()) {
-    if (!child->IsActiveSelf()) {
+    if (!child->IsSwitchedOn()) {
       continue;
     }
-    if (const auto* rect = child->GetComponent<RectTransform>()) {
+    if (const auto* rect = child->GetComponent<UiRect>()) {
       children.push_back(rect);
     }
   }
   return children;
 }
 
-Rect VerticalLayoutGroup::ChildRect(const RectTransform& child, const Rect& ownRect) const {
+Rect ColumnLayout::ChildRect(const UiRect& child, const Rect& ownRect) const {
   const auto children = LaidOutChildren();
   std::vector<glm::vec2> sizes;
   std::size_t index = children.size();
@@ -206,9 +206,9 @@ Rect VerticalLayoutGroup::ChildRect(const RectTransform& child, const Rect& ownR
   return LayoutVertical(ownRect, Settings(), sizes)[index];
 }
 
-float VerticalLayoutGroup::ContentHeight() const {
+float ColumnLayout::ContentHeight() const {
   std::vector<glm::vec2> sizes;
-  for (const RectTransform* c : LaidOutChildren()) {
+  for (const UiRect* c : LaidOutChildren()) {
     sizes.push_back(c->sizeDelta);
   }
   return VerticalLayoutHeight(Settings(), sizes);
@@ -219,13 +219,13 @@ void ScrollView::DeclareFields(FieldList& f) {
 }
 
 float ScrollView::ScrollOffset() const {
-  const RectTransform* c = content.Get();
+  const UiRect* c = content.Get();
   return c ? c->anchoredPosition.y : 0.0f;
 }
 
 float ScrollView::MaxScrollOffset() const {
-  const RectTransform* c = content.Get();
-  const RectTransform* viewport = GetEntity().GetComponent<RectTransform>();
+  const UiRect* c = content.Get();
+  const UiRect* viewport = GetEntity().GetComponent<UiRect>();
   if (!c || !viewport) {
     return 0.0f;
   }
@@ -234,7 +234,7 @@ float ScrollView::MaxScrollOffset() const {
 }
 
 void ScrollView::SetScrollOffset(float offset) {
-  RectTransform* c = content.Get();
+  UiRect* c = content.Get();
   if (!c) {
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/object/color.h"
+#include "engine/core/object/color.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text_layout.h"

@@ -1,10 +1,10 @@
 #include "engine/ui/ui_draw_system.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/scene/world.h"
 #include "engine/ui/font_locator.h"
 #include "engine/ui/glyph_source.h"
 #include "engine/ui/ui_painter.h"
@@ -46,7 +46,7 @@ UiPainter& UiDrawSystem::Painter() {
 void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& out) {
   out.Clear();
   UiPainter& p = Painter();
-  if (const Camera* camera = Camera::Main(world)) {
+  if (const Camera* camera = Camera::Primary(world)) {
     const CameraView view = camera->View();
     AddWorldCanvases(world, p, view.pose, view.projection, screenSize, out);
   }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/scene/system.h"
 #include "engine/render/render_overlay.h"
-#include "engine/scene/system.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace engine {

@@ -16,8 +16,8 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners.clear(); }
+  void Connect(Listener listener) { listeners.push_back(std::move(listener)); }
+  void DisconnectAll() { listeners.clear(); }
   std::size_t ListenerCount() const { return listeners.size(); }
   void Invoke(Args... args) const {
     const std::vector<Listener> snapshot = listeners;
@@ -35,7 +35,7 @@ class UiEvent {
 using UiActionValue = std::variant<std::monostate, bool, float>;
 
 /// Implemented by components that scene data may bind to control events by name
-/// (`onClickTargets` / `onClickMethods` and the like). Returns false for an unknown action,
+/// (`clickTargets` / `clickMethods` and the like). Returns false for an unknown action,
 /// which is logged.
 class UiActionReceiver {
  public:

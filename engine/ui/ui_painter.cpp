@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -25,10 +25,10 @@ void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& 
   for (const UiElement& e : elements) {
     out.SetClip(e.clipped, e.clip);
     const float scale = e.scale;
-    if (const auto* image = dynamic_cast<const Image*>(e.graphic)) {
+    if (const auto* image = dynamic_cast<const Image*>(e.visual)) {
       AddImage(out, e.screenRect, image->shape, image->DrawColor(), image->cornerRadius * scale,
                image->fillMethod, image->fillAmount, image->fillReversed);
-    } else if (const auto* text = dynamic_cast<const Text*>(e.graphic); text && atlas) {
+    } else if (const auto* text = dynamic_cast<const Text*>(e.visual); text && atlas) {
       if (text->text.empty()) {
         continue;
       }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -150,7 +150,7 @@ class ShownStep : public ScriptStep {
       context.Fail(where + ": shown " + target + ": " +
                    (found.empty() ? std::string("no object of that name")
                                   : std::to_string(found.size()) + " objects of that name"));
-    } else if (found.front()->IsActiveInHierarchy() != shown) {
+    } else if (found.front()->IsActive() != shown) {
       context.Fail(where + ": shown " + target + ": it is " + (shown ? "hidden" : "shown"));
     }
     return true;
@@ -171,11 +171,11 @@ class PointingStep : public ScriptStep {
   bool Run(ScriptContext& context) override {
     const std::string head = where + ": pointing " + pointer + " " + target + ": ";
     World* world = context.GetWorld();
-    RectTransform* tip = world ? OneRect(*world, pointer) : nullptr;
-    RectTransform* onto = world ? OneRect(*world, target) : nullptr;
+    UiRect* tip = world ? OneRect(*world, pointer) : nullptr;
+    UiRect* onto = world ? OneRect(*world, target) : nullptr;
     if (!tip || !onto) {
       context.Fail(head + "each must be one object with a rectangle");
-    } else if (!tip->GetEntity().IsActiveInHierarchy()) {
+    } else if (!tip->GetEntity().IsActive()) {
       context.Fail(head + pointer + " is hidden");
     } else {
       const Rect tipArea = tip->ScreenRect();
@@ -190,9 +190,9 @@ class PointingStep : public ScriptStep {
   }
 
  private:
-  static RectTransform* OneRect(const World& world, const std::string& path) {
+  static UiRect* OneRect(const World& world, const std::string& path) {
     const std::vector<Entity*> found = FindAllByPath(world, path);
-    return found.size() == 1 ? found.front()->GetComponent<RectTransform>() : nullptr;
+    return found.size() == 1 ? found.front()->GetComponent<UiRect>() : nullptr;
   }
 
   std::string pointer;

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/control.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/visual.h"
 
 namespace engine {
 namespace {
@@ -24,14 +24,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 void Collect(Entity& entity, const CanvasScale& scale, Rect clip, bool clipped,
              std::vector<UiElement>& out) {
-  if (!entity.IsActiveInHierarchy()) {
+  if (!entity.IsActive()) {
     return;
   }
-  if (const RectTransform* rect = entity.GetComponent<RectTransform>()) {
+  if (const UiRect* rect = entity.GetComponent<UiRect>()) {
     const Rect screen = scale.ToScreen(rect->CanvasRect());
     // Walked in place: this runs for every UI element every frame.
     for (const auto& c : entity.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = dynamic_cast<Visual*>(c.get());
       if (g && !g->IsDestroyed() && g->IsEnabled()) {
         out.push_back({g, screen, clip, clipped, scale.scale});
       }
@@ -69,7 +69,7 @@ bool IsRootCanvas(const Canvas& canvas, CanvasMode mode) {
     return false;
   }
   const Entity* parent = canvas.GetEntity().GetTransform().Parent();
-  return !(parent && parent->GetComponentInParent<Canvas>());
+  return !(parent && parent->GetComponentInAncestors<Canvas>());
 }
 
 void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out) {
@@ -96,7 +96,7 @@ void UiSystem::RefreshScreen(World& world) {
   if (const InputSystem* input = world.GetSystem<InputSystem>()) {
     screenSize = glm::vec2(input->ScreenSize());
   }
-  if (const Camera* camera = Camera::Main(world)) {
+  if (const Camera* camera = Camera::Primary(world)) {
     const glm::vec4 r = camera->GetViewport().PixelRect(screenSize);
     gameArea = {r.x, r.y, r.z, r.w};
   } else {
@@ -126,18 +126,18 @@ void UiSystem::CollectElements(World& world, std::vector<UiElement>& out) const 
   }
 }
 
-std::vector<Graphic*> UiSystem::RaycastAll(World& world, glm::vec2 point) const {
-  std::vector<Graphic*> hits;
+std::vector<Visual*> UiSystem::VisualsAt(World& world, glm::vec2 point) const {
+  std::vector<Visual*> hits;
   const std::vector<UiElement> elements = CollectElements(world);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->graphic->raycastTarget) {
+    if (!it->visual->raycastTarget) {
       continue;
     }
     if (it->clipped && !it->clip.Contains(point)) {
       continue;
     }
     if (it->screenRect.Contains(point)) {
-      hits.push_back(it->graphic);
+      hits.push_back(it->visual);
     }
   }
   return hits;
@@ -165,10 +165,10 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
     scrolling.Reset();
     dragging = false;
     pressStart = previousPosition = p.position;
-    const std::vector<Graphic*> hits = RaycastAll(world, p.position);
+    const std::vector<Visual*> hits = VisualsAt(world, p.position);
     if (!hits.empty()) {
       Entity* top = &hits.front()->GetEntity();
-      Selectable* control = FirstUp<Selectable>(top);
+      Control* control = FirstUp<Control>(top);
       // A control that is not interactable takes the press and does nothing with it: neither
       // it nor anything around it reacts.
       if (!control || control->IsInteractable()) {
@@ -186,7 +186,7 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
     }
   }
 
-  Selectable* control = pressed.Get();
+  Control* control = pressed.Get();
   if (control && !control->IsInteractable()) {  // hidden or disabled while held
     pressed.Reset();
     control = nullptr;
@@ -203,7 +203,7 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
         }
       }
       if (dragging) {
-        const Canvas* canvas = view->GetEntity().GetComponentInParent<Canvas>();
+        const Canvas* canvas = view->GetEntity().GetComponentInAncestors<Canvas>();
         const float scale = canvas ? canvas->Scale().scale : 1.0f;
         view->ScrollBy((p.position.y - previousPosition.y) / scale);
       }
@@ -216,9 +216,8 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
 
   if (p.up) {
     if (control) {
-      const std::vector<Graphic*> hits = RaycastAll(world, p.position);
-      const bool inside =
-          !hits.empty() && FirstUp<Selectable>(&hits.front()->GetEntity()) == control;
+      const std::vector<Visual*> hits = VisualsAt(world, p.position);
+      const bool inside = !hits.empty() && FirstUp<Control>(&hits.front()->GetEntity()) == control;
       pressed.Reset();
       control->OnRelease(event, inside);
     }
@@ -229,7 +228,7 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
 }
 
 bool UiSystem::AimAt(Entity& entity, glm::vec2& centre, std::string& error) const {
-  const RectTransform* rect = entity.GetComponent<RectTransform>();
+  const UiRect* rect = entity.GetComponent<UiRect>();
   const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
   if (!rect || !canvas) {
     error = "is not a UI element";
@@ -239,14 +238,14 @@ bool UiSystem::AimAt(Entity& entity, glm::vec2& centre, std::string& error) cons
     error = "is on a world-space canvas, which takes no pointer";
     return false;
   }
-  if (!entity.IsActiveInHierarchy() || !canvas->IsEnabled()) {
+  if (!entity.IsActive() || !canvas->IsEnabled()) {
     error = "is hidden";
     return false;
   }
   // A control on the element itself counts even when switched off; above it, the one the
   // routing would find.
-  const Selectable* own = entity.GetComponent<Selectable>();
-  const Selectable* control = own ? own : FirstUp<Selectable>(&entity);
+  const Control* own = entity.GetComponent<Control>();
+  const Control* control = own ? own : FirstUp<Control>(&entity);
   if (control && !control->IsInteractable()) {
     error = "is not interactable";
     return false;
@@ -260,7 +259,7 @@ bool UiSystem::AimAt(Entity& entity, glm::vec2& centre, std::string& error) cons
 }
 
 Entity* UiSystem::TopmostAt(World& world, glm::vec2 point) const {
-  const std::vector<Graphic*> hits = RaycastAll(world, point);
+  const std::vector<Visual*> hits = VisualsAt(world, point);
   return hits.empty() ? nullptr : &hits.front()->GetEntity();
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/ref.h"
-#include "engine/scene/system.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/scene/system.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_event.h"
 
@@ -13,10 +13,10 @@ namespace engine {
 class Canvas;
 enum class CanvasMode;
 struct CanvasScale;
-class Graphic;
+class Visual;
 class Pointer;
 class ScrollView;
-class Selectable;
+class Control;
 class Entity;
 
 /// One frame's view of the primary pointer, in screen pixels with the origin bottom left.
@@ -29,7 +29,7 @@ struct PointerSample {
 
 /// A drawn UI element of a canvas, in drawing order.
 struct UiElement {
-  Graphic* graphic;
+  Visual* visual;
   Rect screenRect;
   /// Clipping by scroll views above it (screen pixels); `clipped` false means none.
   Rect clip;
@@ -39,7 +39,7 @@ struct UiElement {
 };
 
 /// Appends the drawn elements of `canvas`'s tree (active entities, enabled graphics with a
-/// RectTransform) in drawing order, mapped to pixels by `scale`.
+/// UiRect) in drawing order, mapped to pixels by `scale`.
 void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector<UiElement>& out);
 
 /// An enabled canvas of `mode` that is not inside another canvas (an inner canvas belongs to
@@ -85,11 +85,11 @@ class UiSystem : public System {
   /// The same into `out` (cleared first), so a caller drawing every frame can keep its buffer.
   void CollectElements(World& world, std::vector<UiElement>& out) const;
   /// The graphics under a screen point that take rays, topmost first.
-  std::vector<Graphic*> RaycastAll(World& world, glm::vec2 screenPoint) const;
+  std::vector<Visual*> VisualsAt(World& world, glm::vec2 screenPoint) const;
   /// Whether any UI element lies under the pointer's last position.
   bool IsPointerOverUI(World& world) const;
   bool IsPointOverUI(World& world, glm::vec2 screenPoint) const {
-    return !RaycastAll(world, screenPoint).empty();
+    return !VisualsAt(world, screenPoint).empty();
   }
 
   /// Whether the pointer can be aimed at `entity`: it is shown (active, on an enabled screen
@@ -107,7 +107,7 @@ class UiSystem : public System {
   bool ClickAtCentre(World& world, Entity& entity, std::string& error);
 
   /// The control the pointer currently holds, or nullptr.
-  Selectable* PressedControl() const { return pressed.Get(); }
+  Control* PressedControl() const { return pressed.Get(); }
 
  private:
   const Pointer* pointer;
@@ -115,7 +115,7 @@ class UiSystem : public System {
   glm::vec2 screenSize{1080.0f, 1920.0f};
   Rect gameArea{0.0f, 0.0f, 1080.0f, 1920.0f};
   glm::vec2 lastPosition{-1e9f, -1e9f};
-  Ref<Selectable> pressed;
+  Ref<Control> pressed;
   Ref<ScrollView> scrolling;
   glm::vec2 pressStart{0.0f};
   glm::vec2 previousPosition{0.0f};

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/visual.h"
 
 namespace engine {
 
@@ -20,11 +20,11 @@ void UiTween::DeclareFields(FieldList& f) {
 
 void UiTween::OnActivate() {
   elapsed_ = 0.0f;
-  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
+  if (auto* rect = GetEntity().GetComponent<UiRect>()) {
     startPosition_ = rect->anchoredPosition;
   }
-  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
-    baseAlpha_ = graphic->color.a;
+  if (auto* visual = GetEntity().GetComponent<Visual>()) {
+    baseAlpha_ = visual->color.a;
   }
   if (auto* text = GetEntity().GetComponent<Text>()) {
     baseFontSize_ = text->fontSize;
@@ -38,11 +38,11 @@ void UiTween::OnFrame() {
 }
 
 void UiTween::OnDeactivate() {
-  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
+  if (auto* rect = GetEntity().GetComponent<UiRect>()) {
     rect->anchoredPosition = startPosition_;
   }
-  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
-    graphic->color.a = baseAlpha_;
+  if (auto* visual = GetEntity().GetComponent<Visual>()) {
+    visual->color.a = baseAlpha_;
   }
   if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
     text->fontSize = baseFontSize_;
@@ -50,7 +50,7 @@ void UiTween::OnDeactivate() {
 }
 
 void UiTween::Apply(float t) {
-  if (auto* rect = GetEntity().GetComponent<RectTransform>()) {
+  if (auto* rect = GetEntity().GetComponent<UiRect>()) {
     // Ease out: fast at first, slowing as it rises.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     rect->anchoredPosition = startPosition_ + rise * eased;
@@ -59,11 +59,11 @@ void UiTween::Apply(float t) {
     const float pop = t < 0.2f ? popScale + (1.0f - popScale) * (t / 0.2f) : 1.0f;
     text->fontSize = std::max(1, static_cast<int>(std::lround(baseFontSize_ * pop)));
   }
-  if (auto* graphic = GetEntity().GetComponent<Graphic>()) {
+  if (auto* visual = GetEntity().GetComponent<Visual>()) {
     const float fadeStart = 1.0f - std::clamp(fadePortion, 0.0f, 1.0f);
     const float fade =
         t <= fadeStart || fadeStart >= 1.0f ? 1.0f : 1.0f - (t - fadeStart) / (1.0f - fadeStart);
-    graphic->color.a = baseAlpha_ * std::clamp(fade, 0.0f, 1.0f);
+    visual->color.a = baseAlpha_ * std::clamp(fade, 0.0f, 1.0f);
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 
 namespace engine {
 
-class Graphic;
-class RectTransform;
+class Visual;
+class UiRect;
 class Text;
 
 /// Plays a short motion on a UI element each time it is activated: it rises by `rise`

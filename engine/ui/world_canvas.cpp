@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_painter.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -56,12 +56,12 @@ struct Seen {
 WorldCanvasPlacement PlaceWorldCanvas(const Canvas& canvas, const CameraPose& camera) {
   const Transform& t = canvas.GetEntity().GetTransform();
   const glm::quat rotation = canvas.faceCamera ? camera.rotation : t.Rotation();
-  const glm::vec3 lossy = t.LossyScale();
+  const glm::vec3 lossy = t.WorldScale();
   WorldCanvasPlacement p;
   p.size = canvas.CanvasRect().Size();
   p.axisX = rotation * glm::vec3(1, 0, 0) * (canvas.worldUnitsPerUnit * lossy.x);
   p.axisY = rotation * glm::vec3(0, 1, 0) * (canvas.worldUnitsPerUnit * lossy.y);
-  const RectTransform* rect = canvas.GetEntity().GetComponent<RectTransform>();
+  const UiRect* rect = canvas.GetEntity().GetComponent<UiRect>();
   const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
   p.origin = t.Position() - p.axisX * (p.size.x * pivot.x) - p.axisY * (p.size.y * pivot.y);
   return p;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"

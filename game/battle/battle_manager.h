@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
-#include "engine/time/sequence.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
+#include "engine/core/time/sequence.h"
 #include "game/battle/battle_report.h"
 
 namespace game {

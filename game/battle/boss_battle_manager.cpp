@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "game/core/currency.h"
 #include "game/enemy/non_target_enemy.h"
 #include "game/ui/main_ui_manager.h"

@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "game/battle/battle_manager.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/core/auto_off.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "game/core/limits.h"
 
 namespace game {

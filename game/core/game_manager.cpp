@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
 #include "game/core/battle_speed.h"

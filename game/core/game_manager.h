@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/layer_mask.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/layer_set.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "game/core/limits.h"
 
 namespace game {
@@ -38,9 +38,9 @@ class GameManager : public engine::Component {
   static inline int32_t TutorialStage = 0;
 
   // Editor-set.
-  engine::LayerMask turretLayer = 0;  ///< turrets and metal creators
-  engine::LayerMask enemyLayer = 0;   ///< enemies
-  engine::LayerMask groundLayer = 0;  ///< the ground area
+  engine::LayerSet turretLayer = 0;  ///< turrets and metal creators
+  engine::LayerSet enemyLayer = 0;   ///< enemies
+  engine::LayerSet groundLayer = 0;  ///< the ground area
   engine::TemplateRef normalBattleManagerPrefab;
   std::vector<engine::TemplateRef> bossBattleManagerPrefabs;  ///< by boss index 0..5
   engine::TemplateRef timeBattleManagerPrefab;

@@ -6,10 +6,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 
 namespace game {
 
@@ -82,7 +82,7 @@ class ObjectPool {
   int FirstFree() const {
     for (size_t i = 0; i < pooledObjects.size(); ++i) {
       const engine::Entity* member = pooledObjects[i].Get();
-      if (member && !member->IsDestroyed() && !member->IsActiveInHierarchy()) {
+      if (member && !member->IsDestroyed() && !member->IsActive()) {
         return static_cast<int>(i);
       }
     }

@@ -1,6 +1,6 @@
 #include "game/core/scene_loader.h"
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/turret/turret.h"
 
 namespace game {

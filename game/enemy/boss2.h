@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "game/enemy/enemy.h"
 
 namespace game {

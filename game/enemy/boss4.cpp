@@ -1,7 +1,7 @@
 #include "game/enemy/boss4.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/world.h"
 
 namespace game {
 

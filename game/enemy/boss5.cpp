@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/scene/world.h"
 #include "engine/render/animator.h"
-#include "engine/scene/world.h"
 #include "game/turret/turret.h"
 
 namespace game {

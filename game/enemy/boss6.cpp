@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/turret/turret.h"
 
 namespace game {

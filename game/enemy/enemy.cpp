@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/object/rotation.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/rotation.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
 #include "game/core/constant.h"
@@ -53,10 +53,10 @@ void Enemy::OnCreate() {
   col = self.GetComponent<engine::Collider>();
   animator = self.GetComponent<engine::Animator>();
   if (!animator) {
-    animator = self.GetComponentInChildren<engine::Animator>(true);
+    animator = self.GetComponentInSubtree<engine::Animator>(true);
   }
   renderers.clear();
-  for (engine::MeshRenderer* r : self.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+  for (engine::MeshRenderer* r : self.GetComponentsInSubtree<engine::MeshRenderer>(true)) {
     renderers.emplace_back(r);
   }
   damagePool = {};
@@ -82,10 +82,10 @@ void Enemy::FaceCamera() {
   if (!bar) {
     return;
   }
-  engine::Camera* camera = mainCamera_.Get();
+  engine::Camera* camera = primaryCamera_.Get();
   if (!camera || !camera->IsActiveAndEnabled()) {
-    camera = engine::Camera::Main(GetWorld());
-    mainCamera_ = camera;
+    camera = engine::Camera::Primary(GetWorld());
+    primaryCamera_ = camera;
   }
   if (camera) {
     bar->GetTransform().SetRotation(camera->GetTransform().Rotation());
@@ -240,7 +240,7 @@ void Enemy::StartAttack() {
 
 void Enemy::TakeDamage(int32_t amount, bool isCritical) {
   // A pooled enemy is out of play: a late tick of an effect must not kill it there.
-  if (!GetEntity().IsActiveInHierarchy()) {
+  if (!GetEntity().IsActive()) {
     return;
   }
   const int32_t applied = isCritical ? WrappingDouble(amount) : amount;

@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/animator.h"
@@ -153,7 +153,7 @@ class Enemy : public engine::Component {
   void FaceCamera();
 
   // Looked up again only when it is gone or switched off: the search walks every component.
-  engine::Ref<engine::Camera> mainCamera_;
+  engine::Ref<engine::Camera> primaryCamera_;
 };
 
 }  // namespace game

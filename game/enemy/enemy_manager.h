@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "game/core/object_pool.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/item.h"

@@ -1,7 +1,7 @@
 #include "game/enemy/item.h"
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/object/rotation.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/rotation.h"
+#include "engine/core/scene/world.h"
 #include "game/turret/turning.h"
 
 namespace game {
@@ -58,7 +58,7 @@ void NonTargetEnemy::Move(const glm::vec3& position) {
 
 void NonTargetEnemy::TakeDamage(int32_t amount, bool isCritical) {
   // Once the battle has put it away its total has been paid; a late effect tick adds nothing.
-  if (!GetEntity().IsActiveInHierarchy()) {
+  if (!GetEntity().IsActive()) {
     return;
   }
   // Doubled in 64 bits: a critical of a huge hit must add to the total, never wrap it down.

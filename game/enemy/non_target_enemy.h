@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "game/enemy/enemy.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/enemy/obstacle.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "game/turret/turret.h"
 
 namespace game {

@@ -59,12 +59,12 @@ void MetalCreateUIManager::OnCreate() {
     return;
   }
   // The game manager survives scene loads while this screen does not: looked up per click.
-  confirm->onClick.AddListener([] {
+  confirm->clicked.Connect([] {
     if (GameManager* game = GameManager::instance.Get()) {
       game->SpeedUpMetalCreate();
     }
   });
-  confirm->onClick.AddListener([button = metalSpeedUpButton] {
+  confirm->clicked.Connect([button = metalSpeedUpButton] {
     if (TimerButtonHandler* timer = button.Get()) {
       timer->Reset();
     }
@@ -114,7 +114,7 @@ void MetalCreateUIManager::ShowWarning(Warning warning) {
     return;
   }
   // Deactivated first, so showing it again restarts its timed hide.
-  if (line->GetEntity().IsActiveSelf()) {
+  if (line->GetEntity().IsSwitchedOn()) {
     line->GetEntity().SetActive(false);
   }
   line->SetText(std::string(MetalWarningText(warning)));

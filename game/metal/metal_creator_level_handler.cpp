@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 #include "game/core/currency.h"
 #include "game/metal/metal_create_ui_manager.h"

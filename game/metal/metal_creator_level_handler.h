@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
 #include "game/progression/level_handler.h"
 

@@ -7,10 +7,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "game/metal/amount_per_metal.h"
 #include "game/turret/turret_mover.h"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/format.h"
 #include "game/core/limits.h"
@@ -60,7 +60,7 @@ void TimerButtonHandler::OnFrame() {
 
 bool TimerButtonHandler::IsLockShown() const {
   if (const engine::Entity* cover = mask.Get()) {
-    return cover->IsActiveSelf();
+    return cover->IsSwitchedOn();
   }
   return lockedWithoutMask_;
 }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/platform/wall_clock.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
@@ -40,7 +40,7 @@ void TurretMetalCreator::DeclareFields(engine::FieldList& f) {
 
 void TurretMetalCreator::OnFirstRun() {
   if (engine::Entity* c = canvas.Get()) {
-    if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
+    if (engine::Camera* camera = engine::Camera::Primary(GetWorld())) {
       c->GetTransform().SetRotation(camera->GetTransform().Rotation());
     }
   }

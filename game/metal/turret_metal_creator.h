@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/metal/turret_metal_creator.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/ui_event.h"
 
 namespace game {

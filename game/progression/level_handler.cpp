@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/amount_text.h"

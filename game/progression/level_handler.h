@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/object/component.h"
-#include "engine/object/fields.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/fields.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/currency.h"

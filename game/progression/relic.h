@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/object/fields.h"
+#include "engine/core/object/fields.h"
 
 namespace game {
 

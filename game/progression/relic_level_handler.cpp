@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/currency.h"
@@ -18,10 +18,10 @@ namespace {
 
 constexpr const char* NOT_OWNED_TEXT = "미보유";
 
-// The image a button draws its look on: its target graphic when that is an image, else the
+// The image a button draws its look on: its target visual when that is an image, else the
 // first image on the button's own object.
 engine::Image* ButtonImage(engine::Button& button) {
-  if (auto* image = dynamic_cast<engine::Image*>(button.targetGraphic.Get())) {
+  if (auto* image = dynamic_cast<engine::Image*>(button.targetVisual.Get())) {
     return image;
   }
   return button.GetEntity().GetComponent<engine::Image>();

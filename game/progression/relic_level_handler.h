@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
+#include "engine/ui/control.h"
 #include "engine/ui/image.h"
-#include "engine/ui/selectable.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic.h"
 

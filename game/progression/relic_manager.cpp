@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/core/constant.h"
 #include "game/ui/main_ui_manager.h"
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/fields.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/fields.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/ui_event.h"
 #include "game/progression/relic.h"
 #include "game/progression/relic_level_handler.h"

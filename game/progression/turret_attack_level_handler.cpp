@@ -1,6 +1,6 @@
 #include "game/progression/turret_attack_level_handler.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "game/core/format.h"
 #include "game/core/numbers.h"
 #include "game/turret/turret_manager.h"
@@ -22,7 +22,7 @@ float TurretAttackLevelHandler::AttackPerSecond() const {
   }
   const float attack = static_cast<float>(TruncToInt(Value()));
   float sum = 0.0f;
-  for (const TurretWeapon* weapon : prefab->GetComponentsInChildren<TurretWeapon>()) {
+  for (const TurretWeapon* weapon : prefab->GetComponentsInSubtree<TurretWeapon>()) {
     sum += attack * weapon->damageMultiplier / weapon->attackFrequency;
   }
   return sum;

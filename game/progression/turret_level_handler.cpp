@@ -23,7 +23,7 @@ void BindPurchase(engine::Button* button, const engine::Ref<Handler>& handler) {
     return;
   }
   engine::Ref<Handler> target = handler;
-  button->onClick.AddListener([target] {
+  button->clicked.Connect([target] {
     if (Handler* h = target.Get()) {
       h->OnPurchase();  // through the virtual slot
     }
@@ -37,7 +37,7 @@ void TurretLevelHandler::OnFirstRun() {
   BindPurchase(createButton.Get(), countLevelHandler);
   BindPurchase(attackButton.Get(), attackLevelHandler);
   if (engine::Button* attack = attackButton.Get()) {
-    attack->onClick.AddListener([self] {
+    attack->clicked.Connect([self] {
       if (TurretLevelHandler* row = self.Get()) {
         row->UpdateTurretsAttack();
       }
@@ -45,7 +45,7 @@ void TurretLevelHandler::OnFirstRun() {
   }
   BindPurchase(rangeButton.Get(), rangeLevelHandler);
   if (engine::Button* range = rangeButton.Get()) {
-    range->onClick.AddListener([self] {
+    range->clicked.Connect([self] {
       if (TurretLevelHandler* row = self.Get()) {
         row->UpdateTurretsRange();
       }

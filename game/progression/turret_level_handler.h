@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
-#include "engine/ui/selectable.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
+#include "engine/ui/control.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/turret_attack_level_handler.h"
 #include "game/progression/turret_count_level_handler.h"

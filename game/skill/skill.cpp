@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/progression/level_handler.h"
 #include "game/skill/skill_manager.h"
@@ -20,7 +20,7 @@ void Skill::DeclareFields(engine::FieldList& f) {
 void Skill::OnCreate() {
   models.clear();
   for (engine::MeshRenderer* renderer :
-       GetEntity().GetComponentsInChildren<engine::MeshRenderer>()) {
+       GetEntity().GetComponentsInSubtree<engine::MeshRenderer>()) {
     models.emplace_back(renderer);
   }
   rb = GetEntity().GetComponent<engine::RigidBody>();
@@ -41,7 +41,7 @@ void Skill::Activate() {
 
 void Skill::HideModels() {
   if (engine::RigidBody* body = rb.Get()) {
-    body->SetUseGravity(false);
+    body->SetHasGravity(false);
     body->SetVelocity(glm::vec3(0.0f));
   }
   for (const engine::Ref<engine::MeshRenderer>& ref : models) {
@@ -73,12 +73,12 @@ float Skill::LevelValue(SkillType skill) const {
   return 0.0f;
 }
 
-std::vector<engine::Collider*> Skill::Overlap(float radius, engine::LayerMask mask) const {
+std::vector<engine::Collider*> Skill::Overlap(float radius, engine::LayerSet mask) const {
   auto* physics = GetWorld().GetSystem<engine::PhysicsSystem>();
   if (!physics) {
     return {};
   }
-  return physics->OverlapSphere(GetTransform().Position(), radius, mask);
+  return physics->QuerySphere(GetTransform().Position(), radius, mask);
 }
 
 }  // namespace game

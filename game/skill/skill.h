@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/skill/skill_type.h"
@@ -62,7 +62,7 @@ class Skill : public engine::Component {
   float LevelValue(SkillType skill) const;
   /// Colliders within `radius` of the skill on the layers of `mask`, in the order the
   /// physics returns them; none without physics.
-  std::vector<engine::Collider*> Overlap(float radius, engine::LayerMask mask) const;
+  std::vector<engine::Collider*> Overlap(float radius, engine::LayerSet mask) const;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/particle_effect.h"
 #include "game/skill/skill.h"
 

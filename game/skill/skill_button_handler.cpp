@@ -1,6 +1,6 @@
 #include "game/skill/skill_button_handler.h"
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/core/format.h"
 #include "game/core/limits.h"
 #include "game/progression/level_handler.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "game/core/game_manager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/particle_effect.h"
 #include "game/skill/skill.h"
 

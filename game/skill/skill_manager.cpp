@@ -5,11 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
@@ -184,14 +184,14 @@ bool SkillManager::FindGroundTap(glm::vec3& point) const {
       pointer.y > screen.y - letter) {
     return false;
   }
-  const engine::Camera* camera = engine::Camera::Main(world);
+  const engine::Camera* camera = engine::Camera::Primary(world);
   auto* physics = world.GetSystem<engine::PhysicsSystem>();
   const GameManager* manager = GameManager::instance.Get();
   if (!camera || !physics || !manager) {
     return false;
   }
-  const auto hit = physics->Raycast(camera->ScreenPointToRay(pointer), engine::INFINITE_DISTANCE,
-                                    manager->groundLayer);
+  const auto hit = physics->Raycast(camera->RayThroughScreenPoint(pointer),
+                                    engine::INFINITE_DISTANCE, manager->groundLayer);
   if (!hit) {
     return false;
   }

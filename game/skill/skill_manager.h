@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
-#include "engine/time/sequence.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
+#include "engine/core/time/sequence.h"
 #include "game/skill/skill_type.h"
 
 namespace game {

@@ -57,7 +57,7 @@ void SkillPowerup::Powerdown() {
 
 bool SkillPowerup::IsEffectOver() const {
   const engine::Entity* aura = powerup.Get();
-  return !aura || !aura->IsActiveSelf();
+  return !aura || !aura->IsSwitchedOn();
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "game/skill/skill.h"
 
 namespace game {

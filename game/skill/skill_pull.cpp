@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/limits.h"
 #include "game/enemy/enemy.h"
@@ -19,7 +19,7 @@ namespace {
 // be dragged by an old pull.
 bool StillPullable(const engine::Ref<Enemy>& ref) {
   const Enemy* enemy = ref.Get();
-  return enemy && enemy->GetEntity().IsActiveInHierarchy() && !enemy->IsDead();
+  return enemy && enemy->GetEntity().IsActive() && !enemy->IsDead();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/time/sequence.h"
 #include "engine/render/particle_effect.h"
-#include "engine/time/sequence.h"
 #include "game/skill/skill.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/skill/skill_purchase_handler.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/amount_text.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/purchasable.h"

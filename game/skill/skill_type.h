@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/object/fields.h"
+#include "engine/core/object/fields.h"
 
 namespace game {
 

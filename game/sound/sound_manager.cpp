@@ -1,8 +1,8 @@
 #include "game/sound/sound_manager.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 

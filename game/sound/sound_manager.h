@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 
 namespace game {
 

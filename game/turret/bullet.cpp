@@ -1,6 +1,6 @@
 #include "game/turret/bullet.h"
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "game/core/limits.h"
 #include "game/core/numbers.h"
 #include "game/enemy/enemy.h"

@@ -38,7 +38,7 @@ void MoveTurretButtonHandler::DeclareFields(engine::FieldList& f) {
 
 void MoveTurretButtonHandler::OnCreate() {
   toggle = GetEntity().GetComponent<engine::Toggle>();
-  text = GetEntity().GetComponentInChildren<engine::Text>(true);
+  text = GetEntity().GetComponentInSubtree<engine::Text>(true);
 }
 
 bool MoveTurretButtonHandler::OnUiAction(std::string_view action,

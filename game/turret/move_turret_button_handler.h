@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"

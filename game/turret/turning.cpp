@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/object/rotation.h"
+#include "engine/core/object/rotation.h"
 
 namespace game {
 

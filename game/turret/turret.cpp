@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/object/rotation.h"
+#include "engine/core/object/rotation.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/numbers.h"
 #include "game/progression/turret_level_handler.h"
@@ -28,7 +28,7 @@ bool OnBattle() {
   return manager && manager->IsOnBattle();
 }
 
-engine::LayerMask EnemyLayer() {
+engine::LayerSet EnemyLayer() {
   const GameManager* manager = GameManager::instance.Get();
   return manager ? manager->enemyLayer : 0;
 }
@@ -73,15 +73,15 @@ void Turret::OnCreate() {
   engine::Entity& self = GetEntity();
   animator = self.GetComponent<engine::Animator>();
   if (!animator) {
-    animator = self.GetComponentInChildren<engine::Animator>(true);
+    animator = self.GetComponentInSubtree<engine::Animator>(true);
   }
   weapons.clear();
-  for (TurretWeapon* w : self.GetComponentsInChildren<TurretWeapon>(true)) {
+  for (TurretWeapon* w : self.GetComponentsInSubtree<TurretWeapon>(true)) {
     weapons.emplace_back(w);
   }
   renderers.clear();
   ownMaterials.clear();
-  for (engine::MeshRenderer* r : self.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+  for (engine::MeshRenderer* r : self.GetComponentsInSubtree<engine::MeshRenderer>(true)) {
     renderers.emplace_back(r);
     ownMaterials.emplace_back(r->GetMaterial());
   }
@@ -89,7 +89,7 @@ void Turret::OnCreate() {
 
 void Turret::OnFirstRun() {
   if (engine::Entity* c = canvas.Get()) {
-    if (engine::Camera* camera = engine::Camera::Main(GetWorld())) {
+    if (engine::Camera* camera = engine::Camera::Primary(GetWorld())) {
       c->GetTransform().SetRotation(camera->GetTransform().Rotation());
     }
   }
@@ -207,7 +207,7 @@ void Turret::FindEnemy() {
     return;
   }
   const std::vector<engine::Collider*> found =
-      physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer());
+      physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer());
   if (found.empty()) {
     return;
   }
@@ -225,7 +225,7 @@ bool Turret::IsEnemyInRange() const {
     return false;
   }
   for (engine::Collider* c :
-       physics->OverlapSphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
+       physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
     if (&c->GetEntity() == target) {
       return true;
     }

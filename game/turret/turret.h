@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

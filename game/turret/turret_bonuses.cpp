@@ -1,6 +1,6 @@
 #include "game/turret/turret_bonuses.h"
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "game/progression/attribute_manager.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"

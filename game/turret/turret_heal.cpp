@@ -2,9 +2,9 @@
 
 #include <climits>
 
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
-#include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/turret/turret.h"
 
@@ -43,8 +43,8 @@ void TurretHeal::Heal() {
   const GameManager* manager = GameManager::instance.Get();
   if (physics_ && manager) {
     for (engine::Collider* c :
-         physics_->OverlapSphere(GetTransform().Position(), rangeRadius, manager->turretLayer)) {
-      if (Turret* t = c->GetEntity().GetComponentInParent<Turret>()) {
+         physics_->QuerySphere(GetTransform().Position(), rangeRadius, manager->turretLayer)) {
+      if (Turret* t = c->GetEntity().GetComponentInAncestors<Turret>()) {
         const int64_t raised = int64_t{t->CurrentHealth()} + healAmount;
         t->SetHealth(static_cast<int32_t>(raised > INT32_MAX ? INT32_MAX : raised));
       }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/particle_effect.h"
 
 namespace engine {

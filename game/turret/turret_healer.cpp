@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "engine/object/entity.h"
-#include "engine/scene/world.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "game/turret/turret.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/ui_event.h"
 
 namespace game {

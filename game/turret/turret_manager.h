@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "engine/ui/ui_event.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/turret/turret_mover.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
@@ -18,25 +18,26 @@ namespace {
 
 constexpr std::string_view TURRET_TAG = "Player";
 
-engine::LayerMask TurretLayer() {
+engine::LayerSet TurretLayer() {
   const GameManager* manager = GameManager::instance.Get();
   return manager ? manager->turretLayer : 0;
 }
 
-engine::LayerMask GroundLayer() {
+engine::LayerSet GroundLayer() {
   const GameManager* manager = GameManager::instance.Get();
   return manager ? manager->groundLayer : 0;
 }
 
 // The first hit of a ray from the main camera through a screen point, on `mask`.
-std::optional<engine::RaycastHit> CastFromCamera(engine::World& world, glm::vec2 screenPoint,
-                                                 engine::LayerMask mask) {
-  engine::Camera* camera = engine::Camera::Main(world);
+std::optional<engine::RayHit> CastFromCamera(engine::World& world, glm::vec2 screenPoint,
+                                             engine::LayerSet mask) {
+  engine::Camera* camera = engine::Camera::Primary(world);
   engine::PhysicsSystem* physics = world.GetSystem<engine::PhysicsSystem>();
   if (!camera || !physics || mask == 0) {
     return std::nullopt;
   }
-  return physics->Raycast(camera->ScreenPointToRay(screenPoint), engine::INFINITE_DISTANCE, mask);
+  return physics->Raycast(camera->RayThroughScreenPoint(screenPoint), engine::INFINITE_DISTANCE,
+                          mask);
 }
 
 void StorePlace(std::string_view xKey, std::string_view zKey, int32_t index, glm::vec3 pos) {
@@ -121,7 +122,7 @@ void TurretMover::OnFrame() {
 void TurretMover::DropTurret(engine::Entity& moved) {
   if (engine::PhysicsSystem* physics = GetWorld().GetSystem<engine::PhysicsSystem>()) {
     const glm::vec3 at = moved.GetTransform().Position();
-    if (physics->OverlapSphere(at, CLEARANCE_RADIUS, TurretLayer()).size() >= 2) {
+    if (physics->QuerySphere(at, CLEARANCE_RADIUS, TurretLayer()).size() >= 2) {
       moved.GetTransform().SetPosition(initPos);
     }
   }
@@ -159,7 +160,7 @@ std::optional<glm::vec3> TurretMover::GetRandomEmptyPos() {
       continue;
     }
     const glm::vec3 place(hit->point.x, 0.0f, hit->point.z);
-    if (physics->OverlapSphere(place, CLEARANCE_RADIUS, TurretLayer()).empty()) {
+    if (physics->QuerySphere(place, CLEARANCE_RADIUS, TurretLayer()).empty()) {
       return place;
     }
   }

@@ -1,9 +1,9 @@
 #include "game/turret/turret_pointer.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
 #include "game/skill/skill_manager.h"
@@ -32,13 +32,13 @@ void TurretPointer::OnFrame() {
     return;
   }
   const GameManager* manager = GameManager::instance.Get();
-  engine::Camera* camera = engine::Camera::Main(world);
+  engine::Camera* camera = engine::Camera::Primary(world);
   engine::PhysicsSystem* physics = world.GetSystem<engine::PhysicsSystem>();
   if (!manager || !camera || !physics) {
     return;
   }
   const auto hit =
-      physics->Raycast(camera->ScreenPointToRay(engine::GetInput(world).PointerPosition()),
+      physics->Raycast(camera->RayThroughScreenPoint(engine::GetInput(world).PointerPosition()),
                        engine::INFINITE_DISTANCE, manager->turretLayer);
   Turret* pointed = pointedTurret.Get();
   MainUIManager* screen = MainUIManager::instance.Get();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/limits.h"
 #include "game/sound/sound_manager.h"
@@ -68,7 +68,7 @@ void TurretWeapon::ShootBullet() {
     const engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
     b->GetTransform().SetPosition(from.Position());
     b->SetDamage(damage);
-    b->SetShooter(GetEntity().GetComponentInParent<Turret>());
+    b->SetShooter(GetEntity().GetComponentInAncestors<Turret>());
     b->SetSize(bulletSize);
     glm::vec3 direction = from.Forward();
     const float lengthSquared = glm::dot(direction, direction);

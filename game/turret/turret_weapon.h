@@ -5,11 +5,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/component.h"
-#include "engine/object/curve.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/curve.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "engine/render/particle_effect.h"
 #include "game/core/object_pool.h"
 #include "game/turret/bullet.h"

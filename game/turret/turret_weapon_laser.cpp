@@ -1,9 +1,9 @@
 #include "game/turret/turret_weapon_laser.h"
 
+#include "engine/core/scene/world.h"
 #include "engine/math/ray.h"
 #include "engine/physics/physics_system.h"
-#include "engine/physics/raycast_hit.h"
-#include "engine/scene/world.h"
+#include "engine/physics/ray_hit.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
 #include "game/sound/sound_manager.h"
@@ -50,13 +50,13 @@ void TurretWeaponLaser::ShootBullet() {
     const engine::Entity* muzzle = shootPoint.Get();
     const engine::Transform& from = muzzle ? muzzle->GetTransform() : GetTransform();
     const engine::Ray ray{from.Position(), from.Forward()};
-    Turret* turret = GetEntity().GetComponentInParent<Turret>();
-    for (const engine::RaycastHit& hit :
-         physics->RaycastAll(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
+    Turret* turret = GetEntity().GetComponentInAncestors<Turret>();
+    for (const engine::RayHit& hit :
+         physics->HitsAlongRay(ray, static_cast<float>(LASER_LENGTH), manager->enemyLayer)) {
       if (!hit.entity) {
         continue;
       }
-      if (Enemy* target = hit.entity->GetComponentInParent<Enemy>()) {
+      if (Enemy* target = hit.entity->GetComponentInAncestors<Enemy>()) {
         target->TakeDamage(damage, false);
         if (turret) {
           turret->damageDealt += damage;

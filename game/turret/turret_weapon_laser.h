@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/line_renderer.h"
 #include "game/turret/turret_weapon.h"
 

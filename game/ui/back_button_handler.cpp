@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
-#include "engine/scene/world.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/game_manager.h"
 
@@ -21,7 +21,7 @@ void BackButtonHandler::Follow() {
   shown_.resize(popups.size(), false);
   for (size_t i = 0; i < popups.size(); ++i) {
     const engine::Entity* popup = popups[i].Get();
-    const bool shown = popup && popup->IsActiveInHierarchy();
+    const bool shown = popup && popup->IsActive();
     if (shown == shown_[i]) {
       continue;
     }

@@ -14,13 +14,13 @@ namespace {
 
 template <class C>
 void SetShown(const engine::Ref<C>& component, bool shown) {
-  if (C* c = component.Get(); c && c->GetEntity().IsActiveSelf() != shown) {
+  if (C* c = component.Get(); c && c->GetEntity().IsSwitchedOn() != shown) {
     c->GetEntity().SetActive(shown);
   }
 }
 
 void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
-  if (engine::Entity* e = object.Get(); e && e->IsActiveSelf() != shown) {
+  if (engine::Entity* e = object.Get(); e && e->IsSwitchedOn() != shown) {
     e->SetActive(shown);
   }
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/amount_text.h"
 #include "game/core/format.h"
 
@@ -64,7 +64,7 @@ void BattleReportPanel::Show(const BattleReport& report) {
     d->SetActive(hasDetails);
   }
   const float height = hasDetails ? fullHeight : compactHeight;
-  if (auto* rect = GetEntity().GetComponent<engine::RectTransform>(); rect && height > 0.0f) {
+  if (auto* rect = GetEntity().GetComponent<engine::UiRect>(); rect && height > 0.0f) {
     rect->sizeDelta.y = height;
   }
   if (engine::Text* t = summaryText.Get()) {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
-#include "engine/ui/selectable.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
+#include "engine/ui/control.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
-#include "engine/scene/world.h"
 #include "game/core/numbers.h"
 
 namespace game {
@@ -18,7 +18,7 @@ float TwoDecimals(float ratio) {
 // The main camera's viewport in pixels, or the whole screen without a camera.
 glm::vec4 MainPixelRect(engine::World& world) {
   const glm::vec2 screen(engine::GetInput(world).ScreenSize());
-  if (const engine::Camera* main = engine::Camera::Main(world)) {
+  if (const engine::Camera* main = engine::Camera::Primary(world)) {
     return main->GetViewport().PixelRect(screen);
   }
   return {0.0f, 0.0f, screen.x, screen.y};
@@ -32,7 +32,7 @@ void CameraResolution::DeclareFields(engine::FieldList& f) {
 }
 
 void CameraResolution::OnCreate() {
-  engine::Camera* main = engine::Camera::Main(GetWorld());
+  engine::Camera* main = engine::Camera::Primary(GetWorld());
   cam = main ? main : GetEntity().GetComponent<engine::Camera>();
   wantedAspectRatio = y != 0 ? static_cast<float>(x) / static_cast<float>(y) : 0.0f;
   SetCamera();

@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/math/viewport.h"
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
 #include "engine/render/camera.h"
 
 namespace engine {

@@ -68,14 +68,14 @@ void SetUsable(const engine::Ref<engine::Button>& button, bool usable) {
 
 bool IsShown(const engine::Ref<engine::Entity>& object) {
   const engine::Entity* e = object.Get();
-  return e && e->IsActiveSelf();
+  return e && e->IsSwitchedOn();
 }
 
 // Adds a click listener by code; an unset button is skipped.
 template <class F>
 void OnClick(const engine::Ref<engine::Button>& button, F&& listener) {
   if (engine::Button* b = button.Get()) {
-    b->onClick.AddListener(std::forward<F>(listener));
+    b->clicked.Connect(std::forward<F>(listener));
   }
 }
 
@@ -280,21 +280,21 @@ void MainUIManager::BindControls() {
 
   engine::Ref<MainUIManager> self(this);
   if (engine::Slider* s = bgmSlider.Get()) {
-    s->onValueChanged.AddListener([self](float v) {
+    s->changed.Connect([self](float v) {
       if (self) {
         self->BGMSliderChanged(v);
       }
     });
   }
   if (engine::Slider* s = sfxSlider.Get()) {
-    s->onValueChanged.AddListener([self](float v) {
+    s->changed.Connect([self](float v) {
       if (self) {
         self->SFXSliderChanged(v);
       }
     });
   }
   if (engine::Toggle* t = muteToggle.Get()) {
-    t->onValueChanged.AddListener([self](bool on) {
+    t->changed.Connect([self](bool on) {
       if (self) {
         self->MuteToggleChanged(on);
       }
@@ -391,7 +391,7 @@ void MainUIManager::CloseMenu(const engine::Ref<engine::Entity>& menu) {
   if (!e) {
     return;
   }
-  if (auto* list = e->GetComponentInChildren<engine::ScrollView>(true)) {
+  if (auto* list = e->GetComponentInSubtree<engine::ScrollView>(true)) {
     list->ScrollToTop();
   }
   e->SetActive(false);
@@ -497,8 +497,8 @@ void MainUIManager::ReadyToBattle() {
   SetShown(quitBattleButton, true);
   if (engine::Button* quit = quitBattleButton.Get()) {
     // One binding per battle, even if a previous battle's was not dropped.
-    quit->onClick.RemoveAllListeners();
-    quit->onClick.AddListener([] {
+    quit->clicked.DisconnectAll();
+    quit->clicked.Connect([] {
       if (BattleManager* battle = BattleManager::instance.Get()) {
         battle->GameOver();
       }
@@ -520,7 +520,7 @@ void MainUIManager::ReadyToMain() {
   SetShown(startBattleButton, true);
   SetShown(quitBattleButton, false);
   if (engine::Button* quit = quitBattleButton.Get()) {
-    quit->onClick.RemoveAllListeners();
+    quit->clicked.DisconnectAll();
   }
   SetShown(shopButton, true);
   SetShown(settingsButton, true);
@@ -578,7 +578,7 @@ void MainUIManager::ShowWarning(Warning warning) {
     return;
   }
   // Hiding first restarts whatever hides the line after a while.
-  if (line->GetEntity().IsActiveSelf()) {
+  if (line->GetEntity().IsSwitchedOn()) {
     line->GetEntity().SetActive(false);
   }
   line->SetText(std::string(WarningText(warning)));
@@ -654,19 +654,19 @@ void MainUIManager::ShowTutorial() {
 
 void MainUIManager::UpdateBGMVolume() {
   if (engine::Slider* s = bgmSlider.Get()) {
-    s->SetValueWithoutNotify(Store().GetFloat(Constant::BGMVolume));
+    s->SetValueSilently(Store().GetFloat(Constant::BGMVolume));
   }
 }
 
 void MainUIManager::UpdateSFXVolume() {
   if (engine::Slider* s = sfxSlider.Get()) {
-    s->SetValueWithoutNotify(Store().GetFloat(Constant::SFXVolume));
+    s->SetValueSilently(Store().GetFloat(Constant::SFXVolume));
   }
 }
 
 void MainUIManager::UpdateMute() {
   if (engine::Toggle* t = muteToggle.Get()) {
-    t->SetIsOnWithoutNotify(IsYes(Constant::Mute));
+    t->SetIsOnSilently(IsYes(Constant::Mute));
   }
 }
 

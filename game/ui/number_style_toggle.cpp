@@ -1,6 +1,6 @@
 #include "game/ui/number_style_toggle.h"
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/amount_text.h"
 
@@ -15,9 +15,9 @@ void NumberStyleToggle::OnFirstRun() {
   if (!t) {
     return;
   }
-  t->SetIsOnWithoutNotify(UsesKoreanUnits());
+  t->SetIsOnSilently(UsesKoreanUnits());
   engine::Ref<NumberStyleToggle> self(this);
-  t->onValueChanged.AddListener([self](bool on) {
+  t->changed.Connect([self](bool on) {
     if (self) {
       self->Changed(on);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/toggle.h"
 
 namespace game {

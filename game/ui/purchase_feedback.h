@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/object/color.h"
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/color.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/animator.h"
 #include "engine/ui/text.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/object/component.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/progression/relic.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/object/component.h"
-#include "engine/object/entity.h"
-#include "engine/object/ref.h"
+#include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 
 namespace game {
 

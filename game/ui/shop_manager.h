@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object/component.h"
+#include "engine/core/object/component.h"
 #include "engine/ui/ui_event.h"
 
 namespace game {

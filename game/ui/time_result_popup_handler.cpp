@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "game/core/format.h"
 #include "game/core/time_record.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace testing_support {
 

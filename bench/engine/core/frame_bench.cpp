@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace {
 

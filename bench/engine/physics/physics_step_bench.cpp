@@ -8,11 +8,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/world.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void BM_PhysicsSystemStepWithQueries(benchmark::State& state) {
     body->SetFreezeRotation(true);
     bodies.push_back(body);
   }
-  const engine::LayerMask enemies = engine::LayerBit(ENEMY_LAYER);
+  const engine::LayerSet enemies = engine::LayerBit(ENEMY_LAYER);
   std::size_t found = 0;
   for (auto _ : state) {
     for (engine::RigidBody* body : bodies) {
@@ -60,8 +60,7 @@ void BM_PhysicsSystemStepWithQueries(benchmark::State& state) {
     if (queries) {
       for (int q = 0; q < OVERLAPS; ++q) {
         const float a = 0.1f * static_cast<float>(q);
-        found +=
-            physics->OverlapSphere({8 * std::cos(a), 0, 8 * std::sin(a)}, 5.0f, enemies).size();
+        found += physics->QuerySphere({8 * std::cos(a), 0, 8 * std::sin(a)}, 5.0f, enemies).size();
       }
       for (int q = 0; q < RAYS; ++q) {
         const float a = 0.1f * static_cast<float>(q);
@@ -69,7 +68,7 @@ void BM_PhysicsSystemStepWithQueries(benchmark::State& state) {
         if (q % 2 == 0) {
           found += physics->Raycast(ray, engine::INFINITE_DISTANCE, enemies).has_value();
         } else {
-          found += physics->RaycastAll(ray, 50.0f, enemies).size();
+          found += physics->HitsAlongRay(ray, 50.0f, enemies).size();
         }
       }
     }

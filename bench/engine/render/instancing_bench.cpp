@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_renderer.h"
@@ -14,7 +15,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

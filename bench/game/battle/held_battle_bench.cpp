@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/ref.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/scene/scene_files.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
-#include "engine/scene/scene_files.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
 #include "game/core/constant.h"
@@ -116,9 +116,8 @@ struct HeldBattle {
 
   // Keeps `enemies` held enemies on the field, taken kind after kind from the pools.
   void TopUp() {
-    std::erase_if(held, [](const engine::Ref<game::Enemy>& e) {
-      return !e || !e->GetEntity().IsActiveInHierarchy();
-    });
+    std::erase_if(
+        held, [](const engine::Ref<game::Enemy>& e) { return !e || !e->GetEntity().IsActive(); });
     game::EnemyManager* manager = game::EnemyManager::instance.Get();
     game::BattleManager* battle = game::BattleManager::instance.Get();
     if (!manager || !battle || battle->enemySpawnPoints.empty()) return;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/currency.h"
 #include "game/core/format.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"

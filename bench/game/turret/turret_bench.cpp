@@ -6,13 +6,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/layer_mask.h"
+#include "engine/core/object/layer_set.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/log.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
@@ -49,7 +49,7 @@ class TurretBattle {
     bullet->SetLayer(BULLET_LAYER);
     bullet->AddComponent<game::Bullet>()->liveTime = 1.0f;
     auto* body = bullet->AddComponent<engine::RigidBody>();
-    body->useGravity = false;
+    body->hasGravity = false;
     bullet->AddComponent<engine::SphereCollider>()->radius = 0.1f;
     bullet->AddComponent<engine::TrailRenderer>();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/time/sequence.h"
+#include "engine/core/time/sequence.h"
 #include "game/ui/tutorial/tutorial_base.h"
 
 namespace game {

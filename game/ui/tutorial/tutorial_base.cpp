@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -45,8 +45,8 @@ void TutorialBase::PointAt(engine::Entity* target, float downOffset) {
   if (!picture) {
     return;
   }
-  auto* pointerRect = picture->GetComponent<engine::RectTransform>();
-  auto* targetRect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+  auto* pointerRect = picture->GetComponent<engine::UiRect>();
+  auto* targetRect = target ? target->GetComponent<engine::UiRect>() : nullptr;
   if (!pointerRect || !targetRect) {
     picture->SetActive(false);
     return;

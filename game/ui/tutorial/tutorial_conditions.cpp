@@ -1,6 +1,6 @@
 #include "game/ui/tutorial/tutorial_conditions.h"
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
@@ -14,7 +14,7 @@ namespace {
 
 bool IsOpen(const engine::Ref<engine::Entity>& menu) {
   const engine::Entity* e = menu.Get();
-  return e && e->IsActiveInHierarchy();
+  return e && e->IsActive();
 }
 
 }  // namespace

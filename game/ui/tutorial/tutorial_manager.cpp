@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/constant.h"
 #include "game/core/scene_loader.h"
 #include "game/ui/tutorial/tutorial_conditions.h"
@@ -24,8 +24,8 @@ engine::Sequence TutorialManager::Tutorial() {
     // This one takes the target's own offset, with no drop.
     if (engine::Entity* picture = pointer.Get()) {
       engine::Entity* target = PointTarget(stage);
-      auto* targetRect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
-      auto* pointerRect = picture->GetComponent<engine::RectTransform>();
+      auto* targetRect = target ? target->GetComponent<engine::UiRect>() : nullptr;
+      auto* pointerRect = picture->GetComponent<engine::UiRect>();
       if (targetRect && pointerRect) {
         pointerRect->anchoredPosition = targetRect->anchoredPosition;
         picture->SetActive(true);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/time/sequence.h"
+#include "engine/core/time/sequence.h"
 #include "game/ui/tutorial/tutorial_base.h"
 
 namespace game {

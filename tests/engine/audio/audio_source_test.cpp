@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(AudioSourceTest, PlaysItsClipUntilTheClipEnds) {
   source->SetVolume(0.4f);
   source->Play();
   EXPECT_TRUE(source->IsPlaying());
-  const int channel = audio->Channels().ChannelOf(source->InstanceId());
+  const int channel = audio->Channels().ChannelOf(source->ObjectId());
   ASSERT_GE(channel, 0);
   EXPECT_EQ(backend->ChannelState(channel).clip->Name(), "shot");
   EXPECT_FLOAT_EQ(backend->ChannelState(channel).volume, 0.4f);
@@ -57,7 +57,7 @@ TEST_F(AudioSourceTest, MuteSilencesWithoutLosingTheVolume) {
   source->SetVolume(0.7f);
   source->SetMute(true);
   source->Play();
-  const int channel = audio->Channels().ChannelOf(source->InstanceId());
+  const int channel = audio->Channels().ChannelOf(source->ObjectId());
   EXPECT_FLOAT_EQ(backend->ChannelState(channel).volume, 0.0f);
   EXPECT_FLOAT_EQ(source->Volume(), 0.7f);
   source->SetMute(false);
@@ -71,7 +71,7 @@ TEST_F(AudioSourceTest, MusicLoopsOnItsChannelAndStopsWithItsObject) {
   music->music = true;
   music->loop = true;
   music->Play();
-  EXPECT_EQ(audio->Channels().ChannelOf(music->InstanceId()), AUDIO_MUSIC_CHANNEL);
+  EXPECT_EQ(audio->Channels().ChannelOf(music->ObjectId()), AUDIO_MUSIC_CHANNEL);
   for (int i = 0; i < 180; ++i) world.Step(FRAME);
   EXPECT_TRUE(music->IsPlaying()) << "a looping tune plays on past its length";
   music->GetEntity().SetActive(false);
@@ -87,7 +87,7 @@ TEST_F(AudioSourceTest, PlayOnActivateAndDestroyedSourcesFreeTheirChannel) {
   EXPECT_FALSE(source->IsPlaying());
   e->SetActive(true);
   EXPECT_TRUE(source->IsPlaying());
-  const int channel = audio->Channels().ChannelOf(source->InstanceId());
+  const int channel = audio->Channels().ChannelOf(source->ObjectId());
   world.Destroy(e);
   world.Step(FRAME);
   EXPECT_FALSE(backend->IsPlaying(channel));

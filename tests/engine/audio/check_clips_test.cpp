@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* PROJECT_JSON = R"({"layers": {"Default": 0}, "tags": ["Untagged"],
+const char* PROJECT_JSON = R"({"layers": {"Default": 0}, "tags": ["NoTag"],
                                "collisions": {}})";
 
 class CheckClipsTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 
 namespace engine {
 namespace {
@@ -313,7 +313,7 @@ TEST_F(LoadClipsTest, ALoadedClipPlaysThroughAnAudioSource) {
   EXPECT_FLOAT_EQ(music.volume, 0.5f);
 
   shot->Play();
-  const int channel = audio->Channels().ChannelOf(shot->InstanceId());
+  const int channel = audio->Channels().ChannelOf(shot->ObjectId());
   ASSERT_GE(channel, 0);
   ASSERT_LT(channel, AUDIO_EFFECT_CHANNELS);
   EXPECT_EQ(backend->ChannelState(channel).clip->Name(), "Shot");

@@ -29,20 +29,20 @@ TEST(CameraProjection, RayThroughCentreOfPillarboxedViewportIsTheForwardAxis) {
   const glm::vec2 screen(1536.0f, 2048.0f);
   const glm::vec2 centre(0.125f * 1536.0f + 0.5f * 0.75f * 1536.0f, 1024.0f);
 
-  const Ray ray = ScreenPointToRay(pose, projection, screen, centre);
+  const Ray ray = RayThroughScreenPoint(pose, projection, screen, centre);
 
   const glm::vec3 forward = pose.rotation * glm::vec3(0, 0, 1);
   ExpectNear(ray.direction, forward);
   ExpectNear(ray.origin, pose.position + forward * projection.nearClip);
   // The picture's left edge (not the screen's) is the left side of the frustum.
-  const Ray edge = ScreenPointToRay(pose, projection, screen, {192.0f, 1024.0f});
+  const Ray edge = RayThroughScreenPoint(pose, projection, screen, {192.0f, 1024.0f});
   const glm::vec3 local = glm::inverse(pose.rotation) * edge.direction;
   const float aspect = 1152.0f / 2048.0f;
   EXPECT_NEAR(-local.x / local.z, std::tan(glm::radians(30.0f)) * aspect, 1e-5f);
   EXPECT_NEAR(local.y, 0.0f, 1e-6f);
 }
 
-TEST(CameraProjection, ScreenPointToRayInvertsWorldToScreen) {
+TEST(CameraProjection, RayThroughScreenPointInvertsWorldToScreen) {
   const CameraPose pose = LookingDownAt55Degrees();
   const glm::vec2 screen(540.0f, 960.0f);
   for (bool orthographic : {false, true}) {
@@ -52,7 +52,7 @@ TEST(CameraProjection, ScreenPointToRayInvertsWorldToScreen) {
     for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(3, 0, 2), glm::vec3(-2, 1, 6)}) {
       const glm::vec3 screenPoint = WorldToScreen(pose, projection, screen, world);
       EXPECT_GT(screenPoint.z, 0.0f);
-      const Ray ray = ScreenPointToRay(pose, projection, screen, glm::vec2(screenPoint));
+      const Ray ray = RayThroughScreenPoint(pose, projection, screen, glm::vec2(screenPoint));
       // The ray passes through the world point: the nearest point on it is the point itself.
       const float along = glm::dot(world - ray.origin, ray.direction);
       ExpectNear(ray.GetPoint(along), world, 1e-3f);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/entity.h"
+#include "engine/core/scene/world.h"
+#include "engine/core/time/frame_clock.h"
 #include "engine/math/camera_projection.h"
-#include "engine/object/entity.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/world.h"
-#include "engine/time/frame_clock.h"
 
 namespace engine {
 namespace {
@@ -87,7 +87,7 @@ TEST_F(PhysicsSystemTest, ContinuousForceOverOneStepChangesVelocityByForceTimesS
     Entity* e = Ball("Pickup", {0, 10, 0}, 0.2f, 0);
     RigidBody* body = e->GetComponent<RigidBody>();
     body->SetMass(c.mass);
-    body->SetUseGravity(false);
+    body->SetHasGravity(false);
     body->AddForce(c.force);
     Steps(1);
     const glm::vec3 expected = c.force * STEP / c.mass;
@@ -111,7 +111,7 @@ TEST_F(PhysicsSystemTest, ForceAddedWhileTheEntityIsBeingActivatedCounts) {
   e->AddComponent<PushOnActivate>()->force = {0, 300, 0};  // runs before the body's hook
   e->AddComponent<SphereCollider>();
   RigidBody* body = e->AddComponent<RigidBody>();
-  body->useGravity = false;
+  body->hasGravity = false;
   e->SetActive(true);
   Steps(1);
   EXPECT_NEAR(body->Velocity().y, 300.0f * STEP, 1e-4f);
@@ -120,7 +120,7 @@ TEST_F(PhysicsSystemTest, ForceAddedWhileTheEntityIsBeingActivatedCounts) {
 TEST_F(PhysicsSystemTest, VelocitySetBeforeActivationIsKeptAndDeactivationRestsTheBody) {
   Entity* bullet = Ball("Bullet", {0, 1, 0}, 0.1f, 0);
   RigidBody* body = bullet->GetComponent<RigidBody>();
-  body->useGravity = false;
+  body->hasGravity = false;
   bullet->SetActive(false);
   body->SetVelocity({0, 0, 10});
   bullet->SetActive(true);
@@ -192,24 +192,24 @@ TEST_F(PhysicsSystemTest, SphereOverlapsRespectMasksDisabledCollidersAndInactive
   auto colliderOf = [](Entity* e) -> Collider* { return e->GetComponent<BoxCollider>(); };
 
   // Creation order, not distance.
-  EXPECT_EQ(physics->OverlapSphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)),
+  EXPECT_EQ(physics->QuerySphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)),
             (std::vector<Collider*>{colliderOf(far), colliderOf(near)}));
-  EXPECT_EQ(physics->OverlapSphere({0, 0, 0}, 3.0f, ALL_LAYERS),
+  EXPECT_EQ(physics->QuerySphere({0, 0, 0}, 3.0f, ALL_LAYERS),
             (std::vector<Collider*>{colliderOf(far), colliderOf(near), colliderOf(turret)}));
-  EXPECT_TRUE(physics->OverlapSphere({0, 0, 0}, 3.0f, 0).empty());
+  EXPECT_TRUE(physics->QuerySphere({0, 0, 0}, 3.0f, 0).empty());
   // The sphere must reach the box itself, not only its bounds: (2.5, 0.5) is a corner.
-  EXPECT_TRUE(physics->OverlapSphere({0, 1.2f, 0}, 2.55f, LayerBit(ENEMY_LAYER)).size() == 1);
+  EXPECT_TRUE(physics->QuerySphere({0, 1.2f, 0}, 2.55f, LayerBit(ENEMY_LAYER)).size() == 1);
 
   colliderOf(near)->SetEnabled(false);
   far->SetActive(false);
-  EXPECT_TRUE(physics->OverlapSphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)).empty());
+  EXPECT_TRUE(physics->QuerySphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)).empty());
   colliderOf(near)->SetEnabled(true);
   far->SetActive(true);
-  EXPECT_EQ(physics->OverlapSphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)).size(), 2u);
+  EXPECT_EQ(physics->QuerySphere({0, 0, 0}, 3.0f, LayerBit(ENEMY_LAYER)).size(), 2u);
 
   // A collider moved by code this frame is found where it now is, before any step.
   outside->GetTransform().SetPosition({0, 0, -1});
-  EXPECT_EQ(physics->OverlapSphere({0, 0, -1}, 0.1f, LayerBit(ENEMY_LAYER)),
+  EXPECT_EQ(physics->QuerySphere({0, 0, -1}, 0.1f, LayerBit(ENEMY_LAYER)),
             (std::vector<Collider*>{colliderOf(outside)}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(PhysicsSystemTest, RaysRespectMasksLengthsAndDisabledColliders) {
   Entity* second = StaticBox("Second", {0, 0, 20}, {1, 1, 1}, ENEMY_LAYER);
   Entity* distant = StaticBox("Distant", {0, 0, 500}, {1, 1, 1}, ENEMY_LAYER);
   const Ray ray{{0, 0, 0}, {0, 0, 1}};
-  const LayerMask enemies = LayerBit(ENEMY_LAYER);
+  const LayerSet enemies = LayerBit(ENEMY_LAYER);
 
   auto wallHit = physics->Raycast(ray);
   ASSERT_TRUE(wallHit);
@@ -234,12 +234,12 @@ TEST_F(PhysicsSystemTest, RaysRespectMasksLengthsAndDisabledColliders) {
   EXPECT_FALSE(physics->Raycast(ray, 9.4f, enemies));
   EXPECT_TRUE(physics->Raycast(ray, 9.6f, enemies));
 
-  std::vector<RaycastHit> all = physics->RaycastAll(ray, 50.0f, enemies);
+  std::vector<RayHit> all = physics->HitsAlongRay(ray, 50.0f, enemies);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].entity, first);
   EXPECT_EQ(all[1].entity, second);
-  EXPECT_EQ(physics->RaycastAll(ray, INFINITE_DISTANCE, enemies).size(), 3u);
-  auto distantHit = physics->RaycastAll(ray, INFINITE_DISTANCE, enemies).back();
+  EXPECT_EQ(physics->HitsAlongRay(ray, INFINITE_DISTANCE, enemies).size(), 3u);
+  auto distantHit = physics->HitsAlongRay(ray, INFINITE_DISTANCE, enemies).back();
   EXPECT_EQ(distantHit.entity, distant);
   EXPECT_NEAR(distantHit.distance, 499.5f, 0.01f);
 
@@ -248,7 +248,7 @@ TEST_F(PhysicsSystemTest, RaysRespectMasksLengthsAndDisabledColliders) {
   enemyHit = physics->Raycast(ray, INFINITE_DISTANCE, enemies);
   ASSERT_TRUE(enemyHit);
   EXPECT_EQ(enemyHit->entity, distant);
-  EXPECT_EQ(physics->RaycastAll(ray, 50.0f, enemies).size(), 0u);
+  EXPECT_EQ(physics->HitsAlongRay(ray, 50.0f, enemies).size(), 0u);
 }
 
 TEST_F(PhysicsSystemTest, FastBulletHitsThinEnemy) {
@@ -257,11 +257,11 @@ TEST_F(PhysicsSystemTest, FastBulletHitsThinEnemy) {
     enemy->SetLayer(ENEMY_LAYER);
     enemy->GetTransform().SetPosition({0, 1, 6});
     enemy->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
-    enemy->AddComponent<RigidBody>()->useGravity = false;
+    enemy->AddComponent<RigidBody>()->hasGravity = false;
     auto* enemyRecorder = enemy->AddComponent<PhysicsContactRecorder>();
 
     Entity* bullet = Ball("Bullet", {0, 1, 0}, 0.05f, 0);
-    bullet->GetComponent<RigidBody>()->useGravity = false;
+    bullet->GetComponent<RigidBody>()->hasGravity = false;
     bullet->GetComponent<RigidBody>()->SetVelocity({0, 0, speed});
     auto* bulletRecorder = bullet->AddComponent<PhysicsContactRecorder>();
 
@@ -284,7 +284,7 @@ TEST_F(PhysicsSystemTest, CameraRayThroughCentreOfPillarboxedViewportHitsWhereTh
   projection.viewport = {0.125f, 0.0f, 0.75f, 1.0f};
   const glm::vec2 screen(1536, 2048);
 
-  const Ray ray = ScreenPointToRay(camera, projection, screen, {768, 1024});
+  const Ray ray = RayThroughScreenPoint(camera, projection, screen, {768, 1024});
   auto hit = physics->Raycast(ray, INFINITE_DISTANCE, LayerBit(GROUND_LAYER));
   ASSERT_TRUE(hit);
   const glm::vec3 forward = camera.rotation * glm::vec3(0, 0, 1);
@@ -340,7 +340,7 @@ TEST_F(PhysicsSystemTest, CollisionMatrixLetsLayersPassThrough) {
   EXPECT_NEAR(PositionOf(lower).y, 0.5f, 0.02f);
   EXPECT_NEAR(PositionOf(upper).y, 0.5f, 0.02f);  // fell through the other enemy
   // The matrix is for the simulation only: queries go by their own mask.
-  EXPECT_EQ(physics->OverlapSphere({0, 0.5f, 0}, 0.1f, LayerBit(ENEMY_LAYER)).size(), 2u);
+  EXPECT_EQ(physics->QuerySphere({0, 0.5f, 0}, 0.1f, LayerBit(ENEMY_LAYER)).size(), 2u);
 
   upper->SetLayer(TURRET_LAYER);  // now they meet and push apart
   Steps(100);

@@ -49,7 +49,7 @@ TEST(PhysicsWorld, ShapesOfOneBodyAreReportedApart) {
   EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
 
   std::vector<QueryHit> hits;
-  world.OverlapSphere({-1.2f, 0, 0}, 0.5f, ALL_LAYERS, hits);
+  world.QuerySphere({-1.2f, 0, 0}, 0.5f, ALL_LAYERS, hits);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].shape, &leftTag);
 
@@ -87,7 +87,7 @@ TEST(PhysicsWorld, OnlyPairsWithABodyTheSimulationMovesReportContacts) {
   stepAll(61, [&](int i) { world.SetPose(mover, {-3.0f + 0.1f * i, 0, 0}, {1, 0, 0, 0}); });
   EXPECT_TRUE(begins.empty()) << "two bodies that only code moves push nothing";
   std::vector<QueryHit> hits;
-  world.OverlapSphere({3, 0, 0}, 0.1f, ALL_LAYERS, hits);
+  world.QuerySphere({3, 0, 0}, 0.1f, ALL_LAYERS, hits);
   EXPECT_EQ(hits.size(), 2u) << "queries still find both";
 
   // Made dynamic where it stands, it touches the kinematic box it overlaps.

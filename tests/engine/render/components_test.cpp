@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -13,7 +14,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/scene/world.h"
 
 namespace engine {
 namespace {
@@ -90,14 +90,14 @@ TEST_F(RenderComponents, DisabledInactiveAndSwappedRenderersAreFollowed) {
 
 TEST_F(RenderComponents, CamerasDrawByDepthAndWorkWithoutAWindow) {
   Camera* main = world.CreateEntity("Main")->AddComponent<Camera>();
-  main->GetEntity().SetTag("MainCamera");
+  main->GetEntity().SetTag("PrimaryCamera");
   Camera* bars = world.CreateEntity("BackgroundCam")->AddComponent<Camera>();
   bars->depth = -2147483648.0f;
   bars->cullingMask = 0;
   Camera* ui = world.CreateEntity("Ui")->AddComponent<Camera>();
   ui->depth = 5;
   EXPECT_EQ(RenderSystem::CamerasInDrawOrder(world), (std::vector<Camera*>{bars, main, ui}));
-  EXPECT_EQ(Camera::Main(world), main);
+  EXPECT_EQ(Camera::Primary(world), main);
 
   // Headless: the screen has the default size and the projection maths work.
   main->GetTransform().SetPosition({0, 10, -10});
@@ -105,7 +105,7 @@ TEST_F(RenderComponents, CamerasDrawByDepthAndWorkWithoutAWindow) {
   glm::vec3 centre = main->WorldToScreenPoint({0, 0, 0});
   EXPECT_NEAR(centre.x, 270.0f, 0.01f);
   EXPECT_NEAR(centre.y, 480.0f, 0.01f);
-  Ray ray = main->ScreenPointToRay({270, 480});
+  Ray ray = main->RayThroughScreenPoint({270, 480});
   EXPECT_NEAR(glm::dot(ray.direction, glm::normalize(glm::vec3(0, -1, 1))), 1.0f, 1e-4f);
 
   world.AddSystem<RenderSystem>();  // no renderer: OnDraw is a no-op

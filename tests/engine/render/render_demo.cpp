@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/world.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -15,7 +16,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/scene/world.h"
 #include "tests/engine/render/demo_picture.h"
 
 namespace demo {
@@ -63,7 +63,7 @@ Scene Build(World& world) {
   Scene s;
   Entity* looks = world.CreateEntity("Looks");
   Entity* camera = world.CreateEntity("Main Camera");
-  camera->SetTag("MainCamera");
+  camera->SetTag("PrimaryCamera");
   camera->GetTransform().SetPosition({0, 9, -6.5f});
   camera->GetTransform().SetRotation(glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
   Camera* cam = camera->AddComponent<Camera>();
@@ -136,7 +136,7 @@ int Check(World& world, const Scene& scene, const std::string& path) {
   if (!pic.Load(path)) {
     return 1;
   }
-  Camera* cam = Camera::Main(world);
+  Camera* cam = Camera::Primary(world);
   auto screen = [&](glm::vec3 world) {
     glm::vec3 s = cam->WorldToScreenPoint(world);
     return glm::ivec2(static_cast<int>(s.x), static_cast<int>(s.y));

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/control.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_system.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_script_commands.h"
 #include "engine/ui/ui_system.h"
 
@@ -26,7 +26,7 @@ class ClickCommandTest : public ::testing::Test, public ScriptContext {
   ClickCommandTest() {
     AddUi(world);  // a 540 × 960 screen, no camera: the canvas spans it at half scale
     canvas = world.CreateEntity("Canvas");
-    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<UiRect>();
     canvas->AddComponent<Canvas>();
     RegisterUiScriptCommands(commands);
   }
@@ -42,11 +42,11 @@ class ClickCommandTest : public ::testing::Test, public ScriptContext {
   Button* AddButton(const std::string& name, float x, float y, float w, float h,
                     Entity* parent = nullptr) {
     Entity* e = world.CreateEntity(name, parent ? parent : canvas);
-    e->AddComponent<RectTransform>()->SetLayout(
+    e->AddComponent<UiRect>()->SetLayout(
         RectLayout::FromOffsets({0, 0}, {0, 0}, {x, y}, {x + w, y + h}));
     e->AddComponent<Image>();
     auto* button = e->AddComponent<Button>();
-    button->onClick.AddListener([this, name] { clicks.push_back(name); });
+    button->clicked.Connect([this, name] { clicks.push_back(name); });
     return button;
   }
 
@@ -91,9 +91,9 @@ TEST_F(ClickCommandTest, PressesOnOneFrameAndReleasesOnTheNext) {
 
 TEST_F(ClickCommandTest, NamesWithSpacesAndPathsPickOneControl) {
   Entity* shop = world.CreateEntity("Shop", canvas);
-  shop->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  shop->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   Entity* settings = world.CreateEntity("Settings", canvas);
-  settings->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  settings->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   AddButton("Close", 0, 0, 200, 200, shop);
   AddButton("Close", 400, 0, 200, 200, settings);
   AddButton("Buy Gold", 0, 1000, 400, 200, shop);
@@ -112,10 +112,10 @@ TEST_F(ClickCommandTest, StopsTheRunWithTheReason) {
   off->SetEnabled(false);
   Button* greyedParent = AddButton("Greyed 2", 0, 1000, 300, 100);
   Entity* label = world.CreateEntity("Greyed label", &greyedParent->GetEntity());
-  label->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  label->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   greyedParent->SetInteractable(false);
   Entity* hiddenPanel = world.CreateEntity("Popup", canvas);
-  hiddenPanel->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  hiddenPanel->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   AddButton("Inside popup", 0, 1200, 100, 100, hiddenPanel);
   hiddenPanel->SetActive(false);
   world.CreateEntity("Not UI");
@@ -211,7 +211,7 @@ TEST_F(ClickCommandTest, PointingChecksThatAPointerTipLiesOnAControl) {
   AddButton("Play", 100, 100, 200, 100);
   AddButton("Quit", 400, 100, 200, 100);
   Entity* arrow = world.CreateEntity("Arrow", canvas);
-  auto* rect = arrow->AddComponent<RectTransform>();
+  auto* rect = arrow->AddComponent<UiRect>();
   rect->SetLayout(RectLayout::FromOffsets({0, 0}, {0, 0}, {150, 60}, {250, 160}));
   rect->pivot = {0.5f, 1.0f};  // the tip at the top centre: (200, 160), inside Play
   Load("pointing Arrow Play\n");

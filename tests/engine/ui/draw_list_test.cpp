@@ -64,7 +64,7 @@ TEST_F(UiPainterTest, BuildsImagesAndTextsInOrderWithClipBatches) {
   Entity* panel = Element("panel", 0, 0, 1080, 400);
   panel->GetComponent<Image>()->color = {0, 0, 0, 0.6f};
   Entity* label = world.CreateEntity("label", panel);
-  label->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  label->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   auto* text = label->AddComponent<Text>();
   text->text = "골드가 부족합니다";
   text->fontSize = 40;

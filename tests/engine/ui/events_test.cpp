@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/column_layout.h"
+#include "engine/ui/control.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "ui_fixture.h"
 
 namespace engine {
@@ -40,16 +40,16 @@ TEST_F(UiEventsTest, TopmostElementWinsAndHiddenOrTransparentOnesTakeNothing) {
   Entity* back = Element("back", 0, 0, 500, 500);
   Entity* front = Element("front", 100, 100, 200, 200);
   auto* label = world.CreateEntity("label", front);
-  label->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  label->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   label->AddComponent<Text>()->text = "hello";  // texts do not take rays by default
 
-  auto hits = ui->RaycastAll(world, {150, 150});
+  auto hits = ui->VisualsAt(world, {150, 150});
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(&hits[0]->GetEntity(), front) << "later siblings are on top";
   EXPECT_EQ(&hits[1]->GetEntity(), back);
 
   front->SetActive(false);
-  hits = ui->RaycastAll(world, {150, 150});
+  hits = ui->VisualsAt(world, {150, 150});
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(&hits[0]->GetEntity(), back);
 
@@ -60,18 +60,18 @@ TEST_F(UiEventsTest, TopmostElementWinsAndHiddenOrTransparentOnesTakeNothing) {
 
 TEST_F(UiEventsTest, HigherSortingOrderCanvasIsOnTop) {
   Entity* popupCanvas = world.CreateEntity("Popup");
-  popupCanvas->AddComponent<RectTransform>();
+  popupCanvas->AddComponent<UiRect>();
   popupCanvas->AddComponent<Canvas>()->sortingOrder = 10;
   Entity* popup = Element("popup", 0, 0, 1080, 1920, popupCanvas);
   Element("below", 0, 0, 100, 100);  // made later, but on the lower canvas
-  EXPECT_EQ(&ui->RaycastAll(world, {50, 50}).front()->GetEntity(), popup);
+  EXPECT_EQ(&ui->VisualsAt(world, {50, 50}).front()->GetEntity(), popup);
 }
 
 TEST_F(UiEventsTest, ClickNeedsPressAndReleaseInside) {
   Entity* e = Element("button", 0, 0, 200, 100);
   auto* button = e->AddComponent<Button>();
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  button->clicked.Connect([&] { ++clicks; });
 
   Tap({50, 50});
   EXPECT_EQ(clicks, 1) << "down and up in the same frame";
@@ -98,8 +98,8 @@ TEST_F(UiEventsTest, NonInteractableAndHiddenControlsTakeNothingButStillCover) {
   Entity* over = Element("over", 0, 0, 200, 200);
   auto* overButton = over->AddComponent<Button>();
   std::vector<std::string> clicks;
-  underButton->onClick.AddListener([&] { clicks.push_back("under"); });
-  overButton->onClick.AddListener([&] { clicks.push_back("over"); });
+  underButton->clicked.Connect([&] { clicks.push_back("under"); });
+  overButton->clicked.Connect([&] { clicks.push_back("over"); });
 
   overButton->SetInteractable(false);
   Tap({100, 100});
@@ -122,13 +122,13 @@ TEST_F(UiEventsTest, ListenersRunInOrderSceneBoundFirst) {
   Entity* e = Element("button", 0, 0, 200, 100);
   auto* button = e->AddComponent<Button>();
   auto* actions = world.CreateEntity("menu")->AddComponent<MenuActions>();
-  button->onClickTargets = {Ref<Component>(actions), Ref<Component>(actions)};
-  button->onClickMethods = {"Open", "NoSuchAction"};
+  button->clickTargets = {Ref<Component>(actions), Ref<Component>(actions)};
+  button->clickMethods = {"Open", "NoSuchAction"};
   std::vector<int> order;
-  button->onClick.AddListener([&] { order.push_back(1); });
-  button->onClick.AddListener([&] {
+  button->clicked.Connect([&] { order.push_back(1); });
+  button->clicked.Connect([&] {
     order.push_back(2);
-    button->onClick.AddListener([&] { order.push_back(3); });  // joins from the next click
+    button->clicked.Connect([&] { order.push_back(3); });  // joins from the next click
   });
   Tap({10, 10});
   EXPECT_EQ(actions->log, std::vector<std::string>{"Open"});
@@ -152,16 +152,16 @@ TEST_F(UiEventsTest, ToggleFlipsOnClickAndReportsChangesOnly) {
   auto* toggle = e->AddComponent<Toggle>();
   Entity* mark = Element("mark", 10, 10, 80, 80, e);
   toggle->checkmark = mark->GetComponent<Image>();
-  toggle->SetIsOnWithoutNotify(false);
+  toggle->SetIsOnSilently(false);
   std::vector<bool> changes;
-  toggle->onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+  toggle->changed.Connect([&](bool on) { changes.push_back(on); });
 
   Tap({50, 50});
   EXPECT_TRUE(toggle->IsOn());
-  EXPECT_TRUE(mark->IsActiveSelf());
+  EXPECT_TRUE(mark->IsSwitchedOn());
   toggle->SetIsOn(true);  // no change, no event
   Tap({5, 5});
-  EXPECT_FALSE(mark->IsActiveSelf());
+  EXPECT_FALSE(mark->IsSwitchedOn());
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
@@ -169,12 +169,12 @@ TEST_F(UiEventsTest, SliderFollowsThePointerAndClamps) {
   Entity* e = Element("bgm", 100, 0, 400, 50);
   auto* slider = e->AddComponent<Slider>();
   Entity* fill = world.CreateEntity("fill", e);
-  slider->fillRect = fill->AddComponent<RectTransform>();
+  slider->fillRect = fill->AddComponent<UiRect>();
   auto* actions = world.CreateEntity("settings")->AddComponent<MenuActions>();
-  slider->onValueChangedTargets = {Ref<Component>(actions)};
-  slider->onValueChangedMethods = {"Volume"};
+  slider->changeTargets = {Ref<Component>(actions)};
+  slider->changeMethods = {"Volume"};
   std::vector<float> values;
-  slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  slider->changed.Connect([&](float v) { values.push_back(v); });
 
   Pointer({200, 25}, true, true, false);
   Pointer({400, 25}, false, true, false);
@@ -188,7 +188,7 @@ TEST_F(UiEventsTest, SliderFollowsThePointerAndClamps) {
   EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
   slider->SetValue(NAN);
   EXPECT_EQ(values.size(), 4u) << "NaN reads as the minimum: no change";
-  slider->SetValueWithoutNotify(0.5f);
+  slider->SetValueSilently(0.5f);
   EXPECT_EQ(values.size(), 4u);
 }
 
@@ -198,9 +198,9 @@ class ScrollTest : public testing::UiFixture {
     viewportEntity = Element("list", 0, 0, 500, 300);
     view = viewportEntity->AddComponent<ScrollView>();
     Entity* content = world.CreateEntity("content", viewportEntity);
-    auto* contentRect = content->AddComponent<RectTransform>();
+    auto* contentRect = content->AddComponent<UiRect>();
     contentRect->SetLayout(RectLayout::FromOffsets({0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1}));
-    auto* group = content->AddComponent<VerticalLayoutGroup>();
+    auto* group = content->AddComponent<ColumnLayout>();
     group->spacing = 10;
     group->fitContentHeight = true;
     view->content = contentRect;
@@ -216,7 +216,7 @@ class ScrollTest : public testing::UiFixture {
 
 TEST_F(ScrollTest, RowsStackFromTheTopAndTheViewportClips) {
   EXPECT_FLOAT_EQ(view->MaxScrollOffset(), 10 * 90 + 9 * 10 - 300);
-  auto* row1 = buttons[1]->GetEntity().GetComponent<RectTransform>();
+  auto* row1 = buttons[1]->GetEntity().GetComponent<UiRect>();
   EXPECT_FLOAT_EQ(row1->ScreenRect().y, 300 - 90 - 10 - 90);
   // Row 5 lies below the viewport: clipped, so the pointer there finds nothing.
   EXPECT_FALSE(ui->IsPointOverUI(world, {50, -100}));
@@ -224,7 +224,7 @@ TEST_F(ScrollTest, RowsStackFromTheTopAndTheViewportClips) {
 
 TEST_F(ScrollTest, DraggingScrollsWithoutClickingAndScrollToTopResets) {
   int clicks = 0;
-  buttons[0]->onClick.AddListener([&] { ++clicks; });
+  buttons[0]->clicked.Connect([&] { ++clicks; });
   Pointer({50, 250}, true, true, false);
   Pointer({50, 255}, false, true, false);  // within the threshold: still a press
   EXPECT_TRUE(buttons[0]->IsPressed());
@@ -246,7 +246,7 @@ TEST_F(UiEventsTest, ClickAtCentreGoesThroughRouting) {
   Entity* e = Element("ok", 0, 0, 200, 100);
   auto* button = e->AddComponent<Button>();
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  button->clicked.Connect([&] { ++clicks; });
   std::string error;
   EXPECT_TRUE(ui->ClickAtCentre(world, *e, error)) << error;
   EXPECT_EQ(clicks, 1);
@@ -267,12 +267,11 @@ TEST_F(UiEventsTest, ClickAtCentreGoesThroughRouting) {
 
 TEST_F(UiEventsTest, CanvasFollowsTheGameAreaOnEveryScreenShape) {
   Entity* bar = world.CreateEntity("bottomBar", canvas);
-  bar->AddComponent<RectTransform>()->SetLayout(
-      RectLayout::FromOffsets({0, 0}, {1, 0}, {0, 0}, {0, 100}));
+  bar->AddComponent<UiRect>()->SetLayout(RectLayout::FromOffsets({0, 0}, {1, 0}, {0, 0}, {0, 100}));
   for (glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1536, 2048), glm::vec2(1080, 2520)}) {
     ui->SetScreen(screen);
     const Rect area = ui->GameArea();
-    const Rect r = bar->GetComponent<RectTransform>()->ScreenRect();
+    const Rect r = bar->GetComponent<UiRect>()->ScreenRect();
     EXPECT_NEAR(r.x, area.x, 1e-3f);
     EXPECT_NEAR(r.y, area.y, 1e-3f);
     EXPECT_NEAR(r.width, area.width, 1e-3f);

@@ -26,7 +26,7 @@ class ScreenAnchorTest : public UiFixture {
     return e;
   }
   glm::vec2 MarkerCentre() const {
-    return marker->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    return marker->GetComponent<engine::UiRect>()->ScreenRect().Center();
   }
   glm::vec2 SeenAt(glm::vec3 at) const {
     const glm::vec3 p = camera->WorldToScreenPoint(at);

@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/run_loop.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/column_layout.h"
+#include "engine/ui/control.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_draw_system.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_script_commands.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/vertical_layout_group.h"
 #include "tests/engine/render/demo_picture.h"
 
 namespace demo {
@@ -41,7 +41,7 @@ const glm::vec3 HEALTH_BAR = TURRET + glm::vec3(0, 1.1f, 0);
 
 Entity* Element(World& world, const std::string& name, Entity* parent, const RectLayout& layout) {
   Entity* e = world.CreateEntity(name, parent);
-  e->AddComponent<RectTransform>()->SetLayout(layout);
+  e->AddComponent<UiRect>()->SetLayout(layout);
   return e;
 }
 
@@ -97,7 +97,7 @@ struct Demo {
 
 void BuildScene(World& world) {
   Entity* camera = world.CreateEntity("Main Camera");
-  camera->SetTag("MainCamera");
+  camera->SetTag("PrimaryCamera");
   camera->GetTransform().SetPosition({0, 9, -6.5f});
   camera->GetTransform().SetRotation(glm::angleAxis(glm::radians(55.0f), glm::vec3(1, 0, 0)));
   camera->AddComponent<Camera>()->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
@@ -116,7 +116,7 @@ void BuildScene(World& world) {
 void BuildHealthBar(World& world, Demo& d) {
   Entity* canvasEntity = world.CreateEntity("Turret health");
   canvasEntity->GetTransform().SetPosition(HEALTH_BAR);
-  canvasEntity->AddComponent<RectTransform>()->sizeDelta = {200, 34};
+  canvasEntity->AddComponent<UiRect>()->sizeDelta = {200, 34};
   auto* canvas = canvasEntity->AddComponent<Canvas>();
   canvas->mode = CanvasMode::WorldSpace;
   canvas->worldUnitsPerUnit = 0.01f;
@@ -129,7 +129,7 @@ void BuildHealthBar(World& world, Demo& d) {
 
 void BuildScreen(World& world, Demo& d) {
   Entity* root = world.CreateEntity("Canvas");
-  root->AddComponent<RectTransform>();
+  root->AddComponent<UiRect>();
   root->AddComponent<Canvas>();
 
   Entity* banner = Element(world, "Warning", root,
@@ -140,7 +140,7 @@ void BuildScreen(World& world, Demo& d) {
   Entity* move = Element(world, "MoveButton", root, At({0.5f, 0}, {0, 200}, {620, 170}));
   AddImage(move, {1.0f, 0.72f, 0.2f, 1}, ImageShape::RoundedRectangle)->cornerRadius = 40;
   auto* button = move->AddComponent<Button>();
-  button->onClick.AddListener([&d] {
+  button->clicked.Connect([&d] {
     ++d.clicks;
     std::printf("ui_demo: MoveButton clicked\n");
   });
@@ -153,8 +153,8 @@ void BuildScreen(World& world, Demo& d) {
   Entity* handle = Element(world, "Handle", slider, At({0, 0.5f}, {0, 0}, {80, 80}));
   AddImage(handle, WHITE, ImageShape::Circle);
   auto* s = slider->AddComponent<Slider>();
-  s->fillRect = Ref<RectTransform>(fill->GetComponent<RectTransform>());
-  s->handleRect = Ref<RectTransform>(handle->GetComponent<RectTransform>());
+  s->fillRect = Ref<UiRect>(fill->GetComponent<UiRect>());
+  s->handleRect = Ref<UiRect>(handle->GetComponent<UiRect>());
   s->SetValue(0.65f);
 
   Entity* toggle = Element(world, "Sound", root, At({0.5f, 0}, {-320, 620}, {100, 100}));
@@ -162,7 +162,7 @@ void BuildScreen(World& world, Demo& d) {
   Entity* check = Element(world, "Check", toggle, RectLayout::Stretch(18));
   auto* mark = AddImage(check, {0.2f, 0.7f, 0.3f, 1}, ImageShape::RoundedRectangle);
   auto* t = toggle->AddComponent<Toggle>();
-  t->checkmark = Ref<Graphic>(mark);
+  t->checkmark = Ref<Visual>(mark);
   t->SetIsOn(true);
   Entity* soundLabel = Element(world, "SoundLabel", root, At({0.5f, 0}, {-60, 620}, {400, 100}));
   AddLabel(world, "SoundText", soundLabel, "효과음 켜기", 56, INK)->horizontalAlignment =
@@ -172,7 +172,7 @@ void BuildScreen(World& world, Demo& d) {
   AddImage(view, PANEL, ImageShape::RoundedRectangle)->cornerRadius = 24;
   Entity* content = Element(world, "Content", view,
                             RectLayout::FromOffsets({0, 1}, {1, 1}, {0, -100}, {0, 0}, {0.5f, 1}));
-  auto* column = content->AddComponent<VerticalLayoutGroup>();
+  auto* column = content->AddComponent<ColumnLayout>();
   column->paddingLeft = column->paddingRight = column->paddingTop = 16;
   column->spacing = 12;
   column->fitContentHeight = true;
@@ -181,8 +181,7 @@ void BuildScreen(World& world, Demo& d) {
     AddImage(row, {0.3f, 0.34f, 0.45f, 1}, ImageShape::RoundedRectangle)->cornerRadius = 16;
     AddLabel(world, "RowText", row, "포탑 " + std::to_string(i) + "번", 52, WHITE);
   }
-  view->AddComponent<ScrollView>()->content =
-      Ref<RectTransform>(content->GetComponent<RectTransform>());
+  view->AddComponent<ScrollView>()->content = Ref<UiRect>(content->GetComponent<UiRect>());
 
   Entity* skill = Element(world, "Skill", root, At({1, 0.5f}, {-230, 60}, {260, 260}));
   AddImage(skill, {0.2f, 0.45f, 0.95f, 1}, ImageShape::Circle);
@@ -198,7 +197,7 @@ void BuildScreen(World& world, Demo& d) {
 void FitCamera(World& world) {
   const glm::vec2 screen(GetInput(world).ScreenSize());
   const Rect area = FitAspect(screen, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y);
-  Camera::Main(world)->SetViewport(
+  Camera::Primary(world)->SetViewport(
       {area.x / screen.x, area.y / screen.y, area.width / screen.x, area.height / screen.y});
 }
 
@@ -269,7 +268,7 @@ int Check(World& world, const Demo& d, const std::string& path) {
   }
 
   // The health bar over the turret: green where it is filled, dark red past the fill.
-  Camera* cam = Camera::Main(world);
+  Camera* cam = Camera::Primary(world);
   // The bar is 2 units wide and 70 % full: filled 0.6 left of its centre, empty 0.8 right.
   const glm::vec3 barLeft = cam->WorldToScreenPoint(HEALTH_BAR - glm::vec3(0.6f, 0, 0));
   const glm::vec3 barRight = cam->WorldToScreenPoint(HEALTH_BAR + glm::vec3(0.8f, 0, 0));

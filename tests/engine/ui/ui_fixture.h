@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::testing {
@@ -17,7 +17,7 @@ class UiFixture : public ::testing::Test {
     ui = world.AddSystem<UiSystem>();
     ui->SetScreen({1080, 1920});
     canvas = world.CreateEntity("Canvas");
-    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<UiRect>();
     canvas->AddComponent<Canvas>();
   }
 
@@ -26,7 +26,7 @@ class UiFixture : public ::testing::Test {
   Entity* Element(const std::string& name, float x, float y, float w, float h,
                   Entity* parent = nullptr) {
     Entity* e = world.CreateEntity(name, parent ? parent : canvas);
-    auto* rect = e->AddComponent<RectTransform>();
+    auto* rect = e->AddComponent<UiRect>();
     rect->SetLayout(RectLayout::FromOffsets({0, 0}, {0, 0}, {x, y}, {x + w, y + h}));
     e->AddComponent<Image>();
     return e;

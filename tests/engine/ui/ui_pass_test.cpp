@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_system.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "fake_glyph_source.h"
 
@@ -37,7 +37,7 @@ class UiPassTest : public ::testing::Test {
     ui = AddUi(world, std::move(glyphs));
     draw = world.GetSystem<UiDrawSystem>();
     Entity* cam = world.CreateEntity("Main Camera");
-    cam->SetTag("MainCamera");
+    cam->SetTag("PrimaryCamera");
     cam->GetTransform().SetPosition({0, 0, -10});
     camera = cam->AddComponent<Camera>();
   }
@@ -46,11 +46,11 @@ class UiPassTest : public ::testing::Test {
   Canvas* Label(const std::string& name, glm::vec3 at) {
     Entity* e = world.CreateEntity(name);
     e->GetTransform().SetPosition(at);
-    e->AddComponent<RectTransform>()->sizeDelta = {100, 20};
+    e->AddComponent<UiRect>()->sizeDelta = {100, 20};
     auto* c = e->AddComponent<Canvas>();
     c->mode = CanvasMode::WorldSpace;
     Entity* bar = world.CreateEntity(name + " bar", e);
-    bar->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+    bar->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
     bar->AddComponent<Image>();
     return c;
   }
@@ -80,7 +80,7 @@ TEST_F(UiPassTest, WorldCanvasSitsOnItsEntityAtItsWorldSize) {
 
   // A lower pivot puts the canvas's bottom edge on the entity; twice the entity scale
   // doubles the size.
-  label->GetEntity().GetComponent<RectTransform>()->pivot = {0.5f, 0};
+  label->GetEntity().GetComponent<UiRect>()->pivot = {0.5f, 0};
   label->GetTransform().SetLocalScale({2, 2, 2});
   draw->BuildFrame(world, SCREEN, list);
   const Rect s = Bounds(list, 0, 6);
@@ -111,14 +111,14 @@ TEST_F(UiPassTest, FacingCanvasStaysUprightWhileAFixedOneTurnsWithItsEntity) {
 }
 
 TEST_F(UiPassTest, FartherCanvasesDrawFirstThenScreenCanvasesOnTop) {
-  Label("near", {0, 0, -5})->GetEntity().GetComponentInChildren<Image>()->color = {1, 0, 0, 1};
-  Label("far", {0, 0, 20})->GetEntity().GetComponentInChildren<Image>()->color = {0, 1, 0, 1};
+  Label("near", {0, 0, -5})->GetEntity().GetComponentInSubtree<Image>()->color = {1, 0, 0, 1};
+  Label("far", {0, 0, 20})->GetEntity().GetComponentInSubtree<Image>()->color = {0, 1, 0, 1};
   Label("behind", {0, 0, -20});  // behind the camera: left out
   Entity* hud = world.CreateEntity("HUD");
-  hud->AddComponent<RectTransform>();
+  hud->AddComponent<UiRect>();
   hud->AddComponent<Canvas>();
   Entity* panel = world.CreateEntity("panel", hud);
-  panel->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  panel->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   panel->AddComponent<Image>()->color = {0, 0, 1, 1};
 
   world.Step(1.0f / 60.0f);  // the UI system follows the screen and camera in its input step
@@ -134,7 +134,7 @@ TEST_F(UiPassTest, FartherCanvasesDrawFirstThenScreenCanvasesOnTop) {
 TEST_F(UiPassTest, WorldTextIsRasterisedAtFewSizesAsItMovesInDepth) {
   Canvas* label = Label("damage", {0, 0, 0});
   Entity* number = world.CreateEntity("number", &label->GetEntity());
-  number->AddComponent<RectTransform>()->SetLayout(RectLayout::Stretch());
+  number->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
   number->AddComponent<Text>()->text = "1";
   for (int i = 0; i < 100; ++i) {
     label->GetTransform().SetPosition({0, 0, static_cast<float>(i) * 0.05f});
@@ -148,7 +148,7 @@ TEST_F(UiPassTest, WorldTextIsRasterisedAtFewSizesAsItMovesInDepth) {
 
 TEST_F(UiPassTest, ScreenCanvasesFollowTheWindowAndTheCameraViewport) {
   Entity* hud = world.CreateEntity("HUD");
-  hud->AddComponent<RectTransform>();
+  hud->AddComponent<UiRect>();
   hud->AddComponent<Canvas>();
   // A pillarboxed picture on a 4:3 screen, as a fixed-aspect camera sets it.
   GetInput(world).SetScreenSize({1536, 2048});

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_tween.h"
 #include "support/world_fixture.h"
 
@@ -12,7 +12,7 @@ class UiTweenTest : public testing_support::WorldFixture {};
 TEST_F(UiTweenTest, RisesPopsFadesAndStartsFreshOnEachActivation) {
   engine::Entity* e = world.CreateEntity("Damage");
   e->SetActive(false);
-  auto* rect = e->AddComponent<engine::RectTransform>();
+  auto* rect = e->AddComponent<engine::UiRect>();
   rect->anchoredPosition = {10, 0};
   auto* text = e->AddComponent<engine::Text>();
   text->fontSize = 40;
@@ -44,9 +44,9 @@ namespace {
 
 TEST_F(UiTweenTest, ElementsFollowTheirTransformAboutThePivot) {
   engine::Entity* root = world.CreateEntity("Root");
-  root->AddComponent<engine::RectTransform>()->sizeDelta = {200, 100};
+  root->AddComponent<engine::UiRect>()->sizeDelta = {200, 100};
   engine::Entity* child = world.CreateEntity("Child", root);
-  auto* rect = child->AddComponent<engine::RectTransform>();
+  auto* rect = child->AddComponent<engine::UiRect>();
   rect->anchorMin = {0, 0};
   rect->anchorMax = {1, 1};
   rect->sizeDelta = {0, 0};

@@ -375,7 +375,7 @@ TEST_P(BattleEndMessageTest, TheEndPanelTellsAPlayerWithoutTurretsWhereToBuyOne)
     AddTurret({0, 0, 0});
   }
   StartBattle()->GameOver();
-  EXPECT_TRUE(panel->IsActiveSelf());
+  EXPECT_TRUE(panel->IsSwitchedOn());
   EXPECT_EQ(message->messageText->GetText(), withTurret ? "repaired" : "buy a turret");
 }
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
 #include "game/enemy/battle_scene.h"
 #include "game/enemy/boss1.h"
@@ -61,12 +61,12 @@ class BossBattleTest : public BattleScene {
 
   void BuildScreen() {
     engine::Entity* canvas = world.CreateEntity("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
     auto label = [&](const std::string& name, engine::Entity* parent) {
       engine::Entity* e = world.CreateEntity(name, parent);
-      e->AddComponent<engine::RectTransform>();
+      e->AddComponent<engine::UiRect>();
       return e->AddComponent<engine::Text>();
     };
     screen->playerCoinText = label("Coin", canvas);
@@ -74,11 +74,11 @@ class BossBattleTest : public BattleScene {
     screen->stageText = label("StageText", canvas);
     screen->stageText->GetEntity().SetActive(false);
     engine::Entity* bar = world.CreateEntity("StageBar", canvas);
-    bar->AddComponent<engine::RectTransform>();
+    bar->AddComponent<engine::UiRect>();
     stageBar = bar->AddComponent<engine::ProgressBar>();
     screen->stageSlider = stageBar;
     engine::Entity* popup = world.CreateEntity("BossResultPopup", canvas);
-    popup->AddComponent<engine::RectTransform>();
+    popup->AddComponent<engine::UiRect>();
     popup->SetActive(false);
     screen->bossResultPopup = popup;
     screen->bossResultText = label("BossResult", popup);
@@ -133,7 +133,7 @@ class BossBattleTest : public BattleScene {
     StepFrames(1);
   }
 
-  bool PopupShown() const { return screen->bossResultPopup->IsActiveSelf(); }
+  bool PopupShown() const { return screen->bossResultPopup->IsSwitchedOn(); }
   std::string PopupText() const { return screen->bossResultText->GetText(); }
   std::string PopupGems() const { return screen->bossResultGemText->GetText(); }
   std::string PopupCoins() const { return screen->bossResultCoinText->GetText(); }
@@ -180,7 +180,7 @@ TEST_F(BossBattleTest, FirstWinIsStoredFlushedAndPaidAndASecondWinPaysWithoutAFl
   ASSERT_NE(battle, nullptr);
   EXPECT_TRUE(battle->stageKey.empty());
   EXPECT_EQ(screen->stageText->GetText(), "BOSS");
-  EXPECT_TRUE(screen->stageText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(screen->stageText->GetEntity().IsSwitchedOn());
   EXPECT_FLOAT_EQ(stageBar->Value(), 1.0f);
   std::vector<Enemy*> enemies = LivingEnemies();
   ASSERT_EQ(enemies.size(), 1u);
@@ -320,7 +320,7 @@ TEST_F(BossBattleTest, EachBossButtonIsUsableOnlyOnceTheBossBeforeIsBeaten) {
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(buttons[static_cast<size_t>(i)]->interactable, usable[i]) << "boss " << i;
     if (i > 0) {
-      EXPECT_EQ(locks[static_cast<size_t>(i)]->IsActiveSelf(), !usable[i]) << "boss " << i;
+      EXPECT_EQ(locks[static_cast<size_t>(i)]->IsSwitchedOn(), !usable[i]) << "boss " << i;
     }
   }
   // Beating boss 3 opens boss 4 the next time the menu opens.
@@ -328,7 +328,7 @@ TEST_F(BossBattleTest, EachBossButtonIsUsableOnlyOnceTheBossBeforeIsBeaten) {
   menu->SetActive(false);
   menu->SetActive(true);
   EXPECT_TRUE(buttons[4]->interactable);
-  EXPECT_FALSE(locks[4]->IsActiveSelf());
+  EXPECT_FALSE(locks[4]->IsSwitchedOn());
 }
 
 TEST_F(BossBattleTest, AWinStartsTheBossButtonsCooldownWhichSurvivesReopeningTheMenu) {
@@ -360,7 +360,7 @@ TEST_F(BossBattleTest, AWinStartsTheBossButtonsCooldownWhichSurvivesReopeningThe
     menu->SetActive(true);
     StepFrames(1);
     EXPECT_FALSE(beaten->interactable);
-    EXPECT_TRUE(screen->bossTimerButtons[1]->mask->IsActiveSelf());
+    EXPECT_TRUE(screen->bossTimerButtons[1]->mask->IsSwitchedOn());
     menu->SetActive(false);
   }
 }

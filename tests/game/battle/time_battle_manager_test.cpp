@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
 #include "game/core/time_record.h"
@@ -69,11 +69,11 @@ class TimeBattleTest : public BattleScene {
 
   void BuildScreen() {
     engine::Entity* canvas = world.CreateEntity("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::UiRect>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
     screen->playerCoinText = Label(canvas, "Coin");
     engine::Entity* bar = world.CreateEntity("StageBar", canvas);
-    bar->AddComponent<engine::RectTransform>();
+    bar->AddComponent<engine::UiRect>();
     engine::Image* fill = world.CreateEntity("Fill", bar)->AddComponent<engine::Image>();
     stageBar = bar->AddComponent<engine::ProgressBar>();
     stageBar->fill = fill;
@@ -81,7 +81,7 @@ class TimeBattleTest : public BattleScene {
     screen->stageText = Label(bar, "StageText");
     engine::Entity* popup = world.CreateEntity("TimeResultPopup", canvas);
     popup->SetActive(false);
-    popup->AddComponent<engine::RectTransform>();
+    popup->AddComponent<engine::UiRect>();
     auto* handler = popup->AddComponent<TimeResultPopupHandler>();
     handler->newRecordText = Label(popup, "NewRecord");
     handler->recordText = Label(popup, "Record");
@@ -92,7 +92,7 @@ class TimeBattleTest : public BattleScene {
 
   engine::Text* Label(engine::Entity* parent, const std::string& name) {
     engine::Entity* e = world.CreateEntity(name, parent);
-    e->AddComponent<engine::RectTransform>();
+    e->AddComponent<engine::UiRect>();
     return e->AddComponent<engine::Text>();
   }
 
@@ -108,7 +108,7 @@ class TimeBattleTest : public BattleScene {
   }
 
   TimeResultPopupHandler& Popup() { return *screen->timeResultPopup; }
-  bool PopupShown() { return Popup().GetEntity().IsActiveSelf(); }
+  bool PopupShown() { return Popup().GetEntity().IsSwitchedOn(); }
   int32_t Coins() { return Balance(Currency::Coin); }
 
   // Steps until the battle has ended; the frames it took, or -1.
@@ -152,7 +152,7 @@ TEST_F(TimeBattleTest, TheRunnerCrossesTheBarFallsAndTheDamagePaysAndSetsTheReco
   EXPECT_EQ(Popup().recordText->GetText(), "대미지: 12345");
   EXPECT_EQ(Popup().prevRecordText->GetText(), "이전기록: 0");
   EXPECT_EQ(Popup().coinText->GetText(), "4938");
-  EXPECT_TRUE(Popup().newRecordText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(Popup().newRecordText->GetEntity().IsSwitchedOn());
   EXPECT_EQ(ReadTimeRecord(), 12345);
   StepFrames(1);
   EXPECT_TRUE(world.FindWithTag("Enemy").empty()) << "the runner leaves with its battle";
@@ -211,7 +211,7 @@ TEST_F(TimeBattleTest, NoDamagePaysNothingAndSetsNoRecordAgainstTheFirstRunRecor
   EXPECT_EQ(Coins(), 7);
   EXPECT_EQ(Popup().prevRecordText->GetText(), "이전기록: 0");
   EXPECT_EQ(Popup().coinText->GetText(), "0");
-  EXPECT_FALSE(Popup().newRecordText->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(Popup().newRecordText->GetEntity().IsSwitchedOn());
   EXPECT_EQ(Store().GetString(Constant::TimeRecordData), "0");
 }
 
@@ -223,7 +223,7 @@ TEST_F(TimeBattleTest, AQuitPaysForTheDamageSoFarAndAnEqualDamageIsNoRecord) {
   battle->GameOver();  // what the quit button calls
   battle->GameOver();  // a second call pays nothing more
   EXPECT_EQ(Coins(), 1200000000);
-  EXPECT_FALSE(Popup().newRecordText->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(Popup().newRecordText->GetEntity().IsSwitchedOn());
   EXPECT_EQ(ReadTimeRecord(), 3000000000);
   StepFrames(2);
   EXPECT_FALSE(game->IsOnBattle());
@@ -242,7 +242,7 @@ TEST_F(TimeBattleTest, AQuitCanSetTheRecord) {
   Runner()->TakeDamage(50, false);
   BattleManager::instance->GameOver();
   EXPECT_EQ(ReadTimeRecord(), 50);
-  EXPECT_TRUE(Popup().newRecordText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(Popup().newRecordText->GetEntity().IsSwitchedOn());
   EXPECT_EQ(Coins(), 20);
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/world.h"
+#include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 
 namespace game {

@@ -29,7 +29,7 @@ TEST_F(ObjectPoolTest, HolderVariantMakesInactiveMembersUnderOneNamedHolder) {
   const auto& members = holders[0]->GetTransform().Children();
   ASSERT_EQ(members.size(), 5u);
   for (size_t i = 0; i < members.size(); ++i) {
-    EXPECT_FALSE(members[i]->IsActiveSelf());
+    EXPECT_FALSE(members[i]->IsSwitchedOn());
     EXPECT_EQ(pool.pooledObjects[i].Get(), members[i]);
     EXPECT_EQ(pool.pooledComponents[i].Get(), members[i]->GetComponent<Pooled>());
     EXPECT_EQ(members[i]->GetTransform().Position(), glm::vec3(-1000.0f));
@@ -46,7 +46,7 @@ TEST_F(ObjectPoolTest, ParentVariantPutsMembersAtTheParentsOrigin) {
   for (engine::Entity* member : parent->GetTransform().Children()) {
     EXPECT_EQ(member->GetTransform().LocalPosition(), glm::vec3(0.0f));
     EXPECT_EQ(member->GetTransform().Position(), glm::vec3(3.0f, 4.0f, 5.0f));
-    EXPECT_FALSE(member->IsActiveSelf());
+    EXPECT_FALSE(member->IsSwitchedOn());
   }
 }
 
@@ -97,9 +97,9 @@ class AutoOffTest : public GameFixture {
 TEST_F(AutoOffTest, EachActivationLastsItsFullTime) {
   object->SetActive(true);
   StepSeconds(1.9f);
-  EXPECT_TRUE(object->IsActiveSelf());
+  EXPECT_TRUE(object->IsSwitchedOn());
   StepSeconds(0.2f);
-  EXPECT_FALSE(object->IsActiveSelf());
+  EXPECT_FALSE(object->IsSwitchedOn());
 
   // Switched off and on again before the first deactivation fell due: the new activation
   // gets its own two seconds.
@@ -108,9 +108,9 @@ TEST_F(AutoOffTest, EachActivationLastsItsFullTime) {
   object->SetActive(false);
   object->SetActive(true);
   StepSeconds(1.0f);
-  EXPECT_TRUE(object->IsActiveSelf()) << "the earlier deactivation was cancelled";
+  EXPECT_TRUE(object->IsSwitchedOn()) << "the earlier deactivation was cancelled";
   StepSeconds(1.1f);
-  EXPECT_FALSE(object->IsActiveSelf());
+  EXPECT_FALSE(object->IsSwitchedOn());
 }
 
 }  // namespace

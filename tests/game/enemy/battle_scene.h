@@ -6,12 +6,12 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/entity.h"
-#include "engine/object/template_ref.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/template_ref.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_effect.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/core/auto_off.h"
@@ -120,14 +120,14 @@ class BattleScene : public StoreHolder, public testing_support::WorldFixture {
   static std::vector<engine::Text*> ActiveLabels(const ObjectPool<engine::Text>& pool) {
     std::vector<engine::Text*> out;
     for (const auto& ref : pool.pooledComponents) {
-      if (ref && ref->GetEntity().IsActiveInHierarchy()) out.push_back(ref.Get());
+      if (ref && ref->GetEntity().IsActive()) out.push_back(ref.Get());
     }
     return out;
   }
 
   static int ActiveCount(const ObjectPool<Item>& pool) {
     int n = 0;
-    for (const auto& ref : pool.pooledObjects) n += (ref && ref->IsActiveInHierarchy()) ? 1 : 0;
+    for (const auto& ref : pool.pooledObjects) n += (ref && ref->IsActive()) ? 1 : 0;
     return n;
   }
 

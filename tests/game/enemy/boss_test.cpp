@@ -293,7 +293,7 @@ class Boss5Test : public BossTest {
     auto* obstacle = rock->AddComponent<Obstacle>();
     obstacle->liveTime = 1.0f;
     auto* body = rock->AddComponent<engine::RigidBody>();
-    body->useGravity = false;
+    body->hasGravity = false;
     rock->AddComponent<engine::SphereCollider>()->radius = 0.2f;
     engine::Entity* spark = world.CreateTemplate("Hit", rock);
     obstacle->particle = spark->AddComponent<engine::ParticleEffect>();
@@ -341,7 +341,7 @@ TEST_F(Boss5Test, AProjectileThatTouchesTheGroundFliesOnAndStillHitsATurret) {
   touch.other = ground;
   engine::DispatchContactBegin(*rock, touch);  // the ground: ignored
   EXPECT_FALSE(rock->DidHit());
-  EXPECT_TRUE(rock->GetEntity().IsActiveInHierarchy());
+  EXPECT_TRUE(rock->GetEntity().IsActive());
 
   for (int i = 0; i < 50 && !rock->DidHit(); ++i) StepFrames(1);
   EXPECT_TRUE(rock->DidHit());

@@ -59,7 +59,7 @@ TEST_F(EnemyManagerTest, APickupJumpsOutFallsAndIsParkedFourSecondsLater) {
   EXPECT_GT(coin->GetTransform().Position().y, 0.0f);
 
   StepSeconds(4.0f);
-  EXPECT_FALSE(coin->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(coin->GetEntity().IsSwitchedOn());
   EXPECT_EQ(coin->GetTransform().Position(), glm::vec3(-1000.0f));
   EXPECT_EQ(manager->GetCoin(), coin) << "free again";
 }

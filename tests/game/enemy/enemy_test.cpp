@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle_scene.h"
-#include "engine/object/rotation.h"
+#include "engine/core/object/rotation.h"
 #include "game/progression/attribute_manager.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"
@@ -226,14 +226,14 @@ TEST_F(EnemyTest, DeathCreditsItsDropsOnceAndLowersTheWave) {
   EXPECT_EQ(Store().GetInt(Constant::PlayerCoinData), 5 + coins) << "credited once";
   EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), gems);
   EXPECT_EQ(ActiveCount(manager->coinPool), shown);
-  EXPECT_TRUE(enemy->deathParticle->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(enemy->deathParticle->GetEntity().IsSwitchedOn());
 
   // Once the death effect has played the enemy is back in its pool, reset.
   StepSeconds(1.0f);
-  EXPECT_FALSE(enemy->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(enemy->GetEntity().IsSwitchedOn());
   EXPECT_FALSE(enemy->IsDead());
   EXPECT_EQ(enemy->coinAmount, 0);
-  EXPECT_FALSE(enemy->deathParticle->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(enemy->deathParticle->GetEntity().IsSwitchedOn());
   EXPECT_EQ(manager->GetEnemy(0), enemy);
 }
 

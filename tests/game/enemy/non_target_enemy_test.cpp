@@ -47,7 +47,7 @@ TEST_F(NonTargetEnemyTest, EveryHitAddsUpCriticalsDoubledAndTheHealthNeverFalls)
   runner->TakeDamage(1000000000, false);
   StepSeconds(2.0f);
   EXPECT_FALSE(runner->IsDead());
-  EXPECT_TRUE(runner->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(runner->GetEntity().IsSwitchedOn());
   EXPECT_FALSE(runner->targetTurret);
   EXPECT_FALSE(runner->IsAttacking());
 }

@@ -4,7 +4,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 #include "engine/ui/text.h"
 #include "game/core/auto_off.h"
 #include "game/core/constant.h"
@@ -87,7 +87,7 @@ TEST_F(MetalScreenTest, FirstRunShowsTheBalancesAndTheTutorialOnlyWhileOneRuns) 
     EXPECT_EQ(screen->playerGemText->GetText(), "7");
     EXPECT_EQ(screen->playerMetalText->GetText(), "42");
     EXPECT_NE(log.find("NUM: " + std::to_string(stage)), std::string::npos);
-    EXPECT_EQ(screen->tutorial->IsActiveSelf(), stage > 0);
+    EXPECT_EQ(screen->tutorial->IsSwitchedOn(), stage > 0);
     world.Destroy(&screen->GetEntity());
     StepFrames(1);
     EXPECT_EQ(MetalCreateUIManager::instance.Get(), nullptr);
@@ -108,14 +108,14 @@ TEST_F(MetalScreenTest, WarningsShowTheirTextAndAReshownLineLastsItsFullTime) {
                        Case{Warning::IsBelowLevel, ""}, Case{static_cast<Warning>(42), ""}}) {
     screen->ShowWarning(c.warning);
     EXPECT_EQ(screen->warningText->GetText(), c.text);
-    EXPECT_TRUE(screen->warningText->GetEntity().IsActiveSelf());
+    EXPECT_TRUE(screen->warningText->GetEntity().IsSwitchedOn());
   }
   StepSeconds(1.0f);
   screen->ShowWarning(Warning::LackOfMetal);
   StepSeconds(1.0f);
-  EXPECT_TRUE(screen->warningText->GetEntity().IsActiveSelf()) << "restarted by the second";
+  EXPECT_TRUE(screen->warningText->GetEntity().IsSwitchedOn()) << "restarted by the second";
   StepSeconds(0.6f);
-  EXPECT_FALSE(screen->warningText->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(screen->warningText->GetEntity().IsSwitchedOn());
 }
 
 TEST_F(MetalScreenTest, ConfirmStartsTheSpeedUpThenLocksTheButton) {
@@ -123,11 +123,11 @@ TEST_F(MetalScreenTest, ConfirmStartsTheSpeedUpThenLocksTheButton) {
   StepFrames(1);
   EXPECT_TRUE(speedUpButton->interactable);
   EXPECT_TRUE(screen->OnUiAction("ShowMetalSpeedUpPopup", {}));
-  EXPECT_TRUE(screen->metalSpeedUpPopup->IsActiveSelf());
+  EXPECT_TRUE(screen->metalSpeedUpPopup->IsSwitchedOn());
   clock.Advance(30.0);
   confirm->Click();
   EXPECT_TRUE(screen->OnUiAction("HideMetalSpeedUpPopup", {}));
-  EXPECT_FALSE(screen->metalSpeedUpPopup->IsActiveSelf());
+  EXPECT_FALSE(screen->metalSpeedUpPopup->IsSwitchedOn());
   EXPECT_TRUE(GameManager::instance->IsOnMetalSpeedUp());
   EXPECT_EQ(Store().GetString(KEY), "03/14/2026 12:00:30");
   StepFrames(1);

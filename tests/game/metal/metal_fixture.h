@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/entity.h"
-#include "engine/object/layer_mask.h"
+#include "engine/core/object/entity.h"
+#include "engine/core/object/layer_set.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
@@ -58,9 +58,9 @@ class MetalFixture : public GameFixture {
       MakeRelics(w);
       // A camera looking straight down at the field (screen up is +z).
       engine::Entity* cam = w.CreateEntity("Main Camera");
-      cam->SetTag("MainCamera");
-      cam->GetTransform().SetPositionAndRotation(
-          glm::vec3(0.0f, 20.0f, 0.0f), glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+      cam->SetTag("PrimaryCamera");
+      cam->GetTransform().SetPose(glm::vec3(0.0f, 20.0f, 0.0f),
+                                  glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
       cam->AddComponent<engine::Camera>();
       engine::Entity* ground = w.CreateEntity("Ground");
       ground->SetLayer(GROUND_LAYER);

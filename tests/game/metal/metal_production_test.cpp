@@ -166,7 +166,7 @@ TEST_F(MetalProductionTest, MetalScreenSpawnsSavedCreatorsThatFillTheirBarAndPop
   EXPECT_EQ(creators[1]->CurrentAmount(), 0);
   EXPECT_EQ(StoredAmount(1), 399);
   EXPECT_EQ(creators[1]->metalText->GetText(), "+1");
-  EXPECT_TRUE(creators[1]->metalText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(creators[1]->metalText->GetEntity().IsSwitchedOn());
   EXPECT_EQ(screen->playerMetalText->GetText(), "1");
   // Leaving right after the payout keeps the amount written on the step before it.
   Load("MainScene");
@@ -181,11 +181,11 @@ TEST_F(MetalProductionTest, TheLabelHidesHalfASecondAfterTheLastPayout) {
   Load("MetalCreateScene");
   Steps(1);
   TurretMetalCreator* creator = Creators()[0];
-  EXPECT_TRUE(creator->metalText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(creator->metalText->GetEntity().IsSwitchedOn());
   Steps(24);
-  EXPECT_TRUE(creator->metalText->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(creator->metalText->GetEntity().IsSwitchedOn());
   Steps(2);
-  EXPECT_FALSE(creator->metalText->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(creator->metalText->GetEntity().IsSwitchedOn());
 }
 
 TEST_F(MetalProductionTest, TapsHelpEveryCreatorAndABigHelpKeepsItsExcess) {
@@ -246,7 +246,7 @@ TEST_F(MetalProductionTest, BuyingTheFirstCreatorOnAFreshSave) {
   EXPECT_EQ(Store().GetFloat(Constant::Indexed(Constant::MetalCreatorPosXData, 0)), place.x);
   EXPECT_EQ(Store().GetFloat(Constant::Indexed(Constant::MetalCreatorPosZData, 0)), place.z);
   EXPECT_EQ(creators[0]->CurrentAmount(), 0);
-  EXPECT_TRUE(creators[0]->spawn->IsActiveSelf());
+  EXPECT_TRUE(creators[0]->spawn->IsSwitchedOn());
   EXPECT_EQ(manager->creatorAmounts, (std::vector<int32_t>{0}));
   EXPECT_EQ(helper->creators.size(), 1u);
   EXPECT_EQ(row->priceText->GetText(), "100");
@@ -258,12 +258,12 @@ TEST_F(MetalProductionTest, BuyingTheFirstCreatorOnAFreshSave) {
   row->OnPurchase();
   EXPECT_EQ(Metal(), 0);
   EXPECT_EQ(row->text->GetText(), "MAX");
-  EXPECT_FALSE(row->priceText->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(row->priceText->GetEntity().IsSwitchedOn());
   row->OnPurchase();
   EXPECT_EQ(screen->warningText->GetText(), "최대 레벨입니다");
   EXPECT_EQ(Creators().size(), 2u);
   StepFrames(60);
-  EXPECT_FALSE(creators[0]->spawn->IsActiveSelf()) << "the purchase effect lasts a second";
+  EXPECT_FALSE(creators[0]->spawn->IsSwitchedOn()) << "the purchase effect lasts a second";
 }
 
 TEST_F(MetalProductionTest, DamagedSavedProgressReadsZero) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/wall_clock.h"
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/ui/main_ui_manager.h"
@@ -36,8 +36,8 @@ class TimerButtonTest : public GameFixture {
     timer->timeText = label;
     world.EndDeferHooks();
   }
-  bool Locked() const { return timer->mask->IsActiveSelf() && !button->interactable; }
-  bool Open() const { return !timer->mask->IsActiveSelf() && button->interactable; }
+  bool Locked() const { return timer->mask->IsSwitchedOn() && !button->interactable; }
+  bool Open() const { return !timer->mask->IsSwitchedOn() && button->interactable; }
   // Leaves the screen and comes back: the button is deactivated and activated again.
   void Reenter() {
     object->SetActive(false);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/selectable.h"
+#include "engine/ui/control.h"
 
 #include <limits>
 #include <string>
@@ -72,8 +72,8 @@ TEST_F(LevelHandlerTest, APurchaseButtonBoundInSceneDataBuysALevel) {
   LevelHandler* handler = MakeHandler();
   Store().SetInt(Constant::PlayerCoinData, 100);
   auto* button = world.CreateEntity("BuyButton")->AddComponent<engine::Button>();
-  button->onClickTargets = {engine::Ref<engine::Component>(handler)};
-  button->onClickMethods = {"OnPurchase"};
+  button->clickTargets = {engine::Ref<engine::Component>(handler)};
+  button->clickMethods = {"OnPurchase"};
   button->Click();
   EXPECT_EQ(Store().GetInt("AttributeTurretAttackData"), 1);
   EXPECT_EQ(Store().GetInt(Constant::PlayerCoinData), 0);
@@ -112,7 +112,7 @@ TEST_F(LevelHandlerTest, MaxLevelShowsMaxHidesThePriceAndRefusesPurchases) {
   EXPECT_TRUE(handler->IsMaxLevel());
   EXPECT_EQ(handler->Value(), 25.0f);
   EXPECT_EQ(level->GetText(), "MAX");
-  EXPECT_FALSE(price->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(price->GetEntity().IsSwitchedOn());
   handler->OnPurchase();
   EXPECT_EQ(handler->Level(), 10);
   EXPECT_EQ(Store().GetInt(Constant::PlayerCoinData), 5000);
@@ -122,7 +122,7 @@ TEST_F(LevelHandlerTest, MaxLevelShowsMaxHidesThePriceAndRefusesPurchases) {
   handler->UpdateMetalCreateUI();
   EXPECT_EQ(level->GetText(), "LV.10");
   EXPECT_EQ(price->GetText(), "1000");
-  EXPECT_TRUE(price->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(price->GetEntity().IsSwitchedOn());
 }
 
 TEST_F(LevelHandlerTest, LevelAboveTheMaximumIsNotTheMaximum) {

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
+#include "engine/ui/control.h"
 #include "engine/ui/image.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
@@ -127,7 +127,7 @@ class RelicDrawTest : public GameFixture {
   int Level(Relic relic) { return Store().GetInt(RelicManager::GetRelicData(relic)); }
   std::string Warning() {
     const engine::Text* line = screen->warningText.Get();
-    return line->GetEntity().IsActiveSelf() ? line->GetText() : "";
+    return line->GetEntity().IsSwitchedOn() ? line->GetText() : "";
   }
   const engine::Image& BadgeImage(Relic relic) {
     return *Row(relic)->button->GetEntity().GetComponent<engine::Image>();
@@ -226,7 +226,7 @@ TEST_F(RelicDrawTest, ARowIsRedAndNotOwnedAtLevelZeroAndGreenOnceBought) {
   EXPECT_EQ(Store().GetInt(Constant::PlayerGemData), 0);
 
   // The popup names the relic in green and shows its picture.
-  ASSERT_TRUE(popup->GetEntity().IsActiveSelf());
+  ASSERT_TRUE(popup->GetEntity().IsSwitchedOn());
   EXPECT_EQ(popup->relicText->GetText(), "<color=#42FF48>백룡의 눈</color>를 획득하였습니다!");
   EXPECT_EQ(popup->relicImage->shape, engine::ImageShape::Star);
   EXPECT_EQ(popup->relicImage->color, popup->relicSprites[2]->color);
@@ -258,7 +258,7 @@ TEST_F(RelicDrawTest, ADrawThatCannotBePaidWarnsOfGemsAndStoresNothing) {
   for (int i = 0; i < RELICS; ++i) {
     EXPECT_EQ(Level(static_cast<Relic>(i)), 0) << i;
   }
-  EXPECT_FALSE(popup->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(popup->GetEntity().IsSwitchedOn());
 
   // Whatever currency a relic is priced in, the refusal speaks of gems.
   Row(Relic::Knife)->payment = LevelHandler::Payment::Coin;

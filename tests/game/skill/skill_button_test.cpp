@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "game/core/constant.h"
 #include "game/skill/skill_purchase_handler.h"
 #include "game/ui/main_ui_manager.h"
@@ -100,10 +100,10 @@ TEST_F(SkillPurchaseTest, GemsEqualToThePriceBuyTheSkillOnce) {
   purchase->OnPurchase();
   EXPECT_EQ(Gems(), 0);
   EXPECT_EQ(Bought(), 1);
-  EXPECT_FALSE(purchase->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(purchase->GetEntity().IsSwitchedOn());
   // Shown again later (the menu opens), a bought skill's button hides itself.
   purchase->GetEntity().SetActive(true);
-  EXPECT_FALSE(purchase->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(purchase->GetEntity().IsSwitchedOn());
 }
 
 TEST_F(SkillPurchaseTest, TooFewGemsShowTheGemWarningAndSpendNothing) {
@@ -117,8 +117,8 @@ TEST_F(SkillPurchaseTest, TooFewGemsShowTheGemWarningAndSpendNothing) {
   purchase->OnPurchase();
   EXPECT_EQ(Gems(), 299);
   EXPECT_EQ(Bought(), 0);
-  EXPECT_TRUE(purchase->GetEntity().IsActiveSelf());
-  EXPECT_TRUE(warning->IsActiveSelf());
+  EXPECT_TRUE(purchase->GetEntity().IsSwitchedOn());
+  EXPECT_TRUE(warning->IsSwitchedOn());
   EXPECT_EQ(ui->warningText->GetText(), WarningText(Warning::LackOfGem));
 }
 

@@ -43,7 +43,7 @@ TEST_F(SkillEffectTest, TheBombHitsEveryEnemyInItsBlastWithItsTruncatedLevelValu
   EXPECT_EQ(near->CurrentHealth(), 1000 - 99);
   // Removed once the blast has played.
   const engine::Ref<SkillBomb> ref(blast);
-  EXPECT_TRUE(blast->explosion->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(blast->explosion->GetEntity().IsSwitchedOn());
   StepSeconds(1.0f);
   EXPECT_FALSE(ref);
 }
@@ -117,7 +117,7 @@ TEST_F(SkillEffectTest, OverlappingPowerupsEndWithWhicheverEndsFirst) {
   StepSeconds(2.1f);
   EXPECT_FLOAT_EQ(weapon->attackFrequency, 1.0f) << "the first one's end powers it down";
   EXPECT_FALSE(firstRef);
-  EXPECT_TRUE(second->powerup->IsActiveSelf());
+  EXPECT_TRUE(second->powerup->IsSwitchedOn());
   StepSeconds(1.0f);
   EXPECT_FLOAT_EQ(weapon->attackFrequency, 1.0f);
 }

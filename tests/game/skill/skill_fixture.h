@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object/rotation.h"
 #include "engine/input/input_system.h"
-#include "engine/object/rotation.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -43,9 +43,9 @@ class SkillFixture : public TurretFixture {
     MakeGround(0.0f);
 
     engine::Entity* eye = world.CreateEntity("Main Camera");
-    eye->SetTag("MainCamera");
-    eye->GetTransform().SetPositionAndRotation(glm::vec3(0.0f, 10.0f, 0.0f),
-                                               engine::EulerDegrees(glm::vec3(90.0f, 0.0f, 0.0f)));
+    eye->SetTag("PrimaryCamera");
+    eye->GetTransform().SetPose(glm::vec3(0.0f, 10.0f, 0.0f),
+                                engine::EulerDegrees(glm::vec3(90.0f, 0.0f, 0.0f)));
     camera = eye->AddComponent<engine::Camera>();
 
     manager = gameManager->GetEntity().AddComponent<SkillManager>();

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/scene_loader.h"
 #include "game/turret/turret_pointer.h"
@@ -75,8 +75,8 @@ TEST_F(SkillManagerTest, AGroundTapDropsACopyAtDropHeightAndHoldingEndsAFrameLat
   for (int i = 0; i < 120 && !made[0]->isActivated; ++i) StepFrames(1);
   ASSERT_TRUE(made[0]->isActivated);
   EXPECT_FLOAT_EQ(made[0]->GetTransform().Position().y, 0.0f);
-  EXPECT_FALSE(made[0]->models[0]->GetEntity().IsActiveSelf());
-  EXPECT_FALSE(made[0]->rb->useGravity);
+  EXPECT_FALSE(made[0]->models[0]->GetEntity().IsSwitchedOn());
+  EXPECT_FALSE(made[0]->rb->hasGravity);
 }
 
 TEST_F(SkillManagerTest, TheDropHeightIgnoresTheHeightOfTheHitPoint) {
@@ -95,11 +95,11 @@ TEST_F(SkillTapRefusalTest, TapsOnUiOutsideTheMarginsOrOffTheGroundKeepTheSkillH
   auto* ui = world.AddSystem<engine::UiSystem>();
   ui->SetScreen({540.0f, 960.0f});
   engine::Entity* canvas = world.CreateEntity("Canvas");
-  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::UiRect>();
   canvas->AddComponent<engine::Canvas>();
   // A panel over the lower left quarter of the picture (canvas units are twice the pixels).
   engine::Entity* panel = world.CreateEntity("Panel", canvas);
-  panel->AddComponent<engine::RectTransform>()->SetLayout(
+  panel->AddComponent<engine::UiRect>()->SetLayout(
       engine::RectLayout::FromOffsets({0, 0}, {0, 0}, {0, 0}, {540, 960}));
   panel->AddComponent<engine::Image>();
 
@@ -115,7 +115,7 @@ TEST_F(SkillTapRefusalTest, TapsOnUiOutsideTheMarginsOrOffTheGroundKeepTheSkillH
       {"inside the top margin", {400.0f, 861.0f}, false},
       {"off the ground", {400.0f, 600.0f}, true},
   };
-  const engine::LayerMask ground = gameManager->groundLayer;
+  const engine::LayerSet ground = gameManager->groundLayer;
   manager->HoldSkill(SkillType::Bomb);
   for (const Case& c : cases) {
     gameManager->groundLayer = c.offGround ? engine::LayerBit(20) : ground;
@@ -192,21 +192,20 @@ TEST_F(SkillManagerTest, ASkillMadeOutsideABattleIsRemovedInItsFirstFrame) {
 // manager finds the new ones and skills work as before.
 TEST_F(SkillManagerTest, AfterTheMainSceneIsLoadedAgainTheNewLevelsAndButtonsAreUsed) {
   std::array<LevelHandler*, SKILL_COUNT> oldLevels = levels;
-  world.Scenes().Register(std::string(SceneLoader::MAIN_SCENE),
-                          [this](engine::World&, std::string&) {
-                            MakeGround(0.0f);
-                            engine::Entity* eye = world.CreateEntity("Main Camera");
-                            eye->SetTag("MainCamera");
-                            eye->GetTransform().SetPositionAndRotation(
-                                glm::vec3(0, 10, 0), engine::EulerDegrees({90, 0, 0}));
-                            camera = eye->AddComponent<engine::Camera>();
-                            for (int i = SKILL_COUNT - 1; i >= 0; --i) {
-                              const auto type = static_cast<SkillType>(i);
-                              levels[i] = MakeLevel(7.0f, std::string(SkillLevelKey(type)));
-                              buttons[i] = MakeButton(type, 10.0f);
-                            }
-                            return true;
-                          });
+  world.Scenes().Register(
+      std::string(SceneLoader::MAIN_SCENE), [this](engine::World&, std::string&) {
+        MakeGround(0.0f);
+        engine::Entity* eye = world.CreateEntity("Main Camera");
+        eye->SetTag("PrimaryCamera");
+        eye->GetTransform().SetPose(glm::vec3(0, 10, 0), engine::EulerDegrees({90, 0, 0}));
+        camera = eye->AddComponent<engine::Camera>();
+        for (int i = SKILL_COUNT - 1; i >= 0; --i) {
+          const auto type = static_cast<SkillType>(i);
+          levels[i] = MakeLevel(7.0f, std::string(SkillLevelKey(type)));
+          buttons[i] = MakeButton(type, 10.0f);
+        }
+        return true;
+      });
   ASSERT_TRUE(world.Scenes().LoadSceneNow(std::string(SceneLoader::MAIN_SCENE)));
   ASSERT_EQ(SkillManager::instance.Get(), manager);
   for (int i = 0; i < SKILL_COUNT; ++i) {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/scene/scene_files.h"
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
-#include "engine/scene/scene_files.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"

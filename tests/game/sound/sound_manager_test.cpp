@@ -46,7 +46,7 @@ class SoundManagerTest : public GameFixture {
   }
 
   int ChannelOf(const engine::AudioSource* source) const {
-    return audio->Channels().ChannelOf(source->InstanceId());
+    return audio->Channels().ChannelOf(source->ObjectId());
   }
 
   engine::SilentAudioBackend* backend = nullptr;
@@ -134,7 +134,7 @@ TEST_F(SoundManagerTest, ADuplicateFromAReloadedSceneRemovesItselfAndTheFirstPla
 
   EXPECT_EQ(SoundManager::instance.Get(), first);
   EXPECT_EQ(world.FindComponents<SoundManager>(true).size(), 1u);
-  EXPECT_EQ(audio->Channels().SourceOn(engine::AUDIO_MUSIC_CHANNEL), music->InstanceId())
+  EXPECT_EQ(audio->Channels().SourceOn(engine::AUDIO_MUSIC_CHANNEL), music->ObjectId())
       << "the duplicate's music neither took over nor stopped the first's";
   PlaySoundEffect("clip5");
   EXPECT_EQ(first->effectSources[0]->clip, "clip5");

@@ -54,17 +54,17 @@ TEST_F(BulletTest, RetiresAfterItsLifeTimePlusOneFrame) {
   ASSERT_NE(bullet, nullptr);
   const float shot = Now();
   gun->ShootBullet();
-  ASSERT_TRUE(bullet->GetEntity().IsActiveInHierarchy());
+  ASSERT_TRUE(bullet->GetEntity().IsActive());
   EXPECT_TRUE(bullet->trail->IsEnabled());
   EXPECT_EQ(bullet->Damage(), 7);
   while (Now() + FRAME < shot + 1.0f - 1e-4f) StepFrames(1);
-  EXPECT_TRUE(bullet->GetEntity().IsActiveInHierarchy());
+  EXPECT_TRUE(bullet->GetEntity().IsActive());
   EXPECT_TRUE(bullet->trail->IsEnabled());
   StepFrames(1);  // the time-out: trail off, still there
-  EXPECT_TRUE(bullet->GetEntity().IsActiveInHierarchy());
+  EXPECT_TRUE(bullet->GetEntity().IsActive());
   EXPECT_FALSE(bullet->trail->IsEnabled());
   StepFrames(1);  // one frame later: back in the pool
-  EXPECT_FALSE(bullet->GetEntity().IsActiveInHierarchy());
+  EXPECT_FALSE(bullet->GetEntity().IsActive());
   EXPECT_EQ(gun->pool.GetPooledComponent(), bullet);
   // Flew along +Z at 20 units a second until it retired.
   EXPECT_GT(bullet->GetTransform().Position().z, 15.0f);
@@ -80,7 +80,7 @@ TEST_F(BulletTest, MassComesFromTheTemplateAtEveryShot) {
     EXPECT_FLOAT_EQ(bullet->rb->mass, 3.0f) << "use " << use;
     EXPECT_FLOAT_EQ(bullet->trail->widthMultiplier, 1.5f);
     StepSeconds(0.2f);
-    ASSERT_FALSE(bullet->GetEntity().IsActiveInHierarchy());
+    ASSERT_FALSE(bullet->GetEntity().IsActive());
   }
 }
 
@@ -108,7 +108,7 @@ TEST_F(BulletTest, FlyingBulletHitsOnlyTheFirstEnemyAndRetiresAfterItsEffect) {
   EXPECT_TRUE(second->hits.empty());
   StepSeconds(1.0f);
   EXPECT_TRUE(second->hits.empty());
-  EXPECT_FALSE(bullet->GetEntity().IsActiveInHierarchy());
+  EXPECT_FALSE(bullet->GetEntity().IsActive());
   // Back in the pool solid again, ready for the next shot.
   EXPECT_TRUE(bullet->col->IsEnabled());
   EXPECT_FALSE(bullet->DidHit());
@@ -194,7 +194,7 @@ TEST_F(BulletTest, EffectsEndWhenTheEnemyDies) {
   HitWith(Bullet::Effect::None, enemy, 50);
   ASSERT_TRUE(enemy->IsDead());
   StepFrames(1);
-  ASSERT_TRUE(enemy->GetEntity().IsActiveInHierarchy());
+  ASSERT_TRUE(enemy->GetEntity().IsActive());
   EXPECT_FALSE(enemy->GetEntity().GetComponent<IceBulletEffect>()->IsEnabled());
   EXPECT_FALSE(enemy->GetEntity().GetComponent<ElectricBulletEffect>()->IsEnabled());
   EXPECT_FLOAT_EQ(enemy->currentSpeed, 2.0f);

@@ -11,7 +11,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
-#include "engine/object/layer_mask.h"
+#include "engine/core/object/layer_set.h"
+#include "engine/core/scene/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
@@ -19,7 +20,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/trail_renderer.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
@@ -114,7 +114,7 @@ class TurretFixture : public ::testing::Test {
   T* MakeLevel(float value, const std::string& key = "") {
     engine::Entity* e = world.CreateEntity("Level " + key);
     auto* level = e->AddComponent<T>();
-    level->dataKey = key.empty() ? "TestLevel" + std::to_string(e->InstanceId()) : key;
+    level->dataKey = key.empty() ? "TestLevel" + std::to_string(e->ObjectId()) : key;
     level->minValue = value;
     level->maxValue = value;
     level->maxLevel = 1;
@@ -211,9 +211,9 @@ class TurretFixture : public ::testing::Test {
   /// `size` × `size` ground on the ground layer under it.
   void MakeCameraAndGround(float size = 10.0f) {
     engine::Entity* cam = world.CreateEntity("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->GetTransform().SetPositionAndRotation(
-        glm::vec3(0.0f, 20.0f, 0.0f), glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    cam->SetTag("PrimaryCamera");
+    cam->GetTransform().SetPose(glm::vec3(0.0f, 20.0f, 0.0f),
+                                glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
     cam->AddComponent<engine::Camera>();
     world.BeginDeferHooks();  // the collider joins the physics with its size
     engine::Entity* ground = world.CreateEntity("Ground");
@@ -243,7 +243,7 @@ class TurretFixture : public ::testing::Test {
   /// added).
   static void TakeWeapons(Turret* turret) {
     turret->weapons.clear();
-    for (TurretWeapon* w : turret->GetEntity().GetComponentsInChildren<TurretWeapon>(true)) {
+    for (TurretWeapon* w : turret->GetEntity().GetComponentsInSubtree<TurretWeapon>(true)) {
       turret->weapons.emplace_back(w);
     }
   }
@@ -259,7 +259,7 @@ class TurretFixture : public ::testing::Test {
     bullet->bulletEffect = effect;
     auto* body = t->AddComponent<engine::RigidBody>();
     body->mass = mass;
-    body->useGravity = false;
+    body->hasGravity = false;
     t->AddComponent<engine::SphereCollider>()->radius = 0.1f;
     t->AddComponent<engine::TrailRenderer>();
     return t;

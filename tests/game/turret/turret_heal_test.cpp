@@ -139,7 +139,7 @@ TEST_F(TurretHealTest, HealerKeepsItsListWhenNoTurretIsFound) {
   Turret* a = MakeTurret(glm::vec3(0.0f));
   auto* healer = world.CreateEntity("Healer")->AddComponent<TurretHealer>();
   healer->UpdateTurrets();
-  a->GetEntity().SetTag("Untagged");
+  a->GetEntity().SetTag("NoTag");
   healer->UpdateTurrets();
   ASSERT_TRUE(healer->turrets.has_value());
   EXPECT_EQ(healer->turrets->size(), 1u);

@@ -85,7 +85,7 @@ TEST_F(TurretManagerTest, RestoresBothGroupsOnTheGround) {
   EXPECT_NEAR(glm::degrees(glm::angle(normal0->GetTransform().Rotation())), 45.0f, 1e-3f);
   // The first run sets the health again from the levels.
   EXPECT_EQ(normal0->CurrentHealth(), normal0->health);
-  EXPECT_FALSE(normal0->spawn->IsActiveSelf());  // restored turrets show no spawn effect
+  EXPECT_FALSE(normal0->spawn->IsSwitchedOn());  // restored turrets show no spawn effect
 
   EXPECT_EQ(manager->GetTurrets(0, false), std::vector<Turret*>{normal1});
   EXPECT_EQ(manager->GetTurrets(0, true), std::vector<Turret*>{legend0});
@@ -175,7 +175,7 @@ TEST_F(CreateTurretTest, SavesTheNewTurretInTheNextSlot) {
   Turret* made = manager->CreateTurret(1, false);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->id, 1);
-  EXPECT_TRUE(made->spawn->IsActiveSelf());
+  EXPECT_TRUE(made->spawn->IsSwitchedOn());
   const glm::vec3 pos = made->GetTransform().Position();
   EXPECT_EQ(pos.y, 0.0f);
   EXPECT_LE(std::abs(pos.x), 5.0f);
@@ -189,7 +189,7 @@ TEST_F(CreateTurretTest, SavesTheNewTurretInTheNextSlot) {
   EXPECT_EQ(store->GetInt("TurretCountData0"), 0);
 
   StepSeconds(1.1f);
-  EXPECT_FALSE(made->spawn->IsActiveSelf());
+  EXPECT_FALSE(made->spawn->IsSwitchedOn());
 
   // Legend slots are numbered on their own.
   Turret* legend = manager->CreateTurret(0, true);

@@ -4,8 +4,8 @@
 #include "engine/render/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/metal/turret_metal_creator.h"
@@ -50,10 +50,10 @@ class TurretMoverTest : public TurretFixture {
     return t;
   }
   bool Flinching(const Turret* t) const { return t->animator->IsPlaying("Flinch"); }
-  bool RangeShown(const Turret* t) const { return t->range->IsActiveSelf(); }
+  bool RangeShown(const Turret* t) const { return t->range->IsSwitchedOn(); }
 
   glm::vec2 ScreenOf(const glm::vec3& world_point) {
-    const glm::vec3 p = engine::Camera::Main(world)->WorldToScreenPoint(world_point);
+    const glm::vec3 p = engine::Camera::Primary(world)->WorldToScreenPoint(world_point);
     return {p.x, p.y};
   }
   void Pointer(engine::PointerEventKind kind, glm::vec2 at) {
@@ -73,7 +73,7 @@ class TurretMoverTest : public TurretFixture {
     pointer->SetEnabled(false);
     mover->SetEnabled(true);
   }
-  bool RemoveButtonShown() const { return screen->removeTurretButton->GetEntity().IsActiveSelf(); }
+  bool RemoveButtonShown() const { return screen->removeTurretButton->GetEntity().IsSwitchedOn(); }
 
   TurretPointer* pointer = nullptr;
   MainUIManager* screen = nullptr;
@@ -223,10 +223,10 @@ TEST_F(TurretMoverTest, TapsOnControlsWhileHoldingASkillOrWhileMovingChangeNothi
   world.AddSystem<engine::UiSystem>();
   world.BeginDeferHooks();
   engine::Entity* canvas = world.CreateEntity("Canvas");
-  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::UiRect>();
   canvas->AddComponent<engine::Canvas>();
   engine::Entity* cover = world.CreateEntity("Cover", canvas);
-  auto* rect = cover->AddComponent<engine::RectTransform>();
+  auto* rect = cover->AddComponent<engine::UiRect>();
   rect->anchorMin = glm::vec2(0.0f);
   rect->anchorMax = glm::vec2(1.0f);
   rect->sizeDelta = glm::vec2(0.0f);
@@ -283,7 +283,7 @@ TEST_F(TurretMoverTest, RandomPlacesKeepClearAndAFullFieldGivesNone) {
     const auto place = mover->GetRandomEmptyPos();
     ASSERT_TRUE(place.has_value());
     EXPECT_EQ(place->y, 0.0f);
-    EXPECT_TRUE(physics->OverlapSphere(*place, 1.0f, gameManager->turretLayer).empty());
+    EXPECT_TRUE(physics->QuerySphere(*place, 1.0f, gameManager->turretLayer).empty());
   }
   // One wide collider over the whole ground: every ray finds a turret within reach.
   world.BeginDeferHooks();

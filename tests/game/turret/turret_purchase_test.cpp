@@ -53,7 +53,7 @@ class TurretPurchaseTest : public TurretFixture {
     return row;
   }
   std::string Warned() const {
-    return warning->GetEntity().IsActiveSelf() ? warning->text : std::string();
+    return warning->GetEntity().IsSwitchedOn() ? warning->text : std::string();
   }
 
   TurretManager* manager = nullptr;
@@ -70,7 +70,7 @@ TEST_F(TurretPurchaseTest, PaysTheRowsPriceMakesTheTurretAndClosesTheMenus) {
   EXPECT_EQ(manager->GetTurrets(1, false).size(), 1u);
   EXPECT_EQ(row->Level(), 1);  // raised by the manager, not by the row
   EXPECT_EQ(row->Price(), 19);
-  EXPECT_FALSE(screen->turretMenu->IsActiveSelf());
+  EXPECT_FALSE(screen->turretMenu->IsSwitchedOn());
   EXPECT_EQ(screen->turretCountText->text, "1/5");
 }
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/object/rotation.h"
+#include "engine/core/object/rotation.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
@@ -98,8 +98,8 @@ TEST_F(TurretStatsTest, SetHealthCapsAndOnlyDamageBreaks) {
   turret->SetHealth(30);
   turret->TakeDamage(30);  // exactly 0 breaks
   EXPECT_TRUE(turret->IsBroke());
-  EXPECT_TRUE(smoke->IsActiveSelf());
-  EXPECT_FALSE(canvas->IsActiveSelf());
+  EXPECT_TRUE(smoke->IsSwitchedOn());
+  EXPECT_FALSE(canvas->IsSwitchedOn());
 
   turret->TakeDamage(25);  // a broken turret keeps falling below 0
   EXPECT_EQ(turret->CurrentHealth(), -25);

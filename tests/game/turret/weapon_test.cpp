@@ -165,20 +165,20 @@ TEST_F(LaserTest, BeamShowsWhileAttackingAndStaysThroughPowerChanges) {
   StepFrames(1);
   StartBattle();
   laser->Attack();
-  EXPECT_TRUE(beam.IsActiveSelf());
+  EXPECT_TRUE(beam.IsSwitchedOn());
   EXPECT_EQ(laser->laser->positions[0], glm::vec3(0.0f, 0.0f, 50.0f));
 
   laser->Powerup();
   EXPECT_TRUE(laser->IsFiring());
-  EXPECT_TRUE(beam.IsActiveSelf());  // firing goes on, so the beam stays
+  EXPECT_TRUE(beam.IsSwitchedOn());  // firing goes on, so the beam stays
   laser->Powerdown();
-  EXPECT_TRUE(beam.IsActiveSelf());
+  EXPECT_TRUE(beam.IsSwitchedOn());
 
   laser->StopAttack();
-  EXPECT_FALSE(beam.IsActiveSelf());
+  EXPECT_FALSE(beam.IsSwitchedOn());
   EXPECT_FALSE(laser->IsFiring());
   laser->Powerup();  // not firing: the beam stays hidden
-  EXPECT_FALSE(beam.IsActiveSelf());
+  EXPECT_FALSE(beam.IsSwitchedOn());
 }
 
 TEST_F(LaserTest, TurretFiresItsWeaponsAtATargetInRange) {
@@ -192,7 +192,7 @@ TEST_F(LaserTest, TurretFiresItsWeaponsAtATargetInRange) {
   // Shots from 0.5 to 0.7 s after the target was found, then every 0.5 s.
   EXPECT_GE(enemy->hits.size(), 3u);
   EXPECT_LE(enemy->hits.size(), 4u);
-  EXPECT_TRUE(laser->laser->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(laser->laser->GetEntity().IsSwitchedOn());
   EXPECT_EQ(turret->damageDealt, static_cast<int64_t>(enemy->hits.size()) * laser->damage)
       << "the turret is credited with its laser's hits";
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
 #include "game/ui/camera_resolution.h"
 
@@ -14,7 +14,7 @@ CameraResolution* MakeCamera(engine::World& world, int w, int h) {
   engine::GetInput(world).SetScreenSize({w, h});
   world.BeginDeferHooks();
   engine::Entity* e = world.CreateEntity("Main Camera");
-  e->SetTag("MainCamera");
+  e->SetTag("PrimaryCamera");
   e->AddComponent<engine::Camera>();
   auto* resolution = e->AddComponent<CameraResolution>();
   resolution->x = 9;
@@ -61,7 +61,7 @@ TEST_F(CameraResolutionTest, WiderScreenGetsPillarsAndABlackBarCamera) {
   EXPECT_EQ(bars->backgroundColor, (engine::Color{0.0f, 0.0f, 0.0f, 1.0f}));
   EXPECT_EQ(bars->cullingMask, 0);
   // The bar camera is never taken for the main one.
-  EXPECT_EQ(engine::Camera::Main(world), camera);
+  EXPECT_EQ(engine::Camera::Primary(world), camera);
 }
 
 TEST_F(CameraResolutionTest, MatchingScreensKeepTheWholeViewportWithoutBars) {

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/render/animator.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/control.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/constant.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/main_ui_manager.h"
@@ -30,7 +30,7 @@ class MainScreenFixture : public GameFixture {
   void BuildScreen() {
     world.BeginDeferHooks();
     canvas = world.CreateEntity("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
 
@@ -120,7 +120,7 @@ class MainScreenFixture : public GameFixture {
   engine::Entity* Element(const std::string& name, engine::Entity* parent = nullptr,
                           bool active = true) {
     engine::Entity* e = world.CreateEntity(name, parent ? parent : canvas);
-    e->AddComponent<engine::RectTransform>();
+    e->AddComponent<engine::UiRect>();
     e->SetActive(active);
     return e;
   }
@@ -143,9 +143,9 @@ class MainScreenFixture : public GameFixture {
   engine::Entity* Menu(const std::string& name) {
     engine::Entity* menu = Element(name, canvas, false);
     engine::Entity* list = Element(name + "List", menu);
-    list->GetComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    list->GetComponent<engine::UiRect>()->sizeDelta = {100, 100};
     auto* view = list->AddComponent<engine::ScrollView>();
-    auto* content = Element(name + "Content", list)->GetComponent<engine::RectTransform>();
+    auto* content = Element(name + "Content", list)->GetComponent<engine::UiRect>();
     content->anchorMin = {0, 1};
     content->anchorMax = {1, 1};
     content->pivot = {0.5f, 1};
@@ -154,13 +154,13 @@ class MainScreenFixture : public GameFixture {
     return menu;
   }
 
-  static bool Shown(const engine::Ref<engine::Entity>& e) { return e->IsActiveSelf(); }
+  static bool Shown(const engine::Ref<engine::Entity>& e) { return e->IsSwitchedOn(); }
   template <class C>
   static bool Shown(const engine::Ref<C>& c) {
-    return c->GetEntity().IsActiveSelf();
+    return c->GetEntity().IsSwitchedOn();
   }
   static engine::ScrollView* ListOf(const engine::Ref<engine::Entity>& menu) {
-    return menu->GetComponentInChildren<engine::ScrollView>(true);
+    return menu->GetComponentInSubtree<engine::ScrollView>(true);
   }
 
   engine::Entity* canvas = nullptr;

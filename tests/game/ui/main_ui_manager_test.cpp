@@ -185,8 +185,8 @@ TEST_F(MainUIManagerTest, MainMenusAreExclusiveAndCloseScrolledToTop) {
 TEST_F(MainUIManagerTest, SceneBoundControlsReachTheScreenByActionName) {
   StepFrames(1);
   engine::Button* open = MakeButton("OpenBattle");
-  open->onClickTargets = {engine::Ref<engine::Component>(screen)};
-  open->onClickMethods = {"ShowBattleMenu"};
+  open->clickTargets = {engine::Ref<engine::Component>(screen)};
+  open->clickMethods = {"ShowBattleMenu"};
   open->Click();
   EXPECT_TRUE(screen->IsBattleMenuOpened());
 
@@ -277,7 +277,7 @@ TEST_F(MainUIManagerTest, PanelsAndPopupsShowAndHide) {
         screen->battleEndPanel, screen->removeTurretPopup}) {
     EXPECT_TRUE(Shown(e)) << e->Name();
   }
-  EXPECT_TRUE(screen->relicGetPopup->GetEntity().IsActiveSelf());
+  EXPECT_TRUE(screen->relicGetPopup->GetEntity().IsSwitchedOn());
   EXPECT_TRUE(Shown(screen->removeTurretButton)) << "no battle runs";
   screen->HideShopMenu();
   screen->HideSettingsMenu();
@@ -291,7 +291,7 @@ TEST_F(MainUIManagerTest, PanelsAndPopupsShowAndHide) {
         screen->removeTurretPopup}) {
     EXPECT_FALSE(Shown(e)) << e->Name();
   }
-  EXPECT_FALSE(screen->relicGetPopup->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(screen->relicGetPopup->GetEntity().IsSwitchedOn());
   EXPECT_FALSE(Shown(screen->removeTurretButton));
 }
 
@@ -336,7 +336,7 @@ class BattleLayoutTest : public MainScreenFixture {
     world.EndDeferHooks();
     BuildScreen();
     moveSwitch = screen->moveTurretToggle.Get();
-    moveSwitch->onValueChanged.AddListener([this](bool on) { moveChanges.push_back(on); });
+    moveSwitch->changed.Connect([this](bool on) { moveChanges.push_back(on); });
   }
 
   GameManager* game = nullptr;
@@ -389,12 +389,12 @@ TEST_F(BattleLayoutTest, QuitButtonEndsTheBattleAndLosesItsBinding) {
   StepFrames(1);
   ASSERT_TRUE(game->IsOnBattle());
   engine::Button* quit = screen->quitBattleButton.Get();
-  EXPECT_EQ(quit->onClick.ListenerCount(), 1u);
+  EXPECT_EQ(quit->clicked.ListenerCount(), 1u);
 
   quit->Click();
   EXPECT_FALSE(game->IsOnBattle());
   EXPECT_TRUE(Shown(screen->battleEndPanel));
-  EXPECT_EQ(quit->onClick.ListenerCount(), 0u) << "code-bound actions are dropped";
+  EXPECT_EQ(quit->clicked.ListenerCount(), 0u) << "code-bound actions are dropped";
   EXPECT_FALSE(Shown(screen->quitBattleButton));
   EXPECT_TRUE(Shown(screen->startBattleButton));
   for (const auto& button : screen->mainButtons) EXPECT_TRUE(Shown(button));
@@ -412,7 +412,7 @@ TEST_F(BattleLayoutTest, QuitButtonEndsTheBattleAndLosesItsBinding) {
   screen->ShowBattleMenu();
   screen->normalBattleButton->Click();
   StepFrames(1);
-  EXPECT_EQ(quit->onClick.ListenerCount(), 1u);
+  EXPECT_EQ(quit->clicked.ListenerCount(), 1u);
   quit->Click();
   EXPECT_FALSE(game->IsOnBattle());
 }

@@ -154,14 +154,14 @@ TEST_F(OwnControlsTest, TheReportPanelDrawsTheBestTurretFirstWithAFullBar) {
   EXPECT_EQ(panel->damageNames[1]->GetText(), "frost");
   EXPECT_FLOAT_EQ(panel->damageBars[1]->fillAmount, 0.25f);
   EXPECT_EQ(panel->damageValues[1]->GetText(), "200");
-  EXPECT_FALSE(panel->damageRows[2]->IsActiveSelf()) << "a row for each turret only";
+  EXPECT_FALSE(panel->damageRows[2]->IsSwitchedOn()) << "a row for each turret only";
 
   report.end = BattleEnd::NoTurret;
   report.turrets.clear();
   panel->Show(report);
   EXPECT_EQ(panel->endText->GetText(), "none");
-  EXPECT_FALSE(panel->details->IsActiveSelf());
-  auto* rect = panel->GetEntity().GetComponent<engine::RectTransform>();
+  EXPECT_FALSE(panel->details->IsSwitchedOn());
+  auto* rect = panel->GetEntity().GetComponent<engine::UiRect>();
   EXPECT_EQ(rect->sizeDelta.y, 400.0f) << "the panel shrinks without its details";
   report.end = BattleEnd::Lost;
   panel->Show(report);

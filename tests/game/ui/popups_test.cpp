@@ -136,8 +136,8 @@ TEST_F(ShopTest, UnknownPackOnlyRewritesTheTexts) {
 TEST_F(ShopTest, SceneBoundButtonNamesItsPack) {
   Store().SetInt(Constant::PlayerGemData, 250);
   engine::Button* buy = MakeButton("Pack2", screen->shopMenu.Get());
-  buy->onClickTargets = {engine::Ref<engine::Component>(shop)};
-  buy->onClickMethods = {"PurchaseGoldPack:coinpack_02"};
+  buy->clickTargets = {engine::Ref<engine::Component>(shop)};
+  buy->clickMethods = {"PurchaseGoldPack:coinpack_02"};
   screen->ShowShopMenu();
   buy->Click();
   EXPECT_EQ(Balance(Currency::Gem), 0);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
-#include "engine/scene/world.h"
 #include "engine/store/store.h"
 
 namespace game {
@@ -37,13 +37,13 @@ TEST(SaveFailureNoticeTest, ShowsOncePerRunWhenSavingFails) {
     store.SetInt("PlayerCoinData", 1);
     ASSERT_TRUE(store.Flush());
     world.Step(1.0f / 60.0f);
-    EXPECT_FALSE(panel->IsActiveSelf()) << "saving works: no notice";
+    EXPECT_FALSE(panel->IsSwitchedOn()) << "saving works: no notice";
 
     full = true;
     store.SetInt("PlayerCoinData", 2);
     ASSERT_FALSE(store.Flush());
     world.Step(1.0f / 60.0f);
-    EXPECT_TRUE(panel->IsActiveSelf());
+    EXPECT_TRUE(panel->IsSwitchedOn());
 
     panel->SetActive(false);
     full = false;
@@ -52,7 +52,7 @@ TEST(SaveFailureNoticeTest, ShowsOncePerRunWhenSavingFails) {
     store.SetInt("PlayerCoinData", 3);
     ASSERT_FALSE(store.Flush());
     world.Step(1.0f / 60.0f);
-    EXPECT_FALSE(panel->IsActiveSelf()) << "once per run";
+    EXPECT_FALSE(panel->IsSwitchedOn()) << "once per run";
     full = false;
     engine::Store::SetCurrent(nullptr);
   }

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/entity.h"
+#include "engine/core/object/entity.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
@@ -36,7 +36,7 @@ class TutorialTest : public GameFixture {
     world.EndDeferHooks();
 
     engine::Entity* pointerTemplate = world.CreateTemplate("Pointer");
-    auto* rect = pointerTemplate->AddComponent<engine::RectTransform>();
+    auto* rect = pointerTemplate->AddComponent<engine::UiRect>();
     rect->pivot = {0.5f, 1.0f};
     rect->sizeDelta = {80.0f, 80.0f};
     pointerPrefab = engine::TemplateRef{"Pointer", pointerTemplate};
@@ -55,7 +55,7 @@ class TutorialTest : public GameFixture {
   engine::Entity* Element(engine::World& w, const std::string& name, engine::Entity* parent,
                           glm::vec2 position) {
     engine::Entity* e = w.CreateEntity(name, parent);
-    auto* rect = e->AddComponent<engine::RectTransform>();
+    auto* rect = e->AddComponent<engine::UiRect>();
     rect->anchoredPosition = position;
     return e;
   }
@@ -173,13 +173,13 @@ TEST_F(TutorialTest, WalksBothScreensFromTheFirstStartToTheEnd) {
   EXPECT_EQ(GameManager::TutorialStage, 11);
   engine::Entity* pointer = mainTutorial->pointer.Get();
   ASSERT_NE(pointer, nullptr);
-  EXPECT_FALSE(pointer->IsActiveSelf());  // stage 10 points at nothing
+  EXPECT_FALSE(pointer->IsSwitchedOn());  // stage 10 points at nothing
   StepSeconds(2.8f);
   EXPECT_EQ(Store().GetInt(Constant::TutorialFinished), 0);
   StepSeconds(0.4f);
   EXPECT_EQ(Store().GetInt(Constant::TutorialFinished), 1);
   EXPECT_EQ(GameManager::TutorialStage, 0);
-  EXPECT_FALSE(mainTutorial->GetEntity().IsActiveSelf());
+  EXPECT_FALSE(mainTutorial->GetEntity().IsSwitchedOn());
   EXPECT_FALSE(mainTutorial->pointer);
 }
 
@@ -229,11 +229,11 @@ TEST_F(TutorialTest, ThePointerSitsOnEachStagesTargetAndHidesWithoutOne) {
     Load("MainScene");
     engine::Entity* pointer = mainTutorial->pointer.Get();
     ASSERT_NE(pointer, nullptr);
-    EXPECT_TRUE(pointer->IsActiveSelf()) << stage;
+    EXPECT_TRUE(pointer->IsSwitchedOn()) << stage;
     EXPECT_EQ(pointer->GetTransform().Parent()->Name(), "UICanvas");
     const engine::Rect target =
-        mainTutorial->pointTransforms[stage]->GetComponent<engine::RectTransform>()->CanvasRect();
-    auto* rect = pointer->GetComponent<engine::RectTransform>();
+        mainTutorial->pointTransforms[stage]->GetComponent<engine::UiRect>()->CanvasRect();
+    auto* rect = pointer->GetComponent<engine::UiRect>();
     const engine::Rect area = rect->CanvasRect();
     const glm::vec2 tip = area.Min() + rect->pivot * area.Size();
     EXPECT_NEAR(tip.x, target.Center().x, 1e-3f) << stage;
@@ -262,8 +262,7 @@ TEST_F(TutorialTest, TheSingleSceneWalkCountsOnItsOwn) {
   StepFrames(2);
   EXPECT_EQ(walk->stage, 0);
   ASSERT_TRUE(walk->pointer);
-  EXPECT_EQ(walk->pointer->GetComponent<engine::RectTransform>()->anchoredPosition,
-            glm::vec2(120, -40));
+  EXPECT_EQ(walk->pointer->GetComponent<engine::UiRect>()->anchoredPosition, glm::vec2(120, -40));
   EXPECT_EQ(walk->text->GetText(), "walk 0");
 
   const auto advancesTo = [&](int expected) {
@@ -273,7 +272,7 @@ TEST_F(TutorialTest, TheSingleSceneWalkCountsOnItsOwn) {
   };
   Load("MetalCreateScene");
   advancesTo(1);
-  EXPECT_FALSE(walk->pointer->IsActiveSelf());  // no target past the first stage
+  EXPECT_FALSE(walk->pointer->IsSwitchedOn());  // no target past the first stage
   Store().SetInt(Constant::MetalCreatorCountData, 1);
   advancesTo(2);
   Store().SetInt(Constant::PlayerMetalData, 9);
