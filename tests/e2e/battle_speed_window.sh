@@ -73,8 +73,5 @@ fi
 if [ "$x1" -lt 3 ] || [ $((x3 * 10)) -lt $((x1 * 7)) ] || [ $((x3 * 10)) -gt $((x1 * 14)) ]; then
   echo "x3 in 20 s reached stage $x3, x1 in 60 s stage $x1"; exit 1
 fi
-for png in x3 paused1 report; do
-  size=$(stat -c %s "$shots/$png.png")
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" x3 paused1 report
 echo "battle speed and pause in the window: ok"

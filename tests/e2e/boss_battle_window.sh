@@ -107,8 +107,5 @@ fi
 if grep -q "warning: ui:" "$dir/win.err" "$dir/again.err"; then
   echo "a control's binding failed:"; grep "warning: ui:" "$dir/win.err" "$dir/again.err"; exit 1
 fi
-for png in boss_menu boss_fight boss_won boss_menu_after boss_menu_restart; do
-  size=$(stat -c %s "$shots/$png.png")
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" boss_menu boss_fight boss_won boss_menu_after boss_menu_restart
 echo "boss battle in the window: ok"

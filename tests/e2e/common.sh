@@ -29,6 +29,20 @@ seed_turrets() {
   done
 }
 
+# expect_drawn FOLDER NAME...: fails unless every FOLDER/NAME.png shows a drawn scene. A flat
+# picture compresses to almost nothing; a drawn scene does not.
+expect_drawn() {
+  local folder="$1" png size
+  shift
+  for png in "$@"; do
+    size=$(stat -c %s "$folder/$png.png")
+    if [ "$size" -lt 20000 ]; then
+      echo "$png.png looks blank ($size bytes)"
+      exit 1
+    fi
+  done
+}
+
 # The virtual X display the windowed runs get where there is none.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 

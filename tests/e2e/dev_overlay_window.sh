@@ -45,9 +45,6 @@ mapfile -t times < <(grep -o "frame-times: .*" "$dir/log.txt")
 [ "${#times[@]}" -eq 5 ] || fail "expected five frame-time measurements"
 phases=("never shown" "shown" "hidden" "shown again" "hidden again")
 for i in 0 1 2 3 4; do printf 'busy battle, overlay %-13s %s\n' "${phases[$i]}:" "${times[$i]}"; done
-for png in overlay_shown overlay_hidden; do
-  size=$(stat -c %s "$shots/$png.png")
-  [ "$size" -gt 20000 ] || fail "$png.png looks blank ($size bytes)"
-done
+expect_drawn "$shots" overlay_shown overlay_hidden
 cmp -s "$shots/overlay_shown.png" "$shots/overlay_hidden.png" && fail "F3 changed nothing"
 echo "developer overlay in the window: ok"

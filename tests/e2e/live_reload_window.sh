@@ -91,8 +91,5 @@ echo "mended template on the metal screen: scene rebuilt after $took s"
 wait "$game" || { cat "$dir/out.txt"; fail "the game did not go on after a broken edit"; }
 grep -q "EnemySlime.json" "$dir/log.txt" || fail "the log does not name the broken file"
 [ "$(grep -c "data reloaded" "$dir/log.txt")" -eq 2 ] || fail "broken data was loaded"
-for png in reload_main reload_fast_battle reload_broken reload_after_battle reload_metal reload_home; do
-  size=$(stat -c %s "$shots/$png.png")
-  [ "$size" -gt 20000 ] || fail "$png.png looks blank ($size bytes)"
-done
+expect_drawn "$shots" reload_main reload_fast_battle reload_broken reload_after_battle reload_metal reload_home
 echo "live reload in the window: ok"

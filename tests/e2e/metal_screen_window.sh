@@ -97,8 +97,5 @@ play "$dir/third.txt"
   { echo "the creator moved across the restart"; exit 1; }
 [ "$(get MetalSpeedUpCoolTimeData)" = "$locked" ] || { echo "the cooldown moment changed"; exit 1; }
 
-for png in metal_empty metal_bought metal_payout metal_locked metal_dragged main_after metal_restart; do
-  size=$(stat -c %s "$shots/$png.png")
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" metal_empty metal_bought metal_payout metal_locked metal_dragged main_after metal_restart
 echo "metal screen in the window: ok"

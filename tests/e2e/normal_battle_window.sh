@@ -37,10 +37,6 @@ run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/battle.
 on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 
-for png in main battle1 battle2 battle3 end; do
-  size=$(stat -c %s "$shots/$png.png")
-  # A flat picture compresses to almost nothing; a drawn scene does not.
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" main battle1 battle2 battle3 end
 if cmp -s "$shots/battle1.png" "$shots/battle2.png"; then echo "the battle did not move"; exit 1; fi
 echo "normal battle in the window: ok"

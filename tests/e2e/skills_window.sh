@@ -87,10 +87,7 @@ if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
   grep -v '^info' "$dir/out.txt"; exit 1
 fi
 
-for png in metal_screen skill_menu before_pull pull pulled bomb_held blast cooling ready_again; do
-  size=$(stat -c %s "$shots/$png.png")
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" metal_screen skill_menu before_pull pull pulled bomb_held blast cooling ready_again
 grep -E "skill: (bomb|pull)" "$dir/log.txt"
 # A pull that caught enemies, a bomb on them, and a second bomb after the cooldown.
 grep -qE 'skill: pull caught [1-9]' "$dir/log.txt" || { echo "the pull caught nothing"; exit 1; }

@@ -75,9 +75,6 @@ after=$("$scrapline" prefs dump --save "$db")
   { echo "the locked button started another battle after the restart"; exit 1; }
 if grep -q 'time battle' "$dir/second.log"; then echo "a time battle ran while locked"; exit 1; fi
 
-for png in time_start time_middle time_end time_result time_locked; do
-  size=$(stat -c %s "$shots/$png.png")
-  if [ "$size" -lt 20000 ]; then echo "$png.png looks blank ($size bytes)"; exit 1; fi
-done
+expect_drawn "$shots" time_start time_middle time_end time_result time_locked
 if cmp -s "$shots/time_start.png" "$shots/time_middle.png"; then echo "the runner did not move"; exit 1; fi
 echo "time battle in the window: ok (damage $damage, coins $coins)"
