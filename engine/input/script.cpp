@@ -195,19 +195,6 @@ std::vector<std::string> SplitWords(std::string_view line) {
   return words;
 }
 
-// A time in seconds a command waits or moves for: finite, zero or more, at most a day.
-bool ParseScriptSeconds(const std::string& text, const std::string& name, float& out,
-                        std::string& error) {
-  if (!ParseScriptFloat(text, out, error)) {
-    return false;
-  }
-  if (out < 0.0f || out > MAX_SCRIPT_SECONDS) {
-    error = name + " needs a time of zero or more seconds, at most 86400";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string QuoteScriptWord(std::string_view text) {
@@ -247,6 +234,22 @@ bool ParseScriptInt(const std::string& text, int& out, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool ParseScriptSeconds(const std::string& text, const std::string& name, float& out,
+                        std::string& error) {
+  if (!ParseScriptFloat(text, out, error)) {
+    return false;
+  }
+  if (out < 0.0f || out > MAX_SCRIPT_SECONDS) {
+    error = name + " needs a time of zero or more seconds, at most 86400";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<ScriptStep> MakeDragStep(glm::vec2 from, glm::vec2 to, float seconds) {
+  return std::make_unique<DragStep>(from, to, seconds);
 }
 
 bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,

@@ -78,6 +78,13 @@ std::string QuoteScriptWord(std::string_view text);
 /// Helpers for command factories: strict number parsing with a message on failure.
 bool ParseScriptFloat(const std::string& text, float& out, std::string& error);
 bool ParseScriptInt(const std::string& text, int& out, std::string& error);
+/// A time in seconds that command `name` waits or moves for: a number from 0 to
+/// MAX_SCRIPT_SECONDS.
+bool ParseScriptSeconds(const std::string& text, const std::string& name, float& out,
+                        std::string& error);
+/// A drag of the primary pointer: down at `from` on its first frame, then a straight move that
+/// lifts at `to` once `seconds` have passed (the `drag` command's step).
+std::unique_ptr<ScriptStep> MakeDragStep(glm::vec2 from, glm::vec2 to, float seconds);
 /// Checks the argument count; on a mismatch fills error with "NAME needs USAGE".
 bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
                       const std::string& name, const std::string& usage, std::string& error);

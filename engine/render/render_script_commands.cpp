@@ -35,14 +35,14 @@ class StatsStep : public ScriptStep {
   }
 };
 
-// Drags from where an object stands on the screen (seen by the main camera) to a pixel, over
-// `seconds`: the finger goes down on the object's first frame and up on the last.
+// Drags from where an object stands on the screen (seen by the main camera) to a pixel,
+// over `seconds`: the finger goes down on the object's first frame and up on the last.
 class DragObjectStep : public ScriptStep {
  public:
   DragObjectStep(std::string name, glm::vec2 to, float seconds)
       : name_(std::move(name)), to_(to), seconds_(seconds) {}
   bool Run(ScriptContext& context) override {
-    if (!started_) {
+    if (!drag_) {
       World* world = context.GetWorld();
       Entity* object = world ? world->FindByName(name_) : nullptr;
       Camera* camera = world ? Camera::Primary(*world) : nullptr;
@@ -53,32 +53,20 @@ class DragObjectStep : public ScriptStep {
         return true;
       }
       const glm::vec3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
-      from_ = glm::vec2(point.x, point.y);
-      LogInfo(where + ": dragobject " + name_ + " from " + std::to_string(from_.x) + " " +
-              std::to_string(from_.y));
-      started_ = true;
-      context.QueuePointer({PointerEventKind::Move, from_});
-      context.QueuePointer({PointerEventKind::Down, from_});
-      return false;
+      const glm::vec2 from(point.x, point.y);
+      LogInfo(where + ": dragobject " + name_ + " from " + std::to_string(from.x) + " " +
+              std::to_string(from.y));
+      drag_ = MakeDragStep(from, to_, seconds_);
     }
-    elapsed_ += context.FrameSeconds();
-    if (elapsed_ + 1e-6f >= seconds_) {
-      context.QueuePointer({PointerEventKind::Move, to_});
-      context.QueuePointer({PointerEventKind::Up, to_});
-      return true;
-    }
-    context.QueuePointer({PointerEventKind::Move, from_ + (to_ - from_) * (elapsed_ / seconds_)});
-    return false;
+    return drag_->Run(context);
   }
   bool EndsFrame() const override { return true; }
 
  private:
   std::string name_;
-  glm::vec2 from_{0.0f};
   glm::vec2 to_;
   float seconds_;
-  float elapsed_ = 0.0f;
-  bool started_ = false;
+  std::unique_ptr<ScriptStep> drag_;
 };
 
 // Notes the work time and the frame time of the next frames and logs their spread.
@@ -152,11 +140,7 @@ void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
         float seconds;
         if (!ExpectScriptArgs(args, 4, "dragobject", "NAME X Y SECONDS", error) ||
             !ParseScriptFloat(args[1], to.x, error) || !ParseScriptFloat(args[2], to.y, error) ||
-            !ParseScriptFloat(args[3], seconds, error)) {
-          return nullptr;
-        }
-        if (seconds < 0.0f) {
-          error = "dragobject needs a time of zero or more seconds";
+            !ParseScriptSeconds(args[3], "dragobject", seconds, error)) {
           return nullptr;
         }
         return std::make_unique<DragObjectStep>(args[0], to, seconds);

@@ -3,13 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <memory>
 
 #include "engine/core/scene/world.h"
 #include "engine/core/time/frame_clock.h"
 #include "engine/input/input_system.h"
+#include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
@@ -80,16 +79,15 @@ void Flush(const RunOptions& options) {
   }
 }
 
+// The scripts' strict number parsers; an option's own message names its range instead.
 bool ParseFloatArg(const std::string& text, float& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  std::string ignored;
+  return ParseScriptFloat(text, out, ignored);
 }
 
 bool ParseIntArg(const std::string& text, int& out) {
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
+  std::string ignored;
+  return ParseScriptInt(text, out, ignored);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
@@ -11,6 +13,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
+#include "engine/render/render_script_commands.h"
 #include "engine/render/render_system.h"
 #include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
@@ -284,6 +287,58 @@ TEST_F(RenderComponents, InputSystemReportsThePointerInTheFrame) {
   Frames(2);
   EXPECT_EQ(w->downs, (std::vector<int>{0, 1, 0}));
   EXPECT_TRUE(input.PointerHeld());
+}
+
+TEST_F(RenderComponents, DragobjectDragsFromWhereTheObjectIsSeenAndRefusesBadWords) {
+  ScriptCommandTable table;
+  RegisterRenderScriptCommands(table);
+  for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+           {"dragobject Crate 1 x 2", "'x' is not a number"},
+           {"dragobject Crate 1 2 -1",
+            "dragobject needs a time of zero or more seconds, at most 86400"},
+           {"dragobject Crate 1 2 90000",
+            "dragobject needs a time of zero or more seconds, at most 86400"},
+           {"frame-times 0", "frame-times needs a count of frames above 0"},
+           {"frame-times 1.5", "'1.5' is not a whole number"}}) {
+    std::string error;
+    EXPECT_FALSE(Script::Parse(text, "play.txt", table, error).has_value()) << text;
+    EXPECT_EQ(error, "play.txt:1: " + message);
+  }
+
+  struct Context : ScriptContext {
+    explicit Context(World& w) : world(w) {}
+    float FrameSeconds() const override { return 0.02f; }
+    void QueuePointer(const PointerEvent& e) override { events.push_back(e); }
+    void RequestScreenshot(const std::string&) override {}
+    void RequestQuit() override {}
+    World* GetWorld() override { return &world; }
+    void Fail(const std::string& message) override { failure = message; }
+    World& world;
+    std::vector<PointerEvent> events;
+    std::string failure;
+  } context(world);
+  Camera* camera = world.CreateEntity("Main")->AddComponent<Camera>();
+  camera->GetEntity().SetTag("PrimaryCamera");
+  camera->GetTransform().SetPosition({0, 10, -10});
+  camera->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+  world.CreateEntity("Crate");  // at the origin: the middle of the 540 x 960 screen
+  std::string error;
+  std::optional<Script> script = Script::Parse(
+      "dragobject Crate 100 200 0.04\ndragobject Ghost 1 1 0", "play.txt", table, error);
+  ASSERT_TRUE(script) << error;
+  for (int frame = 0; frame < 5 && !script->Finished(); ++frame) {
+    script->Advance(context);
+  }
+  using K = PointerEventKind;
+  ASSERT_EQ(context.events.size(), 5u);
+  EXPECT_EQ(context.events[0].kind, K::Move);
+  EXPECT_NEAR(context.events[0].position.x, 270.0f, 0.01f);
+  EXPECT_NEAR(context.events[0].position.y, 480.0f, 0.01f);
+  EXPECT_EQ(context.events[1].kind, K::Down);
+  EXPECT_NEAR(context.events[2].position.x, 185.0f, 0.01f) << "half way after 0.02 s";
+  EXPECT_EQ(context.events[3].position, glm::vec2(100, 200));
+  EXPECT_EQ(context.events[4].kind, K::Up);
+  EXPECT_EQ(context.failure, "play.txt:2: dragobject: no active object named 'Ghost'");
 }
 
 TEST(RunLoop, HeadlessRunsFramesSecondsAndScripts) {
