@@ -26,7 +26,6 @@ int32_t ComputeAmountPerMetal(float versatileKey, bool speedUp) {
   if (speedUp) {
     amount = HalveAmountPerMetal(amount);
   }
-  engine::LogInfo("AMOUNT PER METAL: " + std::to_string(amount));
   return amount;
 }
 

@@ -11,8 +11,7 @@ inline constexpr int32_t INIT_AMOUNT_PER_METAL = 400;
 // main-screen production pay on every step and metal-screen production never pay. When that
 // floor acts it is logged.
 
-/// trunc((versatileKey ÷ −100 + 1) × 400) in 32-bit floats, halved when `speedUp`; logs
-/// "AMOUNT PER METAL: " with the result.
+/// trunc((versatileKey ÷ −100 + 1) × 400) in 32-bit floats, halved when `speedUp`.
 int32_t ComputeAmountPerMetal(float versatileKey, bool speedUp);
 /// trunc(amount × 0.5). An amount of 0 (not computed yet) stays 0.
 int32_t HalveAmountPerMetal(int32_t amount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -108,7 +109,12 @@ void MetalManager::OnDestroy() {
 void MetalManager::UpdateAmountPerMetal() {
   // Halved while a speed-up runs: a relic refresh during one (opening the relic menu) must not
   // undo it, or its end would double the units past their normal count.
-  amountPerMetal = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), IsSpeedUp());
+  const int32_t amount = ComputeAmountPerMetal(RelicValue(Relic::VersatileKey), IsSpeedUp());
+  // Every relic row refreshes this as the main screen loads: the log shows only a change.
+  if (amount != amountPerMetal) {
+    engine::LogInfo("AMOUNT PER METAL: " + std::to_string(amount));
+  }
+  amountPerMetal = amount;
 }
 
 void MetalManager::SpeedUp() {

@@ -43,7 +43,8 @@ class MetalManager : public engine::Component {
 
   void DeclareFields(engine::FieldList& f) override;
 
-  /// Recomputes `amountPerMetal` from the VersatileKey relic, halved during a speed-up.
+  /// Recomputes `amountPerMetal` from the VersatileKey relic, halved during a speed-up; logs
+  /// "AMOUNT PER METAL: " with the new amount when it changes.
   void UpdateAmountPerMetal();
   /// Halves / doubles `amountPerMetal` (the metal speed-up).
   void SpeedUp();

@@ -143,12 +143,14 @@ class MetalFixture : public GameFixture {
     }
     return out;
   }
-  bool LogHas(std::string_view part) const {
+  int LogCount(std::string_view part) const {
+    int count = 0;
     for (const std::string& line : logLines) {
-      if (line.find(part) != std::string::npos) return true;
+      if (line.find(part) != std::string::npos) ++count;
     }
-    return false;
+    return count;
   }
+  bool LogHas(std::string_view part) const { return LogCount(part) > 0; }
 
   std::vector<std::string> logLines;
   engine::Entity* creatorTemplate = nullptr;

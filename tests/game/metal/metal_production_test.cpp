@@ -30,12 +30,15 @@ TEST(AmountPerMetal, FromTheVersatileKeyAndTheSpeedUpNeverBelowOne) {
 TEST_F(MetalProductionTest, TheManagerReadsTheRelicAndTheSpeedUpOnEveryMainSceneLoad) {
   Load("MainScene");
   EXPECT_EQ(manager->amountPerMetal, 400);
+  // Every relic row refreshes the amount as the screen loads; the log shows it once.
+  EXPECT_EQ(LogCount("AMOUNT PER METAL: "), 1);
   EXPECT_TRUE(LogHas("AMOUNT PER METAL: 400"));
   Store().SetInt(Constant::RelicVersatileKeyData, 5);
   Load("MetalCreateScene");
   gameManager->SpeedUpMetalCreate();
   Load("MainScene");
   EXPECT_EQ(manager->amountPerMetal, 150);
+  EXPECT_EQ(LogCount("AMOUNT PER METAL: 150"), 1) << "a change is logged once";
   // A relic value of 100 would stop nothing and pay every step: the amount stays 1.
   Store().SetInt(Constant::RelicVersatileKeyData, 10);
   auto* relics = RelicManager::instance.Get();
