@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/scene/world.h"
 #include "engine/render/camera.h"
@@ -98,7 +99,11 @@ void TurretMetalCreator::SetAmount(int32_t amount) {
 
 void TurretMetalCreator::ShowMetalText(int32_t amount) {
   if (engine::Text* label = metalText.Get()) {
-    label->SetText("+" + std::to_string(amount));
+    // Appended rather than "+" + text: GCC's release build warns (-Wrestrict) on the insert
+    // that operator+ makes of the latter.
+    std::string text = "+";
+    text += std::to_string(amount);
+    label->SetText(std::move(text));
     label->GetEntity().SetActive(true);
   }
   CancelCalls(&TurretMetalCreator::HideMetalText);

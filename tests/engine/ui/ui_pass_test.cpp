@@ -135,7 +135,7 @@ TEST_F(UiPassTest, WorldTextIsRasterisedAtFewSizesAsItMovesInDepth) {
   Canvas* label = Label("damage", {0, 0, 0});
   Entity* number = world.CreateEntity("number", &label->GetEntity());
   number->AddComponent<UiRect>()->SetLayout(RectLayout::Stretch());
-  number->AddComponent<Text>()->text = "1";
+  number->AddComponent<Text>()->SetText("1");  // assigning "1" trips GCC's -Wrestrict
   for (int i = 0; i < 100; ++i) {
     label->GetTransform().SetPosition({0, 0, static_cast<float>(i) * 0.05f});
     draw->BuildFrame(world, SCREEN, list);
