@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/object/rotation.h"
 #include "engine/core/scene/world.h"
-#include "game/turret/turning.h"
 
 namespace game {
 
@@ -36,21 +34,9 @@ void NonTargetEnemy::Move(const glm::vec3& position) {
   if (arrived) {
     return;
   }
-  engine::Transform& t = GetTransform();
-  const float dt = GetWorld().Time().DeltaTime();
-  const glm::vec3 here = t.Position();
-  t.SetRotation(
-      TurnYawToward(t.Rotation(), engine::LookRotation(position - here), rotateSpeed * dt));
-  t.SetPosition(here + t.Forward() * (currentSpeed * dt));
-  if (!isMoving) {
-    isMoving = true;
-    if (runs) {
-      Run();
-    } else {
-      Walk();
-    }
-  }
-  if (glm::distance(t.Position(), position) <= ARRIVAL_DISTANCE) {
+  TurnToward(position);
+  StepForward();
+  if (glm::distance(GetTransform().Position(), position) <= ARRIVAL_DISTANCE) {
     arrived = true;
     Stop();
   }
