@@ -10,79 +10,38 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "battle_fixture.h"
 #include "engine/core/object/ref.h"
-#include "engine/core/scene/scene_files.h"
 #include "engine/core/scene/world.h"
-#include "engine/physics/physics_system.h"
-#include "engine/platform/log.h"
-#include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
-#include "game/core/constant.h"
-#include "game/core/game_manager.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/enemy_manager.h"
-#include "game/turret/bullet.h"
 #include "game/turret/turret.h"
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
 constexpr int HELD_HEALTH = 1000000000;  // no turret kills this within a measurement
-constexpr int SAMPLE_EVERY = 16;         // frames between two counts of what is alive
-constexpr int MOST_LEGEND_TURRETS = 10;  // the game's limit
 
-struct HeldBattle {
-  std::unique_ptr<engine::Store> store = engine::Store::InMemory();
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
-  engine::SceneFiles files;
+// Six to a row, rows 2 apart, centred on the field.
+glm::vec2 RowsOfSix(int i) {
+  return {-5.0f + 2.0f * static_cast<float>(i % 6), -4.0f + 2.0f * static_cast<float>(i / 6)};
+}
+
+struct HeldBattle : bench::BattleFixture {
   std::vector<engine::Ref<game::Enemy>> held;
   int enemies = 0;
   int nextPoint = 0;
 
-  HeldBattle(int turrets, int enemyCount, bool usePoolsFirst) : enemies(enemyCount) {
-    engine::Store::SetCurrent(store.get());
-    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
-    store->SetInt(game::Constant::NormalStageData, 800);
-    store->SetInt(game::Constant::PlayerLevelData, 1);
-    store->SetInt(game::Constant::PlayerMaxTurretCountData, turrets);
-    const int legends = std::min(turrets, MOST_LEGEND_TURRETS);
-    store->SetInt(game::Constant::LegendTurretCountData, legends);
-    store->SetInt(game::Constant::TurretCountData, turrets - legends);
-    for (int i = 0; i < turrets; ++i) {
-      const bool legend = i < legends;
-      const std::string n = std::to_string(legend ? i : i - legends);
-      const auto key = [&](std::string_view legendKey, std::string_view normalKey) {
-        return std::string(legend ? legendKey : normalKey) + n;
-      };
-      // A legend turret of kind 1 has two guns; kind 0 of the others is the cannon.
-      store->SetInt(key(game::Constant::LegendTurretNumberData, game::Constant::TurretNumberData),
-                    legend ? 1 : 0);
-      // Six to a row, rows 2 apart, centred on the field.
-      store->SetFloat(key(game::Constant::LegendTurretPosXData, game::Constant::TurretPosXData),
-                      -5.0f + 2.0f * static_cast<float>(i % 6));
-      store->SetFloat(key(game::Constant::LegendTurretPosZData, game::Constant::TurretPosZData),
-                      -4.0f + 2.0f * static_cast<float>(i / 6));
-      store->SetInt(key(game::Constant::LegendTurretHealthData, game::Constant::TurretHealthData),
-                    1000000);
-    }
-    store->SetInt(game::Constant::AttributeTurretHealthData, 100);
-    store->SetInt(std::string(game::Constant::LegendTurretAttackData) + "1", 150);
-    store->SetInt(std::string(game::Constant::TurretAttackData) + "0", 150);
-    world->Random().Seed(7);
-    auto* physics = world->AddSystem<engine::PhysicsSystem>();
-    const engine::DataReport report = files.Open(*world, SCRAPLINE_BENCH_DATA_DIR);
-    if (!report.Ok()) std::fprintf(stderr, "%s\n", report.Message().c_str());
-    files.Project().ApplyCollisions(*physics);
-    world->Scenes().LoadSceneNow("MainScene");
-    world->Step(FRAME);
+  HeldBattle(int turrets, int enemyCount, bool usePoolsFirst)
+      : BattleFixture(turrets, RowsOfSix), enemies(enemyCount) {
     if (usePoolsFirst) UseEveryPooledEnemyOnce();
-    if (game::GameManager* gm = game::GameManager::instance.Get()) gm->StartNormalBattle();
-    world->Step(FRAME);
+    StartNormalBattle();
+    world->Step(bench::FRAME);
     // The controller's own waves would add and remove enemies: this battle holds its own.
     if (game::BattleManager* battle = game::BattleManager::instance.Get()) {
       battle->StopAllSequences();
@@ -90,11 +49,6 @@ struct HeldBattle {
     for (engine::Entity* e : world->FindWithTag("Enemy")) e->SetActive(false);
     TopUp();
     for (int i = 0; i < 300; ++i) Frame();  // five seconds: the enemies reach the turrets
-  }
-  ~HeldBattle() {
-    world.reset();
-    engine::Store::SetCurrent(nullptr);
-    engine::SetLogSink(nullptr);
   }
 
   void UseEveryPooledEnemyOnce() {
@@ -109,9 +63,9 @@ struct HeldBattle {
         }
       }
     }
-    world->Step(FRAME);  // first runs: each enemy fills its damage-number pools
+    world->Step(bench::FRAME);  // first runs: each enemy fills its damage-number pools
     for (engine::Entity* e : used) e->SetActive(false);
-    world->Step(FRAME);
+    world->Step(bench::FRAME);
   }
 
   // Keeps `enemies` held enemies on the field, taken kind after kind from the pools.
@@ -145,32 +99,18 @@ struct HeldBattle {
   }
 
   void Frame() {
-    world->Step(FRAME);
+    world->Step(bench::FRAME);
     TopUp();
-  }
-
-  int BulletsAlive() const {
-    return static_cast<int>(world->FindComponents<game::Bullet>().size());
   }
 };
 
 void Measure(benchmark::State& state, HeldBattle& battle) {
-  double enemies = 0, bullets = 0, samples = 0;
-  int frame = 0;
+  bench::AliveCounts alive;
   for (auto _ : state) {
     battle.Frame();
-    if (++frame % SAMPLE_EVERY == 0) {
-      state.PauseTiming();
-      enemies += static_cast<double>(battle.world->FindWithTag("Enemy").size());
-      bullets += battle.BulletsAlive();
-      samples += 1;
-      state.ResumeTiming();
-    }
+    alive.AfterFrame(state, *battle.world);
   }
-  if (samples > 0) {
-    state.counters["enemies"] = enemies / samples;
-    state.counters["bullets"] = bullets / samples;
-  }
+  alive.Report(state);
   state.counters["components"] = static_cast<double>(battle.world->ComponentCount());
   state.counters["turrets"] =
       static_cast<double>(battle.world->FindComponents<game::Turret>().size());

@@ -1,0 +1,118 @@
+// The set-up the battle benchmarks share: the game's own scene data on an in-memory store,
+// a main screen with sturdy turrets where the caller places them (the first ten two-gun legend
+// turrets, as many as the game allows, the rest cannons) at a high stage, and the counts of
+// what is alive that the benchmarks report.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/scene/scene_files.h"
+#include "engine/core/scene/world.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/log.h"
+#include "engine/store/store.h"
+#include "game/core/constant.h"
+#include "game/core/game_manager.h"
+#include "game/turret/bullet.h"
+
+namespace bench {
+
+inline constexpr float FRAME = 1.0f / 60.0f;
+inline constexpr int SAMPLE_EVERY = 16;         // frames between two counts of what is alive
+inline constexpr int MOST_LEGEND_TURRETS = 10;  // the game's limit
+
+struct BattleFixture {
+  std::unique_ptr<engine::Store> store = engine::Store::InMemory();
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+  engine::SceneFiles files;
+
+  // `place(i)` is turret i's spot on the field (x, z). The main scene is loaded and has run one
+  // frame; no battle has started.
+  BattleFixture(int turrets, const std::function<glm::vec2(int)>& place) {
+    engine::Store::SetCurrent(store.get());
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    store->SetInt(game::Constant::NormalStageData, 800);
+    store->SetInt(game::Constant::PlayerLevelData, 1);
+    store->SetInt(game::Constant::PlayerMaxTurretCountData, turrets);
+    const int legends = std::min(turrets, MOST_LEGEND_TURRETS);
+    store->SetInt(game::Constant::LegendTurretCountData, legends);
+    store->SetInt(game::Constant::TurretCountData, turrets - legends);
+    for (int i = 0; i < turrets; ++i) {
+      const bool legend = i < legends;
+      const std::string n = std::to_string(legend ? i : i - legends);
+      const auto key = [&](std::string_view legendKey, std::string_view normalKey) {
+        return std::string(legend ? legendKey : normalKey) + n;
+      };
+      // A legend turret of kind 1 has two guns; kind 0 of the others is the cannon.
+      store->SetInt(key(game::Constant::LegendTurretNumberData, game::Constant::TurretNumberData),
+                    legend ? 1 : 0);
+      const glm::vec2 at = place(i);
+      store->SetFloat(key(game::Constant::LegendTurretPosXData, game::Constant::TurretPosXData),
+                      at.x);
+      store->SetFloat(key(game::Constant::LegendTurretPosZData, game::Constant::TurretPosZData),
+                      at.y);
+      store->SetInt(key(game::Constant::LegendTurretHealthData, game::Constant::TurretHealthData),
+                    1000000);
+    }
+    // Strong, sturdy turrets: the battle goes on for the whole measurement.
+    store->SetInt(game::Constant::AttributeTurretHealthData, 100);
+    store->SetInt(std::string(game::Constant::LegendTurretAttackData) + "1", 150);
+    store->SetInt(std::string(game::Constant::TurretAttackData) + "0", 150);
+    world->Random().Seed(7);
+    auto* physics = world->AddSystem<engine::PhysicsSystem>();
+    const engine::DataReport report = files.Open(*world, SCRAPLINE_BENCH_DATA_DIR);
+    if (!report.Ok()) std::fprintf(stderr, "%s\n", report.Message().c_str());
+    files.Project().ApplyCollisions(*physics);
+    world->Scenes().LoadSceneNow("MainScene");
+    world->Step(FRAME);
+  }
+  ~BattleFixture() {
+    world.reset();
+    engine::Store::SetCurrent(nullptr);
+    engine::SetLogSink(nullptr);
+  }
+  BattleFixture(const BattleFixture&) = delete;
+  BattleFixture& operator=(const BattleFixture&) = delete;
+
+  void StartNormalBattle() {
+    if (game::GameManager* gm = game::GameManager::instance.Get()) gm->StartNormalBattle();
+  }
+};
+
+// Enemies and bullets alive, counted every SAMPLE_EVERY frames outside the timing.
+class AliveCounts {
+ public:
+  // Call once per measured frame.
+  void AfterFrame(benchmark::State& state, engine::World& world) {
+    if (++frame_ % SAMPLE_EVERY != 0) return;
+    state.PauseTiming();
+    const auto enemies = static_cast<double>(world.FindWithTag("Enemy").size());
+    enemies_ += enemies;
+    mostEnemies_ = std::max(mostEnemies_, enemies);
+    bullets_ += static_cast<double>(world.FindComponents<game::Bullet>().size());
+    samples_ += 1;
+    state.ResumeTiming();
+  }
+  // The averages of enemies and bullets alive and the most enemies at once.
+  void Report(benchmark::State& state) const {
+    if (samples_ == 0) return;
+    state.counters["enemies"] = enemies_ / samples_;
+    state.counters["most_enemies"] = mostEnemies_;
+    state.counters["bullets"] = bullets_ / samples_;
+  }
+
+ private:
+  int frame_ = 0;
+  double enemies_ = 0, bullets_ = 0, samples_ = 0, mostEnemies_ = 0;
+};
+
+}  // namespace bench
