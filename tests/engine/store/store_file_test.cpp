@@ -1,7 +1,5 @@
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
@@ -13,18 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using engine::testing::NumberedKey;
+using engine::testing::ReadBytes;
 using engine::testing::RunSql;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using engine::testing::WriteBytes;
 
 class DamagedStoreTest : public engine::testing::StoreFolderTest {
  protected:

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
@@ -13,12 +12,7 @@ namespace engine {
 namespace {
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using engine::testing::ReadBytes;
 
 unsigned ModeOf(const fs::path& path) {
   struct stat st {};

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,19 @@ inline std::string NumberedKey(std::string_view base, size_t n) {
   std::string key(base);
   key += std::to_string(n);
   return key;
+}
+
+// The file's bytes as they are on disk (empty when it cannot be read).
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Writes `bytes` over the file, as damage or a foreign file would.
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // A fresh folder per test for store files.
