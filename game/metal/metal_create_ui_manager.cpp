@@ -29,18 +29,6 @@ void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
 
 }  // namespace
 
-std::string_view MetalWarningText(Warning warning) {
-  switch (warning) {
-    case Warning::LackOfCoin:
-    case Warning::LackOfGem:
-    case Warning::LackOfMetal:
-    case Warning::IsMaxLevel:
-      return WarningText(warning);
-    default:
-      return "";
-  }
-}
-
 void MetalCreateUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("playerCoinText", playerCoinText);
   f.Field("playerGemText", playerGemText);
@@ -50,6 +38,7 @@ void MetalCreateUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("metalSpeedUpConfirmButton", metalSpeedUpConfirmButton);
   f.Field("metalSpeedUpPopup", metalSpeedUpPopup);
   f.Field("tutorial", tutorial);
+  f.Field("warningTexts", warningTexts);
 }
 
 void MetalCreateUIManager::OnCreate() {
@@ -109,16 +98,7 @@ void MetalCreateUIManager::UpdateMetalText() {
 }
 
 void MetalCreateUIManager::ShowWarning(Warning warning) {
-  engine::Text* line = warningText.Get();
-  if (!line) {
-    return;
-  }
-  // Deactivated first, so showing it again restarts its timed hide.
-  if (line->GetEntity().IsSwitchedOn()) {
-    line->GetEntity().SetActive(false);
-  }
-  line->SetText(std::string(MetalWarningText(warning)));
-  line->GetEntity().SetActive(true);
+  warningLine_.Show(warning);
 }
 
 void MetalCreateUIManager::ShowMetalSpeedUpPopup() {

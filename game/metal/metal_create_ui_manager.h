@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/entity.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/warning.h"
+#include "game/ui/warning_line.h"
 
 namespace game {
 
@@ -33,6 +36,9 @@ class MetalCreateUIManager : public engine::Component, public engine::UiActionRe
   engine::Ref<engine::Button> metalSpeedUpConfirmButton;
   engine::Ref<engine::Entity> metalSpeedUpPopup;
   engine::Ref<engine::Entity> tutorial;  ///< inactive until shown
+  /// The warning line's text of each `Warning`, in value order; the screen knows the first
+  /// four (what its purchases can be refused for).
+  std::vector<std::string> warningTexts;
 
   void DeclareFields(engine::FieldList& f) override;
   /// Scene data binds "ShowMetalSpeedUpPopup" and "HideMetalSpeedUpPopup".
@@ -52,9 +58,9 @@ class MetalCreateUIManager : public engine::Component, public engine::UiActionRe
   void OnCreate() override;
   void OnFirstRun() override;
   void OnDestroy() override;
-};
 
-/// The metal screen's text for a warning: the four texts it knows, else empty.
-std::string_view MetalWarningText(Warning warning);
+ private:
+  WarningLine warningLine_{warningText, warningTexts};
+};
 
 }  // namespace game

@@ -37,19 +37,6 @@ void BattleControls::DeclareFields(engine::FieldList& f) {
   f.Field("enemyCountFormat", enemyCountFormat);
 }
 
-bool BattleControls::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == "CycleBattleSpeed") {
-    CycleBattleSpeed();
-  } else if (action == "PauseBattle") {
-    PauseBattle();
-  } else if (action == "ResumeBattle") {
-    ResumeBattle();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void BattleControls::CycleBattleSpeed() {
   if (GameManager* game = GameManager::instance.Get()) {
     game->SetBattleSpeed(NextBattleSpeed(game->BattleSpeed()));

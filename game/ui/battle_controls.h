@@ -9,7 +9,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/ui/control.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace game {
 
@@ -34,12 +34,12 @@ class BattleControls : public engine::Component, public engine::UiActionReceiver
   std::string enemyCountFormat = "{0}";
 
   void DeclareFields(engine::FieldList& f) override;
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
 
   /// The next speed (1, 2, 3, then 1), kept and applied at once.
   void CycleBattleSpeed();
   void PauseBattle();
   void ResumeBattle();
+  SCRAPLINE_UI_ACTIONS(BattleControls, CycleBattleSpeed, PauseBattle, ResumeBattle)
 
  protected:
   /// Follows the battle each frame: controls shown while one runs, the overlay while paused,

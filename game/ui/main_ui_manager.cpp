@@ -1,20 +1,16 @@
 #include "game/ui/main_ui_manager.h"
 
-#include <array>
-#include <utility>
+#include <string>
 
 #include "engine/platform/log.h"
-#include "engine/render/animator.h"
 #include "engine/store/store.h"
-#include "engine/ui/scroll_view.h"
-#include "game/battle/battle_manager.h"
 #include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
 #include "game/metal/timer_button_handler.h"
-#include "game/sound/sound_manager.h"
 #include "game/ui/level_up_popup_handler.h"
+#include "game/ui/optional_ui.h"
 #include "game/ui/relic_get_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
 
@@ -22,53 +18,17 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view STAGE_MOVE_TRIGGER = "Move";
-
-engine::Store& Store() {
-  return engine::Store::Current();
-}
-
-bool IsYes(std::string_view key) {
-  return Store().GetInt(key) == 1;
-}
-
-void SetText(const engine::Ref<engine::Text>& label, std::string text) {
-  if (engine::Text* t = label.Get()) {
-    t->SetText(std::move(text));
-  }
+int32_t Stored(std::string_view key) {
+  return engine::Store::Current().GetInt(key);
 }
 
 void SetStoredNumber(const engine::Ref<engine::Text>& label, std::string_view key) {
-  SetText(label, FormatNumber(static_cast<int64_t>(Store().GetInt(key))));
+  SetLabel(label, FormatNumber(static_cast<int64_t>(Stored(key))));
 }
 
 // A balance, in the number style the player chose.
 void SetStoredAmount(const engine::Ref<engine::Text>& label, std::string_view key) {
-  SetText(label, FormatAmount(static_cast<int64_t>(Store().GetInt(key))));
-}
-
-void SetShown(const engine::Ref<engine::Entity>& object, bool shown) {
-  if (engine::Entity* e = object.Get()) {
-    e->SetActive(shown);
-  }
-}
-
-template <class C>
-void SetShown(const engine::Ref<C>& component, bool shown) {
-  if (C* c = component.Get()) {
-    c->GetEntity().SetActive(shown);
-  }
-}
-
-void SetUsable(const engine::Ref<engine::Button>& button, bool usable) {
-  if (engine::Button* b = button.Get()) {
-    b->SetInteractable(usable);
-  }
-}
-
-bool IsShown(const engine::Ref<engine::Entity>& object) {
-  const engine::Entity* e = object.Get();
-  return e && e->IsSwitchedOn();
+  SetLabel(label, FormatAmount(static_cast<int64_t>(Stored(key))));
 }
 
 // Adds a click listener by code; an unset button is skipped.
@@ -84,30 +44,6 @@ GameManager* Game() {
 }
 
 }  // namespace
-
-std::string_view WarningText(Warning warning) {
-  switch (warning) {
-    case Warning::LackOfCoin:
-      return "골드가 부족합니다";
-    case Warning::LackOfGem:
-      return "보석이 부족합니다";
-    case Warning::LackOfMetal:
-      return "고철이 부족합니다";
-    case Warning::IsMaxLevel:
-      return "최대 레벨입니다";
-    case Warning::IsMaxCount:
-      return "최대 개수입니다";
-    case Warning::IsBelowLevel:
-      return "승급 레벨이 너무 낮습니다";
-  }
-  return "";
-}
-
-std::string NormalStageLabel(int32_t stage) {
-  // 64-bit so that a damaged stored stage cannot overflow.
-  const int64_t s = static_cast<int64_t>(stage) - 1;
-  return Format("STAGE {0}-{1}", s / 9 + 1, s % 9 + 1);
-}
 
 void MainUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("playerCoinText", playerCoinText);
@@ -157,75 +93,12 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("sfxSlider", sfxSlider);
   f.Field("muteToggle", muteToggle);
   f.Field("tutorial", tutorial);
-}
-
-bool MainUIManager::OnUiAction(std::string_view action, const engine::UiActionValue& value) {
-  using Op = void (MainUIManager::*)();
-  static constexpr std::array<std::pair<std::string_view, Op>, 30> ACTIONS{{
-      {"OpenSkillMenu", &MainUIManager::OpenSkillMenu},
-      {"OpenAttributeMenu", &MainUIManager::OpenAttributeMenu},
-      {"OpenRelicMenu", &MainUIManager::OpenRelicMenu},
-      {"OpenTurretMenu", &MainUIManager::OpenTurretMenu},
-      {"CloseSkillMenu", &MainUIManager::CloseSkillMenu},
-      {"CloseAttributeMenu", &MainUIManager::CloseAttributeMenu},
-      {"CloseRelicMenu", &MainUIManager::CloseRelicMenu},
-      {"CloseTurretMenu", &MainUIManager::CloseTurretMenu},
-      {"CloseAllMenu", &MainUIManager::CloseAllMenu},
-      {"ShowShopMenu", &MainUIManager::ShowShopMenu},
-      {"HideShopMenu", &MainUIManager::HideShopMenu},
-      {"ShowSettingsMenu", &MainUIManager::ShowSettingsMenu},
-      {"HideSettingsMenu", &MainUIManager::HideSettingsMenu},
-      {"ShowBattleMenu", &MainUIManager::ShowBattleMenu},
-      {"HideBattleMenu", &MainUIManager::HideBattleMenu},
-      {"ShowBossBattleMenu", &MainUIManager::ShowBossBattleMenu},
-      {"HideBossBattleMenu", &MainUIManager::HideBossBattleMenu},
-      {"ShowSkipPopup", &MainUIManager::ShowSkipPopup},
-      {"HideSkipPopup", &MainUIManager::HideSkipPopup},
-      {"HideSkipButton", &MainUIManager::HideSkipButton},
-      {"ShowRemoveTurretPopup", &MainUIManager::ShowRemoveTurretPopup},
-      {"HideRemoveTurretPopup", &MainUIManager::HideRemoveTurretPopup},
-      {"HideRemoveTurretButton", &MainUIManager::HideRemoveTurretButton},
-      {"HideBossResultPopup", &MainUIManager::HideBossResultPopup},
-      {"HideTimeResultPopup", &MainUIManager::HideTimeResultPopup},
-      {"HideRelicGetPopup", &MainUIManager::HideRelicGetPopup},
-      {"HideLevelUpPopup", &MainUIManager::HideLevelUpPopup},
-      {"ShowBattleEndPanel", &MainUIManager::ShowBattleEndPanel},
-      {"HideBattleEndPanel", &MainUIManager::HideBattleEndPanel},
-      {"ShowTutorial", &MainUIManager::ShowTutorial},
-  }};
-  for (const auto& [name, op] : ACTIONS) {
-    if (name == action) {
-      (this->*op)();
-      return true;
-    }
-  }
-  if (action == "BGMSliderChanged" || action == "SFXSliderChanged") {
-    const float* v = std::get_if<float>(&value);
-    if (!v) {
-      return false;
-    }
-    if (action == "BGMSliderChanged") {
-      BGMSliderChanged(*v);
-    } else {
-      SFXSliderChanged(*v);
-    }
-    return true;
-  }
-  if (action == REFRESH_AMOUNTS_ACTION) {
-    UpdateCoinText();
-    UpdateGemText();
-    UpdateMetalText();
-    return true;
-  }
-  if (action == "MuteToggleChanged") {
-    const bool* on = std::get_if<bool>(&value);
-    if (!on) {
-      return false;
-    }
-    MuteToggleChanged(*on);
-    return true;
-  }
-  return false;
+  f.Field("normalStageFormat", normalStageFormat);
+  f.Field("bossStageText", bossStageText);
+  f.Field("timeStageText", timeStageText);
+  f.Field("warningTexts", warningTexts);
+  f.Field("bossSucceedText", bossSucceedText);
+  f.Field("bossFailText", bossFailText);
 }
 
 void MainUIManager::OnFirstRun() {
@@ -239,7 +112,7 @@ void MainUIManager::OnFirstRun() {
   UpdateSFXVolume();
   UpdateMute();
   BindControls();
-  if (!IsYes(Constant::TutorialFinished)) {
+  if (Stored(Constant::TutorialFinished) != 1) {
     ShowTutorial();
   }
 }
@@ -323,124 +196,73 @@ void MainUIManager::UpdateMetalText() {
 }
 
 void MainUIManager::UpdateTurretCountText() {
-  const int64_t count = static_cast<int64_t>(Store().GetInt(Constant::TurretCountData)) +
-                        Store().GetInt(Constant::LegendTurretCountData);
-  SetText(turretCountText,
-          Format("{0}/{1}", count, Store().GetInt(Constant::PlayerMaxTurretCountData)));
+  const int64_t count = static_cast<int64_t>(Stored(Constant::TurretCountData)) +
+                        Stored(Constant::LegendTurretCountData);
+  SetLabel(turretCountText, Format("{0}/{1}", count, Stored(Constant::PlayerMaxTurretCountData)));
 }
 
 void MainUIManager::UpdatePlayerLevelText() {
   SetStoredNumber(playerLevelText, Constant::PlayerLevelData);
 }
 
+void MainUIManager::RefreshAmounts() {
+  UpdateCoinText();
+  UpdateGemText();
+  UpdateMetalText();
+}
+
 void MainUIManager::ShowStageText() {
-  SetShown(stageText, true);
+  stageBar_.SetTextShown(true);
 }
 void MainUIManager::HideStageText() {
-  SetShown(stageText, false);
+  stageBar_.SetTextShown(false);
 }
-
 void MainUIManager::UpdateNormalStageText() {
-  const int32_t stage = Store().GetInt(Constant::NormalStageData);
-  if (engine::ProgressBar* bar = stageSlider.Get()) {
-    bar->SetValue(static_cast<float>(stage) / static_cast<float>(GameManager::MAX_STAGE));
-  }
-  SetText(stageText, NormalStageLabel(stage));
+  stageBar_.ShowNormalStage(Stored(Constant::NormalStageData));
 }
-
-void MainUIManager::FireStageMove() {
-  engine::Text* text = stageText.Get();
-  if (!text) {
-    return;
-  }
-  if (auto* animator = text->GetEntity().GetComponent<engine::Animator>()) {
-    animator->SetTrigger(std::string(STAGE_MOVE_TRIGGER));
-  }
-}
-
 void MainUIManager::UpgradeNormalStageText() {
   UpdateNormalStageText();
-  FireStageMove();
+  stageBar_.Move();
 }
-
 void MainUIManager::UpdateBossStageText() {
-  if (engine::ProgressBar* bar = stageSlider.Get()) {
-    bar->SetValue(1.0f);
-  }
-  SetText(stageText, "BOSS");
-  FireStageMove();
+  stageBar_.ShowBoss();
 }
-
 void MainUIManager::UpdateTimeStageText(float distance, float currentDistance) {
-  if (engine::ProgressBar* bar = stageSlider.Get()) {
-    bar->SetValue(distance > 0.0f ? currentDistance / distance : 0.0f);
-  }
-  SetText(stageText, "TIME");
-  FireStageMove();
+  stageBar_.ShowTime(distance, currentDistance);
 }
-
 void MainUIManager::UpdateMainStageText() {
-  if (engine::ProgressBar* bar = stageSlider.Get()) {
-    bar->SetValue(1.0f);
-  }
-  HideStageText();
-}
-
-void MainUIManager::CloseMenu(const engine::Ref<engine::Entity>& menu) {
-  engine::Entity* e = menu.Get();
-  if (!e) {
-    return;
-  }
-  if (auto* list = e->GetComponentInSubtree<engine::ScrollView>(true)) {
-    list->ScrollToTop();
-  }
-  e->SetActive(false);
-}
-
-void MainUIManager::OpenMenu(const engine::Ref<engine::Entity>& menu,
-                             void (MainUIManager::*close)()) {
-  if (IsShown(menu)) {
-    (this->*close)();
-    return;
-  }
-  CloseAllMenu();
-  SetShown(menu, true);
+  stageBar_.ShowMain();
 }
 
 void MainUIManager::OpenSkillMenu() {
-  OpenMenu(skillMenu, &MainUIManager::CloseSkillMenu);
+  menus_.Toggle(MainMenus::Menu::Skill);
 }
 void MainUIManager::OpenAttributeMenu() {
-  OpenMenu(attributeMenu, &MainUIManager::CloseAttributeMenu);
+  menus_.Toggle(MainMenus::Menu::Attribute);
 }
 void MainUIManager::OpenRelicMenu() {
-  OpenMenu(relicMenu, &MainUIManager::CloseRelicMenu);
+  menus_.Toggle(MainMenus::Menu::Relic);
 }
 void MainUIManager::OpenTurretMenu() {
-  OpenMenu(turretMenu, &MainUIManager::CloseTurretMenu);
+  menus_.Toggle(MainMenus::Menu::Turret);
 }
 void MainUIManager::CloseSkillMenu() {
-  CloseMenu(skillMenu);
+  menus_.Close(MainMenus::Menu::Skill);
 }
 void MainUIManager::CloseAttributeMenu() {
-  CloseMenu(attributeMenu);
+  menus_.Close(MainMenus::Menu::Attribute);
 }
 void MainUIManager::CloseRelicMenu() {
-  CloseMenu(relicMenu);
+  menus_.Close(MainMenus::Menu::Relic);
 }
 void MainUIManager::CloseTurretMenu() {
-  CloseMenu(turretMenu);
+  menus_.Close(MainMenus::Menu::Turret);
 }
-
 void MainUIManager::CloseAllMenu() {
-  CloseSkillMenu();
-  CloseAttributeMenu();
-  CloseRelicMenu();
-  CloseTurretMenu();
+  menus_.CloseAll();
 }
-
 bool MainUIManager::IsTurretMenuOpened() const {
-  return IsShown(turretMenu);
+  return menus_.IsOpen(MainMenus::Menu::Turret);
 }
 bool MainUIManager::IsBattleMenuOpened() const {
   return IsShown(battleMenu);
@@ -472,70 +294,17 @@ void MainUIManager::HideBossBattleMenu() {
 }
 
 void MainUIManager::ReadyToBattle() {
-  for (const auto& button : mainButtons) {
-    SetShown(button, false);
-  }
-  for (const auto& button : skillButtons) {
-    SetShown(button, true);
-  }
-  // The bomb needs no purchase; the other three are usable once bought.
-  static constexpr std::array<std::string_view, 3> PURCHASE_KEYS{
-      Constant::SkillHealPurchaseData, Constant::SkillPullPurchaseData,
-      Constant::SkillPowerupPurchaseData};
-  for (size_t i = 0; i < PURCHASE_KEYS.size() && i + 1 < skillButtons.size(); ++i) {
-    SetUsable(skillButtons[i + 1], IsYes(PURCHASE_KEYS[i]));
-  }
-  SetUsable(createMetalButton, false);
-  if (engine::Toggle* move = moveTurretToggle.Get()) {
-    // Switching off runs the switch's own handler, which pins the turrets again.
-    if (move->IsOn()) {
-      move->SetIsOn(false);
-    }
-    move->GetEntity().SetActive(false);
-  }
-  SetShown(startBattleButton, false);
-  SetShown(quitBattleButton, true);
-  if (engine::Button* quit = quitBattleButton.Get()) {
-    // One binding per battle, even if a previous battle's was not dropped.
-    quit->clicked.DisconnectAll();
-    quit->clicked.Connect([] {
-      if (BattleManager* battle = BattleManager::instance.Get()) {
-        battle->GameOver();
-      }
-    });
-  }
-  SetShown(shopButton, false);
-  SetShown(settingsButton, false);
+  layout_.ToBattle();
 }
-
 void MainUIManager::ReadyToMain() {
-  for (const auto& button : mainButtons) {
-    SetShown(button, true);
-  }
-  for (const auto& button : skillButtons) {
-    SetShown(button, false);
-  }
-  SetUsable(createMetalButton, true);
-  SetShown(moveTurretToggle, true);
-  SetShown(startBattleButton, true);
-  SetShown(quitBattleButton, false);
-  if (engine::Button* quit = quitBattleButton.Get()) {
-    quit->clicked.DisconnectAll();
-  }
-  SetShown(shopButton, true);
-  SetShown(settingsButton, true);
-  HideSkipButton();
+  layout_.ToMain();
 }
 
 void MainUIManager::ShowSkipButton() {
-  if (Store().GetInt(Constant::PlayerLevelData) >= 2 &&
-      Store().GetInt(Constant::NormalStageData) < GameManager::SKIP_STAGE) {
-    SetShown(skipButton, true);
-  }
+  layout_.OfferSkip();
 }
-
 void MainUIManager::HideSkipButton() {
-  SetShown(skipButton, false);
+  layout_.HideSkip();
 }
 void MainUIManager::ShowSkipPopup() {
   SetShown(skipPopup, true);
@@ -555,15 +324,10 @@ void MainUIManager::UpdateBossTimerButton(int32_t index) {
 }
 
 void MainUIManager::ShowRemoveTurretButton() {
-  const GameManager* game = Game();
-  if (game && game->IsOnBattle()) {
-    return;
-  }
-  SetShown(removeTurretButton, true);
+  layout_.OfferTurretRemoval();
 }
-
 void MainUIManager::HideRemoveTurretButton() {
-  SetShown(removeTurretButton, false);
+  layout_.HideTurretRemoval();
 }
 void MainUIManager::ShowRemoveTurretPopup() {
   SetShown(removeTurretPopup, true);
@@ -573,16 +337,7 @@ void MainUIManager::HideRemoveTurretPopup() {
 }
 
 void MainUIManager::ShowWarning(Warning warning) {
-  engine::Text* line = warningText.Get();
-  if (!line) {
-    return;
-  }
-  // Hiding first restarts whatever hides the line after a while.
-  if (line->GetEntity().IsSwitchedOn()) {
-    line->GetEntity().SetActive(false);
-  }
-  line->SetText(std::string(WarningText(warning)));
-  line->GetEntity().SetActive(true);
+  warningLine_.Show(warning);
 }
 
 void MainUIManager::ShowBattleEndPanel() {
@@ -593,58 +348,30 @@ void MainUIManager::HideBattleEndPanel() {
 }
 
 void MainUIManager::ShowBossResultSucceedPopup(int32_t gem, int32_t coin) {
-  SetText(bossResultText, "보스 사냥에 성공하셨습니다!");
-  SetText(bossResultGemText, FormatNumber(static_cast<int64_t>(gem)));
-  SetText(bossResultCoinText, FormatNumber(static_cast<int64_t>(coin)));
-  SetShown(bossResultPopup, true);
+  bossResult_.ShowSucceeded(gem, coin);
 }
-
 void MainUIManager::ShowBossResultFailPopup() {
-  SetText(bossResultText, "보스 사냥에 실패하셨습니다");
-  SetText(bossResultGemText, "0");
-  SetText(bossResultCoinText, "0");
-  SetShown(bossResultPopup, true);
+  bossResult_.ShowFailed();
 }
-
 void MainUIManager::HideBossResultPopup() {
-  SetShown(bossResultPopup, false);
+  bossResult_.Hide();
 }
 
 void MainUIManager::ShowTimeResultPopup(int64_t record, int32_t coin) {
-  TimeResultPopupHandler* popup = timeResultPopup.Get();
-  if (!popup) {
-    return;
-  }
-  popup->Show(record, coin);
-  popup->GetEntity().SetActive(true);
+  FillAndShow(timeResultPopup, record, coin);
 }
-
 void MainUIManager::HideTimeResultPopup() {
   SetShown(timeResultPopup, false);
 }
-
 void MainUIManager::ShowRelicGetPopup(Relic relic) {
-  RelicGetPopupHandler* popup = relicGetPopup.Get();
-  if (!popup) {
-    return;
-  }
-  popup->Show(relic);
-  popup->GetEntity().SetActive(true);
+  FillAndShow(relicGetPopup, relic);
 }
-
 void MainUIManager::HideRelicGetPopup() {
   SetShown(relicGetPopup, false);
 }
-
 void MainUIManager::ShowLevelUpPopup() {
-  LevelUpPopupHandler* popup = levelUpPopup.Get();
-  if (!popup) {
-    return;
-  }
-  popup->Show();
-  popup->GetEntity().SetActive(true);
+  FillAndShow(levelUpPopup);
 }
-
 void MainUIManager::HideLevelUpPopup() {
   SetShown(levelUpPopup, false);
 }
@@ -653,46 +380,22 @@ void MainUIManager::ShowTutorial() {
 }
 
 void MainUIManager::UpdateBGMVolume() {
-  if (engine::Slider* s = bgmSlider.Get()) {
-    s->SetValueSilently(Store().GetFloat(Constant::BGMVolume));
-  }
+  settings_.ShowMusicVolume();
 }
-
 void MainUIManager::UpdateSFXVolume() {
-  if (engine::Slider* s = sfxSlider.Get()) {
-    s->SetValueSilently(Store().GetFloat(Constant::SFXVolume));
-  }
+  settings_.ShowEffectVolume();
 }
-
 void MainUIManager::UpdateMute() {
-  if (engine::Toggle* t = muteToggle.Get()) {
-    t->SetIsOnSilently(IsYes(Constant::Mute));
-  }
+  settings_.ShowMute();
 }
-
 void MainUIManager::BGMSliderChanged(float value) {
-  Store().SetFloat(Constant::BGMVolume, value);
-  if (SoundManager* sound = SoundManager::instance.Get()) {
-    sound->SetBackgroundVolume(value);
-  }
+  SettingsControls::ChangeMusicVolume(value);
 }
-
 void MainUIManager::SFXSliderChanged(float value) {
-  Store().SetFloat(Constant::SFXVolume, value);
-  if (SoundManager* sound = SoundManager::instance.Get()) {
-    sound->SetEffectVolume(value);
-  }
+  SettingsControls::ChangeEffectVolume(value);
 }
-
 void MainUIManager::MuteToggleChanged(bool isOn) {
-  Store().SetInt(Constant::Mute, isOn ? 1 : 0);
-  if (SoundManager* sound = SoundManager::instance.Get()) {
-    if (isOn) {
-      sound->Mute();
-    } else {
-      sound->UnMute();
-    }
-  }
+  SettingsControls::ChangeMute(isOn);
 }
 
 }  // namespace game

@@ -12,9 +12,15 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/core/warning.h"
 #include "game/progression/relic.h"
+#include "game/ui/battle_layout.h"
+#include "game/ui/main_menus.h"
+#include "game/ui/main_popups.h"
+#include "game/ui/settings_controls.h"
+#include "game/ui/stage_bar.h"
+#include "game/ui/warning_line.h"
 
 namespace game {
 
@@ -26,7 +32,9 @@ class TimeResultPopupHandler;
 /// The main screen: balances, level and turret count, the stage bar, the menus and panels,
 /// the battle layout and its controls, the warning line and the popups. It keeps no game
 /// state: every text is rebuilt from the store when the code that changed the value asks.
-/// Every reference is set in the scene; one left unset is skipped.
+/// Every reference is set in the scene; one left unset is skipped. The screen holds the
+/// scene's references and texts and hands the work to its parts (stage bar, menus, battle
+/// layout, warning line, popups, settings).
 class MainUIManager : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(MainUIManager)
 
@@ -93,10 +101,19 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   engine::Ref<engine::Toggle> muteToggle;
   engine::Ref<engine::Entity> tutorial;
 
+  // Editor-set texts.
+  /// A normal battle's stage: {0} the chapter, {1} the step ("STAGE {0}-{1}").
+  std::string normalStageFormat;
+  /// The stage text of a boss battle and of a time battle.
+  std::string bossStageText;
+  std::string timeStageText;
+  /// The warning line's text of each `Warning`, in value order.
+  std::vector<std::string> warningTexts;
+  /// The boss result popup's text after a win and after a loss.
+  std::string bossSucceedText;
+  std::string bossFailText;
+
   void DeclareFields(engine::FieldList& f) override;
-  /// Scene data binds controls to the operations below by their names (no-argument ones;
-  /// "BGMSliderChanged", "SFXSliderChanged" with a slider, "MuteToggleChanged" with a toggle).
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
 
   // Balance, level and turret-count texts, read from the store.
   void UpdateCoinText();
@@ -195,6 +212,21 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   void SFXSliderChanged(float value);
   void MuteToggleChanged(bool isOn);
 
+  /// Rewrites the balances in the number style the player chose.
+  void RefreshAmounts();
+
+  /// What scene data may bind to its controls by name. The volume sliders, the mute switch
+  /// and the battle, skip and free-gem buttons are bound by the screen itself.
+  SCRAPLINE_UI_ACTIONS(MainUIManager, OpenSkillMenu, OpenAttributeMenu, OpenRelicMenu,
+                       OpenTurretMenu, CloseSkillMenu, CloseAttributeMenu, CloseRelicMenu,
+                       CloseTurretMenu, CloseAllMenu, ShowShopMenu, HideShopMenu, ShowSettingsMenu,
+                       HideSettingsMenu, ShowBattleMenu, HideBattleMenu, ShowBossBattleMenu,
+                       HideBossBattleMenu, ShowSkipPopup, HideSkipPopup, HideSkipButton,
+                       ShowRemoveTurretPopup, HideRemoveTurretPopup, HideRemoveTurretButton,
+                       HideBossResultPopup, HideTimeResultPopup, HideRelicGetPopup,
+                       HideLevelUpPopup, ShowBattleEndPanel, HideBattleEndPanel, ShowTutorial,
+                       RefreshAmounts)
+
  protected:
   void OnCreate() override { instance = this; }
   /// Fills the texts and the settings controls, then binds the buttons (so setting the
@@ -202,16 +234,19 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   void OnFirstRun() override;
 
  private:
+  /// Binds the controls the screen runs itself (the battle buttons, the settings, the skip
+  /// confirmation and the free gems).
   void BindControls();
-  void OpenMenu(const engine::Ref<engine::Entity>& menu, void (MainUIManager::*close)());
-  static void CloseMenu(const engine::Ref<engine::Entity>& menu);
-  void FireStageMove();
+
+  StageBar stageBar_{stageSlider, stageText, normalStageFormat, bossStageText, timeStageText};
+  MainMenus menus_{skillMenu, attributeMenu, relicMenu, turretMenu};
+  BattleLayout layout_{{mainButtons, skillButtons, createMetalButton, moveTurretToggle,
+                        startBattleButton, quitBattleButton, shopButton, settingsButton, skipButton,
+                        removeTurretButton}};
+  WarningLine warningLine_{warningText, warningTexts};
+  BossResultPopup bossResult_{{bossResultPopup, bossResultText, bossResultGemText,
+                               bossResultCoinText, bossSucceedText, bossFailText}};
+  SettingsControls settings_{bgmSlider, sfxSlider, muteToggle};
 };
-
-/// The text the main screen shows for a warning; empty for a value outside the table.
-std::string_view WarningText(Warning warning);
-
-/// "STAGE {chapter}-{step}" of a normal stage (1 to 891 read as 99 chapters of 9 steps).
-std::string NormalStageLabel(int32_t stage);
 
 }  // namespace game

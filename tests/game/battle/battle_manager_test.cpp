@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/enemy/battle_scene.h"
 #include "game/ui/battle_end_panel_handler.h"
 #include "game/ui/main_ui_manager.h"
@@ -362,6 +363,7 @@ TEST_P(BattleEndMessageTest, TheEndPanelTellsAPlayerWithoutTurretsWhereToBuyOne)
   world.BeginDeferHooks();
   engine::Entity* canvas = world.CreateEntity("UICanvas");
   auto* screen = canvas->AddComponent<MainUIManager>();
+  UseGameTexts(*screen);
   engine::Entity* panel = world.CreateEntity("BattleEndPanel", canvas);
   panel->SetActive(false);
   screen->battleEndPanel = panel;

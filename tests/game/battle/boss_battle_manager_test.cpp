@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/enemy/battle_scene.h"
 #include "game/enemy/boss1.h"
 #include "game/metal/timer_button_handler.h"
@@ -64,6 +65,7 @@ class BossBattleTest : public BattleScene {
     canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
     auto label = [&](const std::string& name, engine::Entity* parent) {
       engine::Entity* e = world.CreateEntity(name, parent);
       e->AddComponent<engine::UiRect>();

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/core/time_record.h"
 #include "game/enemy/battle_scene.h"
 #include "game/enemy/non_target_enemy.h"
@@ -71,6 +72,7 @@ class TimeBattleTest : public BattleScene {
     engine::Entity* canvas = world.CreateEntity("Canvas");
     canvas->AddComponent<engine::UiRect>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
     screen->playerCoinText = Label(canvas, "Coin");
     engine::Entity* bar = world.CreateEntity("StageBar", canvas);
     bar->AddComponent<engine::UiRect>();

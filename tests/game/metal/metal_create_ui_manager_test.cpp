@@ -9,6 +9,7 @@
 #include "game/core/auto_off.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/metal/timer_button_handler.h"
 #include "game_fixture.h"
 
@@ -52,6 +53,7 @@ class MetalScreenTest : public GameFixture {
     tutorial->SetActive(false);
 
     screen = canvas->AddComponent<MetalCreateUIManager>();
+    UseGameTexts(*screen);
     screen->playerCoinText = world.CreateEntity("Coin", canvas)->AddComponent<engine::Text>();
     screen->playerGemText = world.CreateEntity("Gem", canvas)->AddComponent<engine::Text>();
     screen->playerMetalText = world.CreateEntity("Metal", canvas)->AddComponent<engine::Text>();

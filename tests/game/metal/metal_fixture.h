@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/metal/metal_create_ui_manager.h"
 #include "game/metal/metal_manager.h"
 #include "game/metal/turret_metal_creator.h"
@@ -69,6 +70,7 @@ class MetalFixture : public GameFixture {
       helper = w.CreateEntity("Helper")->AddComponent<TurretMetalCreatorHelper>();
       helper->helpAmount = helpAmount;
       screen = w.CreateEntity("MetalUI")->AddComponent<MetalCreateUIManager>();
+      UseGameTexts(*screen);
       engine::Entity* line = w.CreateEntity("WarningText");
       line->SetActive(false);
       screen->warningText = line->AddComponent<engine::Text>();

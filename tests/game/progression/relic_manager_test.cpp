@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/screen_texts.h"
 #include "game/progression/attribute_manager.h"
 #include "game/ui/main_ui_manager.h"
 #include "game/ui/relic_get_popup_handler.h"
@@ -61,6 +62,7 @@ class RelicDrawTest : public GameFixture {
   void SetUp() override {
     world.BeginDeferHooks();
     screen = world.CreateEntity("MainUI")->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
     screen->warningText = Label("Warning", false);
     screen->turretCountText = Label("TurretCount");
     engine::Entity* popupObject = world.CreateEntity("RelicGetPopup");

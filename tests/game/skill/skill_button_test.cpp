@@ -2,6 +2,7 @@
 
 #include "engine/core/object/entity.h"
 #include "game/core/constant.h"
+#include "game/core/screen_texts.h"
 #include "game/skill/skill_purchase_handler.h"
 #include "game/ui/main_ui_manager.h"
 #include "skill_fixture.h"
@@ -109,6 +110,7 @@ TEST_F(SkillPurchaseTest, GemsEqualToThePriceBuyTheSkillOnce) {
 TEST_F(SkillPurchaseTest, TooFewGemsShowTheGemWarningAndSpendNothing) {
   engine::Entity* screen = world.CreateEntity("MainUI");
   auto* ui = screen->AddComponent<MainUIManager>();
+  UseGameTexts(*ui);
   engine::Entity* warning = world.CreateEntity("Warning", screen);
   warning->SetActive(false);
   ui->warningText = warning->AddComponent<engine::Text>();
@@ -119,7 +121,7 @@ TEST_F(SkillPurchaseTest, TooFewGemsShowTheGemWarningAndSpendNothing) {
   EXPECT_EQ(Bought(), 0);
   EXPECT_TRUE(purchase->GetEntity().IsSwitchedOn());
   EXPECT_TRUE(warning->IsSwitchedOn());
-  EXPECT_EQ(ui->warningText->GetText(), WarningText(Warning::LackOfGem));
+  EXPECT_EQ(ui->warningText->GetText(), "보석이 부족합니다");
 }
 
 }  // namespace

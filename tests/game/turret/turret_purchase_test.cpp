@@ -2,6 +2,7 @@
 
 #include "engine/ui/text.h"
 #include "game/core/constant.h"
+#include "game/core/screen_texts.h"
 #include "game/progression/turret_attack_level_handler.h"
 #include "game/progression/turret_count_level_handler.h"
 #include "game/progression/turret_level_handler.h"
@@ -34,6 +35,7 @@ class TurretPurchaseTest : public TurretFixture {
     }
     world.BeginDeferHooks();
     screen = world.CreateEntity("MainUI")->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
     warning = world.CreateEntity("Warning")->AddComponent<engine::Text>();
     warning->GetEntity().SetActive(false);
     screen->warningText = warning;
@@ -105,7 +107,7 @@ TEST_F(TurretPurchaseTest, RefusalsComeInOrderAndSpendNothing) {
     store->SetInt(Constant::LegendTurretCountData, c.legendOwned);
     store->SetInt(Constant::PlayerMetalData, c.metal);
     row->OnPurchase();
-    EXPECT_EQ(Warned(), WarningText(c.expected));
+    EXPECT_EQ(Warned(), GameWarningTexts().at(static_cast<size_t>(c.expected)));
     EXPECT_EQ(store->GetInt(Constant::PlayerMetalData), c.metal);
     EXPECT_EQ(store->GetInt(row->dataKey), c.kindLevel);
     EXPECT_TRUE(manager->GetTurrets().empty());
@@ -120,7 +122,7 @@ TEST_F(TurretPurchaseTest, AFullFieldRefusesAsTheLimitAndSpendsNothing) {
   world.EndDeferHooks();
   store->SetInt(Constant::PlayerMetalData, 50);
   Row(0, false)->OnPurchase();
-  EXPECT_EQ(Warned(), WarningText(Warning::IsMaxCount));
+  EXPECT_EQ(Warned(), "최대 개수입니다");
   EXPECT_EQ(store->GetInt(Constant::PlayerMetalData), 50);
   EXPECT_FALSE(store->HasKey(Constant::TurretCountData));
   EXPECT_EQ(manager->CreateTurret(0, false), nullptr);

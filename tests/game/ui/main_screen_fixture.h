@@ -14,6 +14,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/constant.h"
+#include "game/core/screen_texts.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/main_ui_manager.h"
 #include "game/ui/relic_get_popup_handler.h"
@@ -33,6 +34,7 @@ class MainScreenFixture : public GameFixture {
     canvas->AddComponent<engine::UiRect>();
     canvas->AddComponent<engine::Canvas>();
     screen = world.CreateEntity("MainUI", canvas)->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
 
     screen->playerCoinText = Label("Coin");
     screen->playerGemText = Label("Gem");

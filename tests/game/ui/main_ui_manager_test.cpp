@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "game/battle/battle_manager.h"
+#include "game/core/amount_text.h"
 #include "game/core/auto_off.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
@@ -76,7 +77,8 @@ TEST_F(MainUIManagerTest, NormalStageTextReadsChapterAndStep) {
     EXPECT_FLOAT_EQ(stageBar->Value(), static_cast<float>(c.stage) / 892.0f);
   }
   EXPECT_FALSE(stageAnimator->IsPlaying("Move")) << "a plain update does not move the text";
-  EXPECT_EQ(NormalStageLabel(-2147483647 - 1), "STAGE -238609293--2") << "no overflow";
+  EXPECT_EQ(NormalStageLabel("STAGE {0}-{1}", -2147483647 - 1), "STAGE -238609293--2")
+      << "no overflow";
 }
 
 TEST_F(MainUIManagerTest, StageAdvanceMovesTheTextAndOtherBattlesShowTheirNames) {
@@ -192,9 +194,12 @@ TEST_F(MainUIManagerTest, SceneBoundControlsReachTheScreenByActionName) {
 
   EXPECT_TRUE(screen->OnUiAction("HideBattleMenu", {}));
   EXPECT_FALSE(screen->IsBattleMenuOpened());
-  EXPECT_TRUE(screen->OnUiAction("BGMSliderChanged", 0.3f));
-  EXPECT_FLOAT_EQ(Store().GetFloat(Constant::BGMVolume), 0.3f);
-  EXPECT_FALSE(screen->OnUiAction("BGMSliderChanged", {})) << "a click carries no volume";
+  Store().SetInt(Constant::PlayerCoinData, 70);
+  EXPECT_TRUE(screen->OnUiAction(REFRESH_AMOUNTS_ACTION, {}));
+  EXPECT_EQ(screen->playerCoinText->text, "70");
+  // The controls the screen binds itself are bound once, by the screen.
+  EXPECT_FALSE(screen->OnUiAction("BGMSliderChanged", 0.3f));
+  EXPECT_FALSE(Store().HasKey(Constant::BGMVolume));
   EXPECT_FALSE(screen->OnUiAction("StartEverything", {}));
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_loader.h"
+#include "game/core/screen_texts.h"
 #include "game/skill/skill_manager.h"
 #include "game/ui/main_ui_manager.h"
 #include "game/ui/tutorial/main_tutorial_manager.h"
@@ -80,6 +81,7 @@ class TutorialTest : public GameFixture {
     engine::Entity* canvas = Element(w, "UICanvas", nullptr, {0, 0});
     canvas->AddComponent<engine::Canvas>();
     screen = canvas->AddComponent<MainUIManager>();
+    UseGameTexts(*screen);
     screen->turretMenu = Element(w, "TurretMenu", canvas, {0, 0});
     screen->turretMenu->SetActive(false);
     screen->battleMenu = Element(w, "BattleMenu", canvas, {0, 0});

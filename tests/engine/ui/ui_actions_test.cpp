@@ -1,0 +1,48 @@
+#include "engine/ui/ui_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A receiver with one action of each kind a control can run.
+class Panel : public UiActionReceiver {
+ public:
+  void Open() { log.push_back("open"); }
+  void VolumeChanged(float value) { log.push_back("volume " + std::to_string(value)); }
+  void MuteChanged(bool on) { log.push_back(on ? "mute on" : "mute off"); }
+  void NotAnAction() { log.push_back("not an action"); }
+
+  SCRAPLINE_UI_ACTIONS(Panel, Open, VolumeChanged, MuteChanged)
+
+  std::vector<std::string> log;
+};
+
+TEST(UiActions, RunTheOperationOfTheSameNameWithWhatTheControlPasses) {
+  Panel panel;
+  EXPECT_TRUE(panel.OnUiAction("Open", {}));
+  EXPECT_TRUE(panel.OnUiAction("Open", true)) << "an action without a parameter takes any event";
+  EXPECT_TRUE(panel.OnUiAction("VolumeChanged", 0.5f));
+  EXPECT_TRUE(panel.OnUiAction("MuteChanged", true));
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"open", "open", "volume 0.500000", "mute on"}));
+}
+
+TEST(UiActions, RefuseUnlistedNamesAndValuesOfTheWrongKind) {
+  Panel panel;
+  const struct {
+    const char* action;
+    UiActionValue value;
+  } cases[] = {
+      {"NotAnAction", {}},  {"", {}}, {"open", {}}, {"VolumeChanged", {}}, {"VolumeChanged", true},
+      {"MuteChanged", 1.0f}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(panel.OnUiAction(c.action, c.value)) << c.action;
+  }
+  EXPECT_TRUE(panel.log.empty());
+}
+
+}  // namespace
+}  // namespace engine

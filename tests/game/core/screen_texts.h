@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object/fields.h"
+
+#include "game/metal/metal_create_ui_manager.h"
+#include "game/ui/main_ui_manager.h"
+
+namespace game {
+
+// The texts the game's scene data gives the two screens (a data test holds the scenes to
+// them), for the screens the tests build by hand.
+
+inline const std::vector<std::string>& GameWarningTexts() {
+  static const std::vector<std::string> texts{"골드가 부족합니다", "보석이 부족합니다",
+                                              "고철이 부족합니다", "최대 레벨입니다",
+                                              "최대 개수입니다",   "승급 레벨이 너무 낮습니다"};
+  return texts;
+}
+
+/// The main screen's texts by field name (the warnings aside).
+inline const std::vector<std::pair<std::string, std::string>>& GameMainScreenTexts() {
+  static const std::vector<std::pair<std::string, std::string>> texts{
+      {"normalStageFormat", "STAGE {0}-{1}"},
+      {"bossStageText", "BOSS"},
+      {"timeStageText", "TIME"},
+      {"bossSucceedText", "보스 사냥에 성공하셨습니다!"},
+      {"bossFailText", "보스 사냥에 실패하셨습니다"}};
+  return texts;
+}
+
+inline void UseGameTexts(MainUIManager& screen) {
+  engine::FieldList fields;
+  screen.DeclareFields(fields);
+  for (const auto& [name, text] : GameMainScreenTexts()) {
+    *static_cast<std::string*>(fields.Find(name)->value) = text;
+  }
+  screen.warningTexts = GameWarningTexts();
+}
+
+/// The metal screen knows the first four: what its purchases can be refused for.
+inline std::vector<std::string> GameMetalWarningTexts() {
+  return {GameWarningTexts().begin(), GameWarningTexts().begin() + 4};
+}
+
+inline void UseGameTexts(MetalCreateUIManager& screen) {
+  screen.warningTexts = GameMetalWarningTexts();
+}
+
+}  // namespace game

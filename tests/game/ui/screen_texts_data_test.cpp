@@ -1,0 +1,62 @@
+// The texts the game's scene data gives the main screen and the metal screen are the ones the
+// hand-built screens of the other tests use.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/screen_texts.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::json;
+
+Json ReadScene(const std::string& name) {
+  const char* env = std::getenv("SCRAPLINE_DATA_DIR");
+  std::ifstream in(std::string(env ? env : SCRAPLINE_SOURCE_DATA_DIR) + "/scenes/" + name +
+                   ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return Json::parse(text.str());
+}
+
+std::optional<Json> FindComponent(const Json& objects, const std::string& type) {
+  for (const Json& object : objects) {
+    for (const Json& c : object.value("components", Json::array())) {
+      if (c.value("type", "") == type) {
+        return c;
+      }
+    }
+    if (auto inside = FindComponent(object.value("children", Json::array()), type)) {
+      return inside;
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(ScreenTextsData, TheMainSceneGivesTheMainScreenTheGameTexts) {
+  const std::optional<Json> data =
+      FindComponent(ReadScene("MainScene")["objects"], "MainUIManager");
+  ASSERT_TRUE(data);
+  for (const auto& [field, text] : GameMainScreenTexts()) {
+    EXPECT_EQ(data->value(field, ""), text) << field;
+  }
+  EXPECT_EQ(data->value("warningTexts", std::vector<std::string>{}), GameWarningTexts());
+}
+
+TEST(ScreenTextsData, TheMetalSceneGivesItsScreenTheFourWarningsItCanShow) {
+  const std::optional<Json> data =
+      FindComponent(ReadScene("MetalCreateScene")["objects"], "MetalCreateUIManager");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->value("warningTexts", std::vector<std::string>{}), GameMetalWarningTexts());
+}
+
+}  // namespace
+}  // namespace game
