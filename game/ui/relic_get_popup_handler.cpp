@@ -11,6 +11,7 @@ void RelicGetPopupHandler::DeclareFields(engine::FieldList& f) {
   f.Field("relicImage", relicImage);
   f.Field("relicText", relicText);
   f.Field("relicSprites", relicSprites);
+  f.Field("gotFormat", gotFormat);
 }
 
 void RelicGetPopupHandler::Show(Relic relic) {
@@ -21,7 +22,7 @@ void RelicGetPopupHandler::Show(Relic relic) {
     image->ShowPicture(*picture);
   }
   if (engine::Text* label = relicText.Get()) {
-    label->SetText(Format("<color=#42FF48>{0}</color>를 획득하였습니다!", RelicShownName(relic)));
+    label->SetText(Format(gotFormat, RelicShownName(relic)));
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/object/component.h"
@@ -20,11 +21,13 @@ class RelicGetPopupHandler : public engine::Component {
   engine::Ref<engine::Text> relicText;
   /// One picture per relic, in `Relic` order.
   std::vector<engine::Ref<engine::Image>> relicSprites;
+  /// The popup's text, {0} the relic's name ("<color=#42FF48>{0}</color>를 획득하였습니다!").
+  std::string gotFormat;
 
   void DeclareFields(engine::FieldList& f) override;
 
   /// Fills the popup for `relic` (showing it is the main screen's part): its picture and
-  /// "<name>를 획득하였습니다!" with the name in green.
+  /// its name in `gotFormat`.
   void Show(Relic relic);
 };
 

@@ -13,6 +13,8 @@ void TimeResultPopupHandler::DeclareFields(engine::FieldList& f) {
   f.Field("recordText", recordText);
   f.Field("prevRecordText", prevRecordText);
   f.Field("coinText", coinText);
+  f.Field("recordFormat", recordFormat);
+  f.Field("prevRecordFormat", prevRecordFormat);
 }
 
 void TimeResultPopupHandler::Show(int64_t record, int32_t coin) {
@@ -25,10 +27,10 @@ void TimeResultPopupHandler::Show(int64_t record, int32_t coin) {
     mark->GetEntity().SetActive(isNew);
   }
   if (engine::Text* t = recordText.Get()) {
-    t->SetText("대미지: " + FormatNumber(record));
+    t->SetText(Format(recordFormat, record));
   }
   if (engine::Text* t = prevRecordText.Get()) {
-    t->SetText("이전기록: " + FormatNumber(prev));
+    t->SetText(Format(prevRecordFormat, prev));
   }
   if (engine::Text* t = coinText.Get()) {
     t->SetText(FormatNumber(static_cast<int64_t>(coin)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
@@ -18,6 +19,9 @@ class TimeResultPopupHandler : public engine::Component {
   engine::Ref<engine::Text> recordText;
   engine::Ref<engine::Text> prevRecordText;
   engine::Ref<engine::Text> coinText;
+  /// The damage of this battle and the best before it, {0} the number ("대미지: {0}").
+  std::string recordFormat;
+  std::string prevRecordFormat;
 
   void DeclareFields(engine::FieldList& f) override;
 

@@ -85,6 +85,7 @@ class TimeBattleTest : public BattleScene {
     popup->SetActive(false);
     popup->AddComponent<engine::UiRect>();
     auto* handler = popup->AddComponent<TimeResultPopupHandler>();
+    UseGameTexts(*handler);
     handler->newRecordText = Label(popup, "NewRecord");
     handler->recordText = Label(popup, "Record");
     handler->prevRecordText = Label(popup, "PrevRecord");

@@ -8,6 +8,8 @@
 
 #include "game/metal/metal_create_ui_manager.h"
 #include "game/ui/main_ui_manager.h"
+#include "game/ui/relic_get_popup_handler.h"
+#include "game/ui/time_result_popup_handler.h"
 
 namespace game {
 
@@ -48,6 +50,19 @@ inline std::vector<std::string> GameMetalWarningTexts() {
 
 inline void UseGameTexts(MetalCreateUIManager& screen) {
   screen.warningTexts = GameMetalWarningTexts();
+}
+
+inline constexpr const char* GAME_RECORD_FORMAT = "대미지: {0}";
+inline constexpr const char* GAME_PREV_RECORD_FORMAT = "이전기록: {0}";
+inline constexpr const char* GAME_RELIC_GOT_FORMAT = "<color=#42FF48>{0}</color>를 획득하였습니다!";
+
+inline void UseGameTexts(TimeResultPopupHandler& popup) {
+  popup.recordFormat = GAME_RECORD_FORMAT;
+  popup.prevRecordFormat = GAME_PREV_RECORD_FORMAT;
+}
+
+inline void UseGameTexts(RelicGetPopupHandler& popup) {
+  popup.gotFormat = GAME_RELIC_GOT_FORMAT;
 }
 
 }  // namespace game

@@ -68,6 +68,7 @@ class RelicDrawTest : public GameFixture {
     engine::Entity* popupObject = world.CreateEntity("RelicGetPopup");
     popupObject->SetActive(false);
     popup = popupObject->AddComponent<RelicGetPopupHandler>();
+    UseGameTexts(*popup);
     popup->relicImage = world.CreateEntity("Picture", popupObject)->AddComponent<engine::Image>();
     popup->relicText = Label("Name");
     for (int i = 0; i < RELICS; ++i) {

@@ -96,6 +96,7 @@ class MainScreenFixture : public GameFixture {
 
     engine::Entity* timePopup = Element("TimeResultPopup", canvas, false);
     auto* timeHandler = timePopup->AddComponent<TimeResultPopupHandler>();
+    UseGameTexts(*timeHandler);
     timeHandler->newRecordText = Label("NewRecord", timePopup);
     timeHandler->recordText = Label("Record", timePopup);
     timeHandler->prevRecordText = Label("PrevRecord", timePopup);
@@ -103,6 +104,7 @@ class MainScreenFixture : public GameFixture {
     screen->timeResultPopup = timeHandler;
     screen->relicGetPopup =
         Element("RelicGetPopup", canvas, false)->AddComponent<RelicGetPopupHandler>();
+    UseGameTexts(*screen->relicGetPopup);
     engine::Entity* levelPopup = Element("LevelUpPopup", canvas, false);
     auto* levelHandler = levelPopup->AddComponent<LevelUpPopupHandler>();
     levelHandler->levelText = Label("LevelUpLevel", levelPopup);

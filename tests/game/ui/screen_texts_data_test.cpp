@@ -51,6 +51,17 @@ TEST(ScreenTextsData, TheMainSceneGivesTheMainScreenTheGameTexts) {
   EXPECT_EQ(data->value("warningTexts", std::vector<std::string>{}), GameWarningTexts());
 }
 
+TEST(ScreenTextsData, TheMainScenesPopupsHaveTheGameTexts) {
+  const Json scene = ReadScene("MainScene");
+  const std::optional<Json> time = FindComponent(scene["objects"], "TimeResultPopupHandler");
+  ASSERT_TRUE(time);
+  EXPECT_EQ(time->value("recordFormat", ""), GAME_RECORD_FORMAT);
+  EXPECT_EQ(time->value("prevRecordFormat", ""), GAME_PREV_RECORD_FORMAT);
+  const std::optional<Json> relic = FindComponent(scene["objects"], "RelicGetPopupHandler");
+  ASSERT_TRUE(relic);
+  EXPECT_EQ(relic->value("gotFormat", ""), GAME_RELIC_GOT_FORMAT);
+}
+
 TEST(ScreenTextsData, TheMetalSceneGivesItsScreenTheFourWarningsItCanShow) {
   const std::optional<Json> data =
       FindComponent(ReadScene("MetalCreateScene")["objects"], "MetalCreateUIManager");
