@@ -142,4 +142,23 @@ bool Transform::SetParent(Entity* parent, bool worldPositionStays) {
   return true;
 }
 
+int Transform::SiblingIndex() const {
+  if (!parent_) {
+    return 0;
+  }
+  const auto& siblings = parent_->GetTransform().children_;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), &owner_) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) {
+    return;
+  }
+  auto& siblings = parent_->GetTransform().children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+  const auto place =
+      static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(place), &owner_);
+}
+
 }  // namespace engine

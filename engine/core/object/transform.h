@@ -51,6 +51,11 @@ class Transform {
   /// Re-parents; with `worldPositionStays` the world pose is kept, else the local one.
   /// Refuses (returns false) to make an entity its own ancestor.
   bool SetParent(Entity* parent, bool worldPositionStays = true);
+  /// Place among the parent's children (the order the UI draws them in); 0 at the top.
+  int SiblingIndex() const;
+  /// Moves this entity to place `index` (clamped) among its parent's children; nothing
+  /// without a parent.
+  void SetSiblingIndex(int index);
   Entity* Root() const;
   bool IsChildOf(const Entity& ancestor) const;
 

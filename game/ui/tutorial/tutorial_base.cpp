@@ -58,7 +58,24 @@ void TutorialBase::PointAt(engine::Entity* target, float downOffset) {
   const glm::vec2 pivotNow = pointerArea.Min() + pointerRect->pivot * pointerArea.Size();
   const glm::vec2 goal = targetArea.Center() - glm::vec2(0.0f, downOffset);
   pointerRect->anchoredPosition += goal - pivotNow;
+  DrawPointerAbove(*target);
   picture->SetActive(true);
+}
+
+void TutorialBase::DrawPointerAbove(engine::Entity& target) {
+  engine::Transform& drawn = pointer.Get()->GetTransform();
+  const engine::Entity* canvas = drawn.Parent();
+  engine::Entity* branch = &target;
+  while (branch->GetTransform().Parent() && branch->GetTransform().Parent() != canvas) {
+    branch = branch->GetTransform().Parent();
+  }
+  if (branch->GetTransform().Parent() != canvas) {
+    return;  // the target lives outside the pointer's canvas: the pointer stays where it is
+  }
+  const int own = drawn.SiblingIndex();
+  const int after = branch->GetTransform().SiblingIndex();
+  // Taking the pointer out first moves every later sibling up by one.
+  drawn.SetSiblingIndex(own < after ? after : after + 1);
 }
 
 engine::Sequence TutorialBase::SharedStageLoop(std::function<engine::Sequence(int)> checkComplete) {

@@ -43,6 +43,9 @@ class TutorialBase : public engine::Component {
   /// Moves the pointer onto `target`, `downOffset` canvas units lower, and shows it; hides
   /// it when `target` is none.
   void PointAt(engine::Entity* target, float downOffset);
+  /// Puts the pointer in the draw order right after the part of its canvas that holds
+  /// `target`, so a menu or popup opened over that part covers the pointer as well.
+  void DrawPointerAbove(engine::Entity& target);
   void DestroyPointer();
   /// The stage loop of the two screens' halves: while the shared counter is below the last
   /// stage, shows its text, points at its target and runs `checkComplete` (which advances

@@ -241,6 +241,15 @@ TEST_F(TutorialTest, ThePointerSitsOnEachStagesTargetAndHidesWithoutOne) {
     EXPECT_NEAR(tip.x, target.Center().x, 1e-3f) << stage;
     EXPECT_NEAR(tip.y, target.Center().y - MainTutorialManager::POINTER_DROP, 1e-3f) << stage;
     EXPECT_TRUE(target.Contains(tip)) << stage;
+    // Drawn right after the part of the screen holding its target, so what the draw order
+    // puts over that part (menus, popups) covers the pointer too.
+    engine::Entity* branch = mainTutorial->pointTransforms[stage].Get();
+    while (branch->GetTransform().Parent() != pointer->GetTransform().Parent()) {
+      branch = branch->GetTransform().Parent();
+      ASSERT_NE(branch, nullptr) << stage << ": the target is not on the pointer's canvas";
+    }
+    EXPECT_EQ(pointer->GetTransform().SiblingIndex(), branch->GetTransform().SiblingIndex() + 1)
+        << stage;
   }
 }
 

@@ -81,6 +81,33 @@ TEST_F(Hierarchy, ComponentSearchesOverDescendants) {
   EXPECT_EQ(world.FindByName("x/a"), nullptr);
 }
 
+TEST_F(Hierarchy, SiblingIndexMovesAChildWithinItsParentsOrder) {
+  engine::Entity* root = Make("root");
+  engine::Entity* a = Make("a", root);
+  engine::Entity* b = Make("b", root);
+  engine::Entity* c = Make("c", root);
+  const auto order = [&] {
+    std::string names;
+    for (const engine::Entity* child : root->GetTransform().Children()) {
+      names += child->Name();
+    }
+    return names;
+  };
+  struct Case {
+    engine::Entity* moved;
+    int index;
+    const char* expected;
+  };
+  for (const Case& step : {Case{c, 0, "cab"}, Case{c, 2, "abc"}, Case{a, 99, "bca"},
+                           Case{a, -5, "abc"}, Case{b, 1, "abc"}}) {
+    step.moved->GetTransform().SetSiblingIndex(step.index);
+    EXPECT_EQ(order(), step.expected) << step.moved->Name() << " to " << step.index;
+  }
+  EXPECT_EQ(c->GetTransform().SiblingIndex(), 2);
+  root->GetTransform().SetSiblingIndex(3);  // no parent: nothing to reorder
+  EXPECT_EQ(root->GetTransform().SiblingIndex(), 0);
+}
+
 TEST_F(Hierarchy, DestroyingAParentTakesItsChildrenButNotItsParent) {
   engine::Entity* root = Make("root");
   engine::Entity* mid = Make("mid", root);
