@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/body_grid.h"
 #include "engine/physics/shape_queries.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ constexpr float MIN_EXTENT = 1e-4f;
 // A pair counts as touching once a contact point is this close; it stays in contact while
 // Bullet keeps any point for it, so resting bodies do not begin again and again.
 constexpr float TOUCH_DISTANCE = 1e-3f;
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 int GroupOf(int layer) {
   return static_cast<int>(LayerBit(layer));
@@ -89,6 +94,8 @@ struct PhysicsWorld::Impl {
     // For a single shape the body's frame sits at the shape's centre (so the shape stays
     // convex and can be swept); `offset` is that centre in the entity's frame.
     glm::vec3 offset{0.0f};
+    // The radius about the body's frame that holds every shape.
+    float bound = 0.0f;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btRigidBody> rigid;
@@ -115,7 +122,16 @@ struct PhysicsWorld::Impl {
   };
   std::vector<PointState> points;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> nowTouching;
-  std::vector<const btCollisionObject*> candidates;
+  // Queries look for bodies here rather than in Bullet's bounds trees.
+  BodyGrid grid;
+  bool scanEveryBody = false;
+  std::vector<std::uint32_t> found;
+  struct Overlap {
+    std::uint64_t order;
+    void* shape;
+    void* body;
+  };
+  std::vector<Overlap> overlaps;
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -156,12 +172,14 @@ struct PhysicsWorld::Impl {
     b.children.clear();
     b.shape.reset();
     b.offset = glm::vec3(0.0f);
+    b.bound = 0.0f;
     const auto& shapes = b.desc.shapes;
     if (shapes.empty()) {
       // Kept so the body still moves under gravity; its filter lets it meet nothing.
       b.shape = std::make_unique<btSphereShape>(MIN_EXTENT);
     } else if (shapes.size() == 1) {
       b.offset = shapes[0].center;
+      b.bound = BoundingRadius(shapes[0]);
       b.shape = MakeShape(shapes[0]);
     } else {
       auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
@@ -170,6 +188,7 @@ struct PhysicsWorld::Impl {
         btTransform local = btTransform::getIdentity();
         local.setOrigin(ToBt(s.center));
         compound->addChildShape(local, b.children.back().get());
+        b.bound = std::max(b.bound, glm::length(s.center) + BoundingRadius(s));
       }
       b.shape = std::move(compound);
     }
@@ -225,6 +244,12 @@ struct PhysicsWorld::Impl {
     const int group = inert ? 0 : GroupOf(b.desc.layer);
     const int mask = inert ? 0 : static_cast<int>(matrixRow(b.desc.layer));
     world.addRigidBody(b.rigid.get(), group, mask);
+    grid.Place(IndexOf(b), ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound,
+               inert ? 0 : LayerBit(b.desc.layer));
+  }
+
+  static std::uint32_t IndexOf(const Body& b) {
+    return static_cast<std::uint32_t>(b.rigid->getUserIndex());
   }
 
   // Removes, reconfigures and re-adds a body, keeping pose and velocity.
@@ -289,6 +314,10 @@ struct PhysicsWorld::Impl {
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
       btCollisionObject* o = objects[i];
+      if (!o->isStaticOrKinematicObject()) {
+        grid.Move(static_cast<std::uint32_t>(o->getUserIndex()),
+                  ToGlm(o->getWorldTransform().getOrigin()));
+      }
       const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
       if (!o->isActive() || !proxy) {
         continue;
@@ -306,80 +335,42 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Hands every shape on the mask's layers that the ray enters to `visit`, in no order.
+  // Every live body with shapes on a layer of the mask, in slot order. A body whose pose is
+  // not finite is found by no query.
+  void EveryBody(LayerSet mask, std::vector<std::uint32_t>& out) const {
+    for (std::uint32_t i = 0; i < bodies.size(); ++i) {
+      const Body& b = bodies[i];
+      if (b.alive && !b.desc.shapes.empty() && (LayerBit(b.desc.layer) & mask) != 0 &&
+          Finite(ToGlm(b.rigid->getWorldTransform().getOrigin()))) {
+        out.push_back(i);
+      }
+    }
+  }
+
+  // Hands every shape on the mask's layers that the ray enters to `visit`, in no set order;
+  // `visit` returns the distance beyond which no more hits are wanted.
   template <class Visit>
   void RayHits(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                LayerSet mask, Visit visit);
 };
 
-namespace {
-
-bool OnLayers(const btBroadphaseProxy* proxy, LayerSet mask) {
-  return (static_cast<LayerSet>(proxy->m_collisionFilterGroup) & mask) != 0;
-}
-
-// Collects the objects on the mask's layers whose bounds the ray crosses.
-struct RayCollector : btBroadphaseRayCallback {
-  std::vector<const btCollisionObject*>& objects;
-  LayerSet mask;
-  RayCollector(const btVector3& from, const btVector3& to, LayerSet mask,
-               std::vector<const btCollisionObject*>& out)
-      : objects(out), mask(mask) {
-    objects.clear();
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (OnLayers(proxy, mask)) {
-      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    return true;
-  }
-};
-
-struct AabbCollector : btBroadphaseAabbCallback {
-  std::vector<const btCollisionObject*>& objects;
-  LayerSet mask;
-  AabbCollector(LayerSet mask, std::vector<const btCollisionObject*>& out)
-      : objects(out), mask(mask) {
-    objects.clear();
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (OnLayers(proxy, mask)) {
-      objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    return true;
-  }
-};
-
-}  // namespace
-
 template <class Visit>
 void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direction,
                                  float maxDistance, LayerSet mask, Visit visit) {
   const float dirLength = glm::length(direction);
-  if (!(dirLength > 0.0f) || !(maxDistance > 0.0f) || liveCount == 0) {
+  if (!(dirLength > 0.0f) || !std::isfinite(dirLength) || !Finite(origin) ||
+      !(maxDistance > 0.0f) || liveCount == 0) {
     return;
   }
   const glm::vec3 dir = direction / dirLength;
   const float length = RayLength(origin, maxDistance);
   const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * length);
-  RayCollector collector(from, to, mask, candidates);
-  broadphase.rayTest(from, to, collector);
   // Exact tests per shape rather than Bullet's general convex casts: cheaper, and the
   // distances are exact.
-  for (const btCollisionObject* o : collector.objects) {
-    const Body* b = FromObject(o);
-    if (!b) {
-      continue;
-    }
-    const btTransform& t = o->getWorldTransform();
+  auto test = [&](std::uint32_t index) {
+    const Body* b = &bodies[index];
+    float wanted = INFINITE_DISTANCE;
+    const btTransform& t = b->rigid->getWorldTransform();
     const glm::vec3 localOrigin = ToGlm(t.invXform(from));
     const glm::vec3 localDir = ToGlm(t.getBasis().transpose() * ToBt(dir));
     const bool single = b->desc.shapes.size() == 1;
@@ -392,8 +383,18 @@ void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direc
       hit.distance = h->distance;
       hit.point = origin + dir * h->distance;
       hit.normal = ToGlm(t.getBasis() * ToBt(h->normal));
-      visit(hit);
+      wanted = std::min(wanted, visit(hit));
     }
+    return wanted;
+  };
+  if (scanEveryBody) {
+    found.clear();
+    EveryBody(mask, found);
+    for (std::uint32_t index : found) {
+      test(index);
+    }
+  } else {
+    grid.WalkRay(origin, dir, length, mask, test);
   }
 }
 
@@ -402,6 +403,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetScanEveryBody(bool scan) {
+  impl_->scanEveryBody = scan;
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   impl_->world.setGravity(ToBt(gravity));
@@ -465,6 +470,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     return;
   }
   impl_->world.removeRigidBody(b->rigid.get());
+  impl_->grid.Remove(id.index);
   b->rigid.reset();
   b->shape.reset();
   b->children.clear();
@@ -565,6 +571,7 @@ void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat
     r.activate(true);
   }
   impl_->world.updateSingleAabb(&r);
+  impl_->grid.Move(id.index, ToGlm(t.getOrigin()));
 }
 
 glm::vec3 PhysicsWorld::Position(BodyId id) const {
@@ -731,30 +738,35 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                                std::vector<QueryHit>& out) const {
   out.clear();
-  if (!(radius >= 0.0f)) {
+  if (!(radius >= 0.0f) || !Finite(center)) {
     return;
   }
   Impl& m = *impl_;
-  AabbCollector collector(mask, m.candidates);
-  const btVector3 r(radius, radius, radius);
-  m.broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, collector);
-  for (const btCollisionObject* o : collector.objects) {
-    const Impl::Body* b = m.FromObject(o);
-    if (!b) {
-      continue;
-    }
-    const btTransform& t = o->getWorldTransform();
+  m.found.clear();
+  if (m.scanEveryBody) {
+    m.EveryBody(mask, m.found);
+  } else {
+    m.grid.QuerySphere(center, radius, mask, m.found);
+  }
+  m.overlaps.clear();
+  for (std::uint32_t index : m.found) {
+    const Impl::Body& b = m.bodies[index];
+    const btTransform& t = b.rigid->getWorldTransform();
     const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
-    const bool single = b->desc.shapes.size() == 1;
-    for (const ShapeDesc& s : b->desc.shapes) {
+    const bool single = b.desc.shapes.size() == 1;
+    for (const ShapeDesc& s : b.desc.shapes) {
       const glm::vec3 local = single ? inBody : inBody - s.center;
       if (SphereOverlapsShape(s, local, radius)) {
-        out.push_back({s.user, b->desc.user, s.order});
+        m.overlaps.push_back({s.order, s.user, b.desc.user});
       }
     }
   }
-  std::sort(out.begin(), out.end(),
-            [](const QueryHit& x, const QueryHit& y) { return x.order < y.order; });
+  std::sort(m.overlaps.begin(), m.overlaps.end(),
+            [](const Impl::Overlap& x, const Impl::Overlap& y) { return x.order < y.order; });
+  out.reserve(m.overlaps.size());
+  for (const Impl::Overlap& o : m.overlaps) {
+    out.push_back({o.shape, o.body, o.order});
+  }
 }
 
 std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -765,6 +777,7 @@ std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm
         std::tie(hit.distance, hit.order) < std::tie(closest->distance, closest->order)) {
       closest = hit;
     }
+    return closest->distance;
   });
   return closest;
 }
@@ -773,8 +786,10 @@ void PhysicsWorld::HitsAlongRay(const glm::vec3& origin, const glm::vec3& direct
                                 float maxDistance, LayerSet mask,
                                 std::vector<QueryHit>& out) const {
   out.clear();
-  impl_->RayHits(origin, direction, maxDistance, mask,
-                 [&](const QueryHit& hit) { out.push_back(hit); });
+  impl_->RayHits(origin, direction, maxDistance, mask, [&](const QueryHit& hit) {
+    out.push_back(hit);
+    return INFINITE_DISTANCE;
+  });
   std::sort(out.begin(), out.end(), [](const QueryHit& x, const QueryHit& y) {
     return std::tie(x.distance, x.order) < std::tie(y.distance, y.order);
   });

@@ -82,7 +82,8 @@ struct QueryHit {
 inline constexpr float INFINITE_DISTANCE = std::numeric_limits<float>::infinity();
 
 /// A Bullet world stepped one fixed step at a time, with 32 layers and a collision matrix.
-/// Each step records the pairs that began to touch; queries see the bodies where they are now.
+/// Each step records the pairs that began to touch; queries see the bodies where they are now,
+/// finding them through a grid of the bodies' bounds (see BodyGrid) rather than Bullet's own.
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -136,6 +137,8 @@ class PhysicsWorld {
   /// The pairs that began to touch in the last step, ordered by their shapes' order keys.
   const std::vector<ContactEvent>& ContactBegins() const { return contactBegins_; }
 
+  // Queries from a point that is not finite, or along a direction that is not, meet nothing.
+
   /// Every shape on a layer of `mask` that overlaps the sphere, ordered by order key.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                    std::vector<QueryHit>& out) const;
@@ -146,6 +149,10 @@ class PhysicsWorld {
   /// Every shape the ray meets, nearest first (ties by order key).
   void HitsAlongRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                     LayerSet mask, std::vector<QueryHit>& out) const;
+
+  /// Queries find their candidates by testing every body rather than through the grid of
+  /// bodies: slow, and the same results; for checking the grid.
+  void SetScanEveryBody(bool scan);
 
  private:
   struct Impl;

@@ -106,6 +106,18 @@ std::optional<ShapeRayHit> RayCapsule(const glm::vec3& o, const glm::vec3& d, fl
 
 }  // namespace
 
+float BoundingRadius(const ShapeDesc& s) {
+  switch (s.kind) {
+    case ShapeKind::Sphere:
+      return Radius(s);
+    case ShapeKind::Box:
+      return glm::length(HalfSize(s));
+    case ShapeKind::Capsule:
+      return HalfSegment(s) + Radius(s);
+  }
+  return 0.0f;
+}
+
 bool SphereOverlapsShape(const ShapeDesc& s, const glm::vec3& p, float radius) {
   switch (s.kind) {
     case ShapeKind::Sphere: {

@@ -11,6 +11,9 @@ namespace engine {
 // Exact tests of one shape in its own frame (centred on the shape, axes of its body), used by
 // the world's queries once the broadphase has found candidates.
 
+/// The radius of the smallest sphere about the shape's centre that holds the whole shape.
+float BoundingRadius(const ShapeDesc& shape);
+
 /// True when a sphere at `center` with `radius` touches or overlaps the shape.
 bool SphereOverlapsShape(const ShapeDesc& shape, const glm::vec3& center, float radius);
 

@@ -1,0 +1,247 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object/layer_set.h"
+
+namespace engine {
+
+/// Where bodies are, for queries. Each body is a bounding sphere filed under the square column
+/// (over x and z, at every height) that holds its centre, in one of two grids: small bodies in
+/// fine columns, larger ones in coarse columns; bodies wider than a coarse column are kept in a
+/// list of their own that every query looks at. A query looks at the columns within reach of
+/// what it asks about. Columns are hashed into a fixed table, so the field may be of any size.
+/// Bodies are named by index (their slot in the world); the grid hands back candidates, each
+/// once and in no set order: the caller makes the exact tests and orders the results.
+class BodyGrid {
+ public:
+  /// Puts body `index` in the grid, or moves and resizes it there. A body on no layer is kept
+  /// out of the grid and never found.
+  void Place(std::uint32_t index, const glm::vec3& center, float radius, LayerSet layers);
+  /// Moves a body, keeping its size and layers.
+  void Move(std::uint32_t index, const glm::vec3& center);
+  void Remove(std::uint32_t index);
+
+  /// Appends every body on a layer of `mask` whose bounds may meet the sphere.
+  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                   std::vector<std::uint32_t>& out) const;
+
+  /// Hands `visit` every body on a layer of `mask` whose bounds may meet the segment from
+  /// `origin` along the unit `direction` for `length`, roughly nearest first. `visit(index)`
+  /// returns the distance beyond which nothing more is wanted (infinity for all); columns that
+  /// lie wholly beyond it are skipped.
+  template <class Visit>
+  void WalkRay(const glm::vec3& origin, const glm::vec3& direction, float length, LayerSet mask,
+               Visit visit) const;
+
+ private:
+  struct Item {
+    glm::vec3 center;
+    float reach;  // bounding radius with slack
+    LayerSet layers;
+    std::uint32_t index;
+    int x, z;  // the column (two columns may share a bucket)
+  };
+  struct Level {
+    float cell;
+    std::uint32_t bucketMask;
+    std::vector<std::vector<Item>> buckets;
+    std::size_t count = 0;
+    // Every column used since the level was last empty lies within these.
+    int minX = 0, maxX = -1, minZ = 0, maxZ = -1;
+    Level(float cellSize, std::uint32_t bucketCount)
+        : cell(cellSize), bucketMask(bucketCount - 1), buckets(bucketCount) {}
+    /// The largest bounding radius filed here (slack included).
+    float MaxRadius() const { return cell * 0.5f; }
+    /// How far from the origin the columns in use reach, along x or z.
+    float Extent() const {
+      return cell * static_cast<float>(std::max({-minX, maxX + 1, -minZ, maxZ + 1}));
+    }
+    int Column(float coordinate) const { return static_cast<int>(std::floor(coordinate / cell)); }
+    std::uint32_t Bucket(int x, int z) const {
+      const std::uint32_t h =
+          static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
+      return (h ^ (h >> 15)) & bucketMask;
+    }
+    /// Calls look(item) for each item filed in column (x, z).
+    template <class Look>
+    void VisitColumn(int x, int z, Look& look) const {
+      for (const Item& item : buckets[Bucket(x, z)]) {
+        if (item.x == x && item.z == z) {
+          look(item);
+        }
+      }
+    }
+  };
+  // Where a body is filed.
+  enum Where : std::uint8_t { FINE = 0, COARSE = 1, WIDE = 2, NOWHERE = 3 };
+  struct Entry {
+    Where where = NOWHERE;
+    std::uint32_t bucket = 0;
+    std::uint32_t slot = 0;
+    float radius = 0.0f;
+  };
+
+  // Coordinates beyond this are not walked in columns: such bodies are kept in the wide list
+  // and such queries look at every body.
+  static constexpr float FAR = 1e6f;
+
+  /// Bounds are widened by this much so that rounding, in the exact tests or in finding
+  /// columns, never loses a body: more than the rounding of any sum or product of numbers of
+  /// these sizes.
+  static float Slack(const glm::vec3& center, float radius) {
+    return 1e-3f + 1e-5f * (std::abs(center.x) + std::abs(center.y) + std::abs(center.z) + radius);
+  }
+  static bool Near(float v) { return std::abs(v) < FAR; }
+  static bool NearSegment(const Item& item, const glm::vec3& origin, const glm::vec3& direction,
+                          float length, float slack) {
+    const glm::vec3 m = item.center - origin;
+    const float t = std::clamp(glm::dot(m, direction), 0.0f, length);
+    const glm::vec3 away = m - direction * t;
+    const float reach = item.reach + slack;
+    return glm::dot(away, away) <= reach * reach;
+  }
+
+  Level& LevelOf(Where where) { return where == FINE ? fine_ : coarse_; }
+  std::vector<Item>& ListOf(const Entry& e) {
+    return e.where == WIDE ? wide_ : LevelOf(e.where).buckets[e.bucket];
+  }
+  const Item& ItemOf(const Entry& e) const {
+    return e.where == WIDE ? wide_[e.slot]
+                           : (e.where == FINE ? fine_ : coarse_).buckets[e.bucket][e.slot];
+  }
+  /// Files an item where its size and centre say.
+  void File(Item item);
+  /// Takes an item out of its list, keeping the moved one's entry right.
+  Item Unfile(Entry& e);
+  /// Calls look(item) for every body in the grid.
+  template <class Look>
+  void VisitAll(Look& look) const {
+    for (const Entry& e : entries_) {
+      if (e.where != NOWHERE && e.where != WIDE) {
+        look(ItemOf(e));
+      }
+    }
+  }
+  /// The part [from, to] of the segment that comes within `expand` of the level's columns in
+  /// use; false when none does.
+  static bool Clip(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
+                   float length, float expand, float& from, float& to);
+  /// Visits the columns of `level` within `expand` of the segment's part [from, to], slab by
+  /// slab from the origin's side; stops before a slab that lies wholly beyond `wanted`.
+  template <class Look>
+  static void WalkBand(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
+                       float from, float to, float expand, const float& wanted, Look& look);
+
+  Level fine_{2.0f, 1024};
+  Level coarse_{16.0f, 256};
+  std::vector<Item> wide_;
+  std::vector<Entry> entries_;
+};
+
+template <class Look>
+void BodyGrid::WalkBand(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
+                        float from, float to, float expand, const float& wanted, Look& look) {
+  // Slabs run across the axis along which the ray moves most.
+  const bool alongX = std::abs(direction.x) >= std::abs(direction.z);
+  const float oa = alongX ? origin.x : origin.z;
+  const float ob = alongX ? origin.z : origin.x;
+  const float da = alongX ? direction.x : direction.z;
+  const float db = alongX ? direction.z : direction.x;
+  const int minB = alongX ? level.minZ : level.minX;
+  const int maxB = alongX ? level.maxZ : level.maxX;
+  const int step = da >= 0.0f ? 1 : -1;
+  const float reach = static_cast<float>(step) * expand;
+  const int first = level.Column(oa + da * from - reach);
+  const int last = level.Column(oa + da * to + reach);
+  for (int a = first;; a += step) {
+    const float low = static_cast<float>(a) * level.cell - expand;
+    const float high = static_cast<float>(a + 1) * level.cell + expand;
+    float t0 = from;
+    float t1 = to;
+    if (da != 0.0f) {
+      const float ta = (low - oa) / da;
+      const float tb = (high - oa) / da;
+      t0 = std::max(t0, std::min(ta, tb));
+      t1 = std::min(t1, std::max(ta, tb));
+      if (t0 > wanted) {
+        return;  // this slab and all after it lie beyond what is wanted
+      }
+    }
+    if (t0 <= t1) {
+      const float b0 = ob + db * t0;
+      const float b1 = ob + db * t1;
+      const int bFrom = std::max(minB, level.Column(std::min(b0, b1) - expand));
+      const int bTo = std::min(maxB, level.Column(std::max(b0, b1) + expand));
+      for (int b = bFrom; b <= bTo; ++b) {
+        if (alongX) {
+          level.VisitColumn(a, b, look);
+        } else {
+          level.VisitColumn(b, a, look);
+        }
+      }
+    }
+    if (a == last) {
+      return;
+    }
+  }
+}
+
+template <class Visit>
+void BodyGrid::WalkRay(const glm::vec3& origin, const glm::vec3& direction, float length,
+                       LayerSet mask, Visit visit) const {
+  // Rounding in the tests scales with the distances from the origin to the bodies, not with the
+  // length of the ray.
+  const float slack = Slack(origin, 0.0f);
+  float wanted = length;
+  // Past `wanted` only by the slack: a hit exactly there still counts.
+  float stopAt = length + slack;
+  auto look = [&](const Item& item) {
+    if ((item.layers & mask) != 0 && NearSegment(item, origin, direction, length, slack)) {
+      wanted = std::min(wanted, visit(item.index));
+      stopAt = wanted + slack;
+    }
+  };
+  for (const Item& item : wide_) {
+    look(item);
+  }
+  const glm::vec3 end = origin + direction * length;
+  bool walk = Near(origin.x) && Near(origin.z) && Near(end.x) && Near(end.z);
+  struct Band {
+    const Level* level;
+    float expand, from, to;
+    bool crosses;
+  };
+  Band bands[2] = {{&coarse_, 0, 0, 0, false}, {&fine_, 0, 0, 0, false}};
+  for (Band& band : bands) {
+    const Level& level = *band.level;
+    if (!walk || level.count == 0) {
+      continue;
+    }
+    band.expand = level.MaxRadius() + Slack(origin, level.Extent());
+    band.crosses = Clip(level, origin, direction, length, band.expand, band.from, band.to);
+    // Columns the band crosses: slabs along the ray, each a few columns wide.
+    const float slabs = std::max(std::abs(direction.x), std::abs(direction.z)) *
+                            (band.to - band.from) / level.cell +
+                        4.0f;
+    walk = !band.crosses || slabs * 3.0f <= static_cast<float>(level.count + 16);
+  }
+  if (!walk) {
+    // A walk longer than the list of bodies: look at each of them instead.
+    VisitAll(look);
+    return;
+  }
+  for (const Band& band : bands) {
+    if (band.crosses) {
+      WalkBand(*band.level, origin, direction, band.from, band.to, band.expand, stopAt, look);
+    }
+  }
+}
+
+}  // namespace engine
