@@ -75,7 +75,8 @@ bool BodyGrid::Clip(const Level& level, const glm::vec3& origin, const glm::vec3
   return from <= to;
 }
 
-void BodyGrid::Place(std::uint32_t index, const glm::vec3& center, float radius, LayerSet layers) {
+void BodyGrid::Place(std::uint32_t index, const glm::vec3& center, float radius, float inner,
+                     LayerSet layers) {
   Remove(index);
   if (layers == 0) {
     return;
@@ -84,7 +85,8 @@ void BodyGrid::Place(std::uint32_t index, const glm::vec3& center, float radius,
     entries_.resize(index + 1);
   }
   entries_[index].radius = radius;
-  File({center, radius + Slack(center, radius), layers, index, 0, 0});
+  entries_[index].inner = inner;
+  File({center, radius + Slack(center, radius), inner - Slack(center, inner), layers, index, 0, 0});
 }
 
 void BodyGrid::Move(std::uint32_t index, const glm::vec3& center) {
@@ -94,6 +96,7 @@ void BodyGrid::Move(std::uint32_t index, const glm::vec3& center) {
   Entry& e = entries_[index];
   Item& item = ListOf(e)[e.slot];
   item.reach = e.radius + Slack(center, e.radius);
+  item.sure = e.inner - Slack(center, e.inner);
   item.center = center;
   if (e.where != WIDE) {
     // Most moves stay in their column.
@@ -113,16 +116,19 @@ void BodyGrid::Remove(std::uint32_t index) {
 }
 
 void BodyGrid::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
-                           std::vector<std::uint32_t>& out) const {
+                           std::vector<Candidate>& out) const {
   const float slack = Slack(center, radius);
   auto look = [&](const Item& item) {
     if ((item.layers & mask) == 0) {
       return;
     }
     const glm::vec3 d = item.center - center;
+    const float distance2 = glm::dot(d, d);
     const float reach = item.reach + radius + slack;
-    if (glm::dot(d, d) <= reach * reach) {
-      out.push_back(item.index);
+    if (distance2 <= reach * reach) {
+      // Well inside the inner ball's reach, rounding cannot turn the exact test.
+      const float sure = item.sure + radius - slack;
+      out.push_back({item.index, item.sure > 0.0f && sure > 0.0f && distance2 <= sure * sure});
     }
   };
   for (const Item& item : wide_) {

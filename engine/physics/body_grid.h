@@ -21,16 +21,22 @@ namespace engine {
 /// once and in no set order: the caller makes the exact tests and orders the results.
 class BodyGrid {
  public:
-  /// Puts body `index` in the grid, or moves and resizes it there. A body on no layer is kept
-  /// out of the grid and never found.
-  void Place(std::uint32_t index, const glm::vec3& center, float radius, LayerSet layers);
+  /// Puts body `index` in the grid, or moves and resizes it there: `radius` holds the whole
+  /// body, `inner` is that of a ball about the centre that the body wholly fills (0 for none).
+  /// A body on no layer is kept out of the grid and never found.
+  void Place(std::uint32_t index, const glm::vec3& center, float radius, float inner,
+             LayerSet layers);
   /// Moves a body, keeping its size and layers.
   void Move(std::uint32_t index, const glm::vec3& center);
   void Remove(std::uint32_t index);
 
+  struct Candidate {
+    std::uint32_t index;
+    bool surely;  ///< The sphere meets the body's inner ball: no exact test needed.
+  };
   /// Appends every body on a layer of `mask` whose bounds may meet the sphere.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
-                   std::vector<std::uint32_t>& out) const;
+                   std::vector<Candidate>& out) const;
 
   /// Hands `visit` every body on a layer of `mask` whose bounds may meet the segment from
   /// `origin` along the unit `direction` for `length`, roughly nearest first. `visit(index)`
@@ -44,6 +50,7 @@ class BodyGrid {
   struct Item {
     glm::vec3 center;
     float reach;  // bounding radius with slack
+    float sure;   // inner radius less slack
     LayerSet layers;
     std::uint32_t index;
     int x, z;  // the column (two columns may share a bucket)
@@ -86,6 +93,7 @@ class BodyGrid {
     std::uint32_t bucket = 0;
     std::uint32_t slot = 0;
     float radius = 0.0f;
+    float inner = 0.0f;
   };
 
   // Coordinates beyond this are not walked in columns: such bodies are kept in the wide list

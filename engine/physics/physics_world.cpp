@@ -94,8 +94,10 @@ struct PhysicsWorld::Impl {
     // For a single shape the body's frame sits at the shape's centre (so the shape stays
     // convex and can be swept); `offset` is that centre in the entity's frame.
     glm::vec3 offset{0.0f};
-    // The radius about the body's frame that holds every shape.
+    // The radius about the body's frame that holds every shape, and that of a ball about it
+    // that the shape wholly fills (0 for several shapes).
     float bound = 0.0f;
+    float inner = 0.0f;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btRigidBody> rigid;
@@ -125,7 +127,7 @@ struct PhysicsWorld::Impl {
   // Queries look for bodies here rather than in Bullet's bounds trees.
   BodyGrid grid;
   bool scanEveryBody = false;
-  std::vector<std::uint32_t> found;
+  std::vector<BodyGrid::Candidate> found;
   struct Overlap {
     std::uint64_t order;
     void* shape;
@@ -173,6 +175,7 @@ struct PhysicsWorld::Impl {
     b.shape.reset();
     b.offset = glm::vec3(0.0f);
     b.bound = 0.0f;
+    b.inner = 0.0f;
     const auto& shapes = b.desc.shapes;
     if (shapes.empty()) {
       // Kept so the body still moves under gravity; its filter lets it meet nothing.
@@ -180,6 +183,7 @@ struct PhysicsWorld::Impl {
     } else if (shapes.size() == 1) {
       b.offset = shapes[0].center;
       b.bound = BoundingRadius(shapes[0]);
+      b.inner = InnerRadius(shapes[0]);
       b.shape = MakeShape(shapes[0]);
     } else {
       auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
@@ -244,7 +248,7 @@ struct PhysicsWorld::Impl {
     const int group = inert ? 0 : GroupOf(b.desc.layer);
     const int mask = inert ? 0 : static_cast<int>(matrixRow(b.desc.layer));
     world.addRigidBody(b.rigid.get(), group, mask);
-    grid.Place(IndexOf(b), ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound,
+    grid.Place(IndexOf(b), ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound, b.inner,
                inert ? 0 : LayerBit(b.desc.layer));
   }
 
@@ -337,12 +341,12 @@ struct PhysicsWorld::Impl {
 
   // Every live body with shapes on a layer of the mask, in slot order. A body whose pose is
   // not finite is found by no query.
-  void EveryBody(LayerSet mask, std::vector<std::uint32_t>& out) const {
+  void EveryBody(LayerSet mask, std::vector<BodyGrid::Candidate>& out) const {
     for (std::uint32_t i = 0; i < bodies.size(); ++i) {
       const Body& b = bodies[i];
       if (b.alive && !b.desc.shapes.empty() && (LayerBit(b.desc.layer) & mask) != 0 &&
           Finite(ToGlm(b.rigid->getWorldTransform().getOrigin()))) {
-        out.push_back(i);
+        out.push_back({i, false});
       }
     }
   }
@@ -390,8 +394,8 @@ void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direc
   if (scanEveryBody) {
     found.clear();
     EveryBody(mask, found);
-    for (std::uint32_t index : found) {
-      test(index);
+    for (const BodyGrid::Candidate& c : found) {
+      test(c.index);
     }
   } else {
     grid.WalkRay(origin, dir, length, mask, test);
@@ -749,8 +753,13 @@ void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet m
     m.grid.QuerySphere(center, radius, mask, m.found);
   }
   m.overlaps.clear();
-  for (std::uint32_t index : m.found) {
-    const Impl::Body& b = m.bodies[index];
+  for (const BodyGrid::Candidate& c : m.found) {
+    const Impl::Body& b = m.bodies[c.index];
+    if (c.surely) {
+      const ShapeDesc& s = b.desc.shapes[0];
+      m.overlaps.push_back({s.order, s.user, b.desc.user});
+      continue;
+    }
     const btTransform& t = b.rigid->getWorldTransform();
     const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
     const bool single = b.desc.shapes.size() == 1;

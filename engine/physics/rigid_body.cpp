@@ -19,39 +19,41 @@ PhysicsSystem* RigidBody::Simulation() const {
   return GetWorld().GetSystem<PhysicsSystem>();
 }
 
-bool RigidBody::HasBody() const {
+PhysicsSystem* RigidBody::WithBody() const {
   if (!inSimulation_) {
-    return false;
+    return nullptr;
   }
   PhysicsSystem* physics = Simulation();
-  return physics && physics->Bodies().IsValid(body_);
+  return (physics && physics->Bodies().IsValid(body_)) ? physics : nullptr;
 }
 
 glm::vec3 RigidBody::Velocity() const {
-  return HasBody() ? Simulation()->Bodies().LinearVelocity(body_) : velocity_;
+  PhysicsSystem* physics = WithBody();
+  return physics ? physics->Bodies().LinearVelocity(body_) : velocity_;
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
   if (movedByCode) {
     return;
   }
-  if (HasBody()) {
-    Simulation()->Bodies().SetLinearVelocity(body_, velocity);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().SetLinearVelocity(body_, velocity);
   } else {
     velocity_ = velocity;
   }
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  return HasBody() ? Simulation()->Bodies().AngularVelocity(body_) : angularVelocity_;
+  PhysicsSystem* physics = WithBody();
+  return physics ? physics->Bodies().AngularVelocity(body_) : angularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
   if (movedByCode) {
     return;
   }
-  if (HasBody()) {
-    Simulation()->Bodies().SetAngularVelocity(body_, velocity);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().SetAngularVelocity(body_, velocity);
   } else {
     angularVelocity_ = velocity;
   }
@@ -59,15 +61,15 @@ void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
 
 void RigidBody::SetMass(float value) {
   mass = value;
-  if (HasBody()) {
-    Simulation()->Bodies().SetMass(body_, value);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().SetMass(body_, value);
   }
 }
 
 void RigidBody::SetHasGravity(bool value) {
   hasGravity = value;
-  if (HasBody()) {
-    Simulation()->Bodies().SetHasGravity(body_, value);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().SetHasGravity(body_, value);
   }
 }
 
@@ -79,15 +81,15 @@ void RigidBody::SetKinematic(bool value) {
   if (value) {
     pendingForce_ = glm::vec3(0.0f);
   }
-  if (HasBody()) {
-    Simulation()->Refresh(GetEntity());
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Refresh(GetEntity());
   }
 }
 
 void RigidBody::SetFreezeRotation(bool value) {
   freezeRotation = value;
-  if (HasBody()) {
-    Simulation()->Bodies().SetFreezeRotation(body_, value);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().SetFreezeRotation(body_, value);
   }
 }
 
@@ -99,19 +101,19 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     // Handed to the simulation at the next step, so a force added before this body's own
     // activation hook ran still counts.
     pendingForce_ += force;
-    if (HasBody()) {
-      Simulation()->Bodies().WakeUp(body_);
+    if (PhysicsSystem* physics = WithBody()) {
+      physics->Bodies().WakeUp(body_);
     }
-  } else if (HasBody()) {
-    Simulation()->Bodies().AddImpulse(body_, force);
+  } else if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().AddImpulse(body_, force);
   } else {
     velocity_ += force / std::max(mass, 1e-6f);
   }
 }
 
 void RigidBody::Sleep() {
-  if (HasBody()) {
-    Simulation()->Bodies().Sleep(body_);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().Sleep(body_);
   } else {
     velocity_ = glm::vec3(0.0f);
     angularVelocity_ = glm::vec3(0.0f);
@@ -119,13 +121,14 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
-  if (HasBody()) {
-    Simulation()->Bodies().WakeUp(body_);
+  if (PhysicsSystem* physics = WithBody()) {
+    physics->Bodies().WakeUp(body_);
   }
 }
 
 bool RigidBody::IsSleeping() const {
-  return HasBody() && Simulation()->Bodies().IsSleeping(body_);
+  PhysicsSystem* physics = WithBody();
+  return physics && physics->Bodies().IsSleeping(body_);
 }
 
 void RigidBody::OnActivate() {

@@ -64,7 +64,8 @@ class RigidBody : public Component {
  private:
   friend class PhysicsSystem;
   PhysicsSystem* Simulation() const;
-  bool HasBody() const;
+  /// The simulation, when it holds a body for this one.
+  PhysicsSystem* WithBody() const;
 
   bool inSimulation_ = false;
   BodyId body_;
