@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -11,11 +12,14 @@ namespace engine {
 
 /// One operation a component offers scene data by name, and how a control's value reaches
 /// it: an operation without a parameter takes any event (a click, a change), one with a
-/// `bool` only a toggle's state, one with a `float` only a slider's value.
+/// `bool` only a toggle's state, one with a `float` only a slider's value. One with a
+/// `std::string_view` takes the text scene data writes after a colon in the action's name:
+/// "PurchaseGoldPack:coinpack_01" runs PurchaseGoldPack("coinpack_01").
 template <class C>
 struct UiAction {
   std::string_view name;
-  bool (*run)(C& receiver, const UiActionValue& value);
+  /// `argument` is the text after the colon, null when the name had none.
+  bool (*run)(C& receiver, const std::string_view* argument, const UiActionValue& value);
 };
 
 namespace detail {
@@ -32,30 +36,46 @@ struct UiActionParameter<void (C::*)(A)> {
 };
 
 template <class C, auto Method>
-bool RunUiAction(C& receiver, const UiActionValue& value) {
+bool RunUiAction(C& receiver, const std::string_view* argument, const UiActionValue& value) {
   using Parameter = typename UiActionParameter<decltype(Method)>::Type;
-  if constexpr (std::is_void_v<Parameter>) {
-    (receiver.*Method)();
-    return true;
-  } else {
-    static_assert(std::is_same_v<Parameter, bool> || std::is_same_v<Parameter, float>,
-                  "a scene action takes nothing, a toggle's bool or a slider's float");
-    const Parameter* given = std::get_if<Parameter>(&value);
-    if (!given) {
+  if constexpr (std::is_same_v<Parameter, std::string_view>) {
+    if (!argument) {
       return false;
     }
-    (receiver.*Method)(*given);
+    (receiver.*Method)(*argument);
     return true;
+  } else {
+    if (argument) {
+      return false;
+    }
+    if constexpr (std::is_void_v<Parameter>) {
+      (receiver.*Method)();
+      return true;
+    } else {
+      static_assert(std::is_same_v<Parameter, bool> || std::is_same_v<Parameter, float>,
+                    "a scene action takes nothing, a toggle's bool, a slider's float or a text");
+      const Parameter* given = std::get_if<Parameter>(&value);
+      if (!given) {
+        return false;
+      }
+      (receiver.*Method)(*given);
+      return true;
+    }
   }
 }
 
-/// Runs the action named `name`; false when there is none or the value is of the wrong kind.
+/// Runs the action `action` names ("Name" or "Name:argument"); false when there is none, or
+/// the value or argument does not suit it.
 template <class C>
-bool RunNamedUiAction(C& receiver, std::span<const UiAction<C>> actions, std::string_view name,
+bool RunNamedUiAction(C& receiver, std::span<const UiAction<C>> actions, std::string_view action,
                       const UiActionValue& value) {
-  for (const UiAction<C>& action : actions) {
-    if (action.name == name) {
-      return action.run(receiver, value);
+  const std::size_t colon = action.find(':');
+  const std::string_view name = action.substr(0, colon);
+  const std::string_view argument =
+      colon == std::string_view::npos ? std::string_view() : action.substr(colon + 1);
+  for (const UiAction<C>& a : actions) {
+    if (a.name == name) {
+      return a.run(receiver, colon == std::string_view::npos ? nullptr : &argument, value);
     }
   }
   return false;

@@ -20,17 +20,6 @@ void SceneLoader::LoadMetalCreateScene() {
   GetWorld().Scenes().LoadScene(std::string(METAL_CREATE_SCENE));
 }
 
-bool SceneLoader::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == "LoadMainScene") {
-    LoadMainScene();
-  } else if (action == "LoadMetalCreateScene") {
-    LoadMetalCreateScene();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void SceneLoader::SetGameWorld(engine::World* world) {
   gameWorld = world;
 }

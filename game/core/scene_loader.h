@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/object/component.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace engine {
 class World;
@@ -28,8 +28,7 @@ class SceneLoader : public engine::Component, public engine::UiActionReceiver {
   /// Replaces the active scene by "MetalCreateScene" at the end of this frame.
   void LoadMetalCreateScene();
 
-  /// Scene data binds buttons to "LoadMainScene" and "LoadMetalCreateScene".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(SceneLoader, LoadMainScene, LoadMetalCreateScene)
 
   /// The world whose scene `CurretScene` names. The surviving game manager sets it when it
   /// is created and clears it when it is destroyed.

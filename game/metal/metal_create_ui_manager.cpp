@@ -76,17 +76,6 @@ void MetalCreateUIManager::OnDestroy() {
   }
 }
 
-bool MetalCreateUIManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == "ShowMetalSpeedUpPopup") {
-    ShowMetalSpeedUpPopup();
-  } else if (action == "HideMetalSpeedUpPopup") {
-    HideMetalSpeedUpPopup();
-  } else {
-    return false;
-  }
-  return true;
-}
-
 void MetalCreateUIManager::UpdateCoinText() {
   SetStoredNumber(playerCoinText, Constant::PlayerCoinData);
 }

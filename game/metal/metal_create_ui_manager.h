@@ -9,7 +9,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/ui/control.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/core/warning.h"
 #include "game/ui/warning_line.h"
 
@@ -41,8 +41,6 @@ class MetalCreateUIManager : public engine::Component, public engine::UiActionRe
   std::vector<std::string> warningTexts;
 
   void DeclareFields(engine::FieldList& f) override;
-  /// Scene data binds "ShowMetalSpeedUpPopup" and "HideMetalSpeedUpPopup".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
 
   void UpdateCoinText();
   void UpdateGemText();
@@ -52,6 +50,7 @@ class MetalCreateUIManager : public engine::Component, public engine::UiActionRe
   void ShowWarning(Warning warning);
   void ShowMetalSpeedUpPopup();
   void HideMetalSpeedUpPopup();
+  SCRAPLINE_UI_ACTIONS(MetalCreateUIManager, ShowMetalSpeedUpPopup, HideMetalSpeedUpPopup)
 
  protected:
   /// Binds the confirm button: the speed-up starts, then the speed-up button locks.

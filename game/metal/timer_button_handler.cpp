@@ -103,14 +103,6 @@ void TimerButtonHandler::UpdateTime() {
   }
 }
 
-bool TimerButtonHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action != "Reset") {
-    return false;
-  }
-  Reset();
-  return true;
-}
-
 std::string CooldownText(float seconds) {
   // A frame that overshoots the end would otherwise show a negative second.
   const float left = seconds > 0.0f ? seconds : 0.0f;

@@ -8,7 +8,7 @@
 #include "engine/platform/wall_clock.h"
 #include "engine/ui/control.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace game {
 
@@ -47,7 +47,7 @@ class TimerButtonHandler : public engine::Component, public engine::UiActionRece
   bool IsAvailable() const { return timer <= 0.0f; }
 
   /// Scene data may bind a control to "Reset".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(TimerButtonHandler, Reset)
 
  protected:
   void OnCreate() override;

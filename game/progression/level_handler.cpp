@@ -194,17 +194,11 @@ void LevelHandler::OnActivate() {
   UpdateMainUI();
 }
 
-bool LevelHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == REFRESH_AMOUNTS_ACTION) {
-    // Only the price is written as an amount; a row at its maximum keeps its price hidden.
-    if (engine::Text* label = priceText.Get(); label && !IsMaxLevel()) {
-      label->SetText(FormatAmount(Price()));
-    }
-    return true;
+void LevelHandler::RefreshAmounts() {
+  // Only the price is written as an amount; a row at its maximum keeps its price hidden.
+  if (engine::Text* label = priceText.Get(); label && !IsMaxLevel()) {
+    label->SetText(FormatAmount(Price()));
   }
-  if (action != "OnPurchase") return false;
-  OnPurchase();  // through the virtual slot, so a subclass's purchase runs
-  return true;
 }
 
 }  // namespace game

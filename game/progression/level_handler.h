@@ -7,7 +7,7 @@
 #include "engine/core/object/fields.h"
 #include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/core/currency.h"
 #include "game/core/purchasable.h"
 #include "game/core/warning.h"
@@ -59,8 +59,11 @@ class LevelHandler : public engine::Component, public engine::UiActionReceiver, 
 
   /// Buys one level: refused with a warning at the maximum or without the balance.
   virtual void OnPurchase();
-  /// A purchase button of the row can be bound in scene data to the action "OnPurchase".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  /// Rewrites the price in the number style the player chose.
+  void RefreshAmounts();
+  /// A purchase button of the row can be bound in scene data to "OnPurchase" (a subclass's
+  /// purchase runs through the virtual slot).
+  SCRAPLINE_UI_ACTIONS(LevelHandler, OnPurchase, RefreshAmounts)
   /// Refreshes the row on the main screen (level, info and price labels, balances, turrets).
   virtual void UpdateMainUI();
   /// Refreshes the row on the metal screen.

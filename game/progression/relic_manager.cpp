@@ -61,14 +61,6 @@ void RelicManager::GetRandomRelic() {
   candidates[static_cast<size_t>(k)]->OnPurchase();
 }
 
-bool RelicManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action != "PurchaseRelic") {
-    return false;
-  }
-  PurchaseRelic();
-  return true;
-}
-
 std::string_view RelicManager::GetRelicData(Relic relic) {
   static constexpr std::array<std::string_view, static_cast<size_t>(Relic::Count)> KEYS = {
       Constant::RelicGiantHammerData,     Constant::RelicKnifeData,

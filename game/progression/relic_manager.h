@@ -6,7 +6,7 @@
 #include "engine/core/object/component.h"
 #include "engine/core/object/fields.h"
 #include "engine/core/object/ref.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/progression/relic.h"
 #include "game/progression/relic_level_handler.h"
 
@@ -44,7 +44,7 @@ class RelicManager : public engine::Component, public engine::UiActionReceiver {
   void OnCreate() override { instance = this; }
   void OnDestroy() override;
   /// Scene data binds the relic purchase button to "PurchaseRelic".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(RelicManager, PurchaseRelic)
 };
 
 /// The value of a relic's level, 0 while there is no relic manager or no such level.

@@ -24,14 +24,10 @@ void SkillButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("timeText", timeText);
 }
 
-bool SkillButtonHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action != "HoldSkill") {
-    return false;
-  }
+void SkillButtonHandler::HoldSkill() {
   if (SkillManager* manager = SkillManager::instance.Get()) {
     manager->HoldSkill(static_cast<int32_t>(type));
   }
-  return true;
 }
 
 void SkillButtonHandler::OnCreate() {

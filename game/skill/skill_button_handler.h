@@ -7,7 +7,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/skill/skill_type.h"
 
 namespace game {
@@ -35,8 +35,10 @@ class SkillButtonHandler : public engine::Component, public engine::UiActionRece
   bool isReady = false;
 
   void DeclareFields(engine::FieldList& f) override;
-  /// The button's click is bound in scene data to "HoldSkill": it holds this button's skill.
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  /// Holds this button's skill, to be dropped on the field.
+  void HoldSkill();
+  /// The button's click is bound in scene data to "HoldSkill".
+  SCRAPLINE_UI_ACTIONS(SkillButtonHandler, HoldSkill)
 
   bool IsReady() const { return isReady; }
 

@@ -16,16 +16,8 @@ void SkillPurchaseHandler::DeclareFields(engine::FieldList& f) {
   f.Field("priceText", priceText);
 }
 
-bool SkillPurchaseHandler::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == REFRESH_AMOUNTS_ACTION) {
-    UpdatePriceText();
-    return true;
-  }
-  if (action != "OnPurchase") {
-    return false;
-  }
-  OnPurchase();
-  return true;
+void SkillPurchaseHandler::RefreshAmounts() {
+  UpdatePriceText();
 }
 
 bool SkillPurchaseHandler::IsPurchased() const {

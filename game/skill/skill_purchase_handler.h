@@ -7,7 +7,7 @@
 #include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 #include "game/core/purchasable.h"
 
 namespace game {
@@ -27,8 +27,10 @@ class SkillPurchaseHandler : public engine::Component,
   engine::Ref<engine::Text> priceText;
 
   void DeclareFields(engine::FieldList& f) override;
+  /// Rewrites the price in the number style the player chose.
+  void RefreshAmounts();
   /// The button is bound in scene data to "OnPurchase".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(SkillPurchaseHandler, OnPurchase, RefreshAmounts)
 
   void UpdatePriceText();
   /// Pays `price` gems and stores the purchase; without enough gems shows the gem warning and

@@ -41,16 +41,6 @@ void MoveTurretButtonHandler::OnCreate() {
   text = GetEntity().GetComponentInSubtree<engine::Text>(true);
 }
 
-bool MoveTurretButtonHandler::OnUiAction(std::string_view action,
-                                         const engine::UiActionValue& value) {
-  const bool* on = std::get_if<bool>(&value);
-  if (action != "OnSwitch" || !on) {
-    return false;
-  }
-  OnSwitch(*on);
-  return true;
-}
-
 void MoveTurretButtonHandler::OnSwitch(bool isOn) {
   if (isOn) {
     MoveTurrets();

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ class MoveTurretButtonHandler : public engine::Component, public engine::UiActio
 
   void DeclareFields(engine::FieldList& f) override;
   /// The toggle's change event is bound in scene data to "OnSwitch".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(MoveTurretButtonHandler, OnSwitch)
 
   void OnSwitch(bool isOn);
   /// Moving mode: mover on, pointer off, remove button hidden, label "이동 확정".

@@ -48,12 +48,4 @@ void TurretHealer::OnPointerDown(const engine::PointerEventData&) {
   }
 }
 
-bool TurretHealer::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action == "UpdateTurrets") {
-    UpdateTurrets();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace game

@@ -7,7 +7,7 @@
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ class TurretHealer : public engine::Component,
   void HealTurrets(int32_t amount);
 
   void OnPointerDown(const engine::PointerEventData& event) override;
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(TurretHealer, UpdateTurrets)
 
  protected:
   void OnFrame() override;

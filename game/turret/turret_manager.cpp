@@ -248,14 +248,6 @@ TurretPointer* TurretManager::Pointer() {
   return manager ? manager->GetEntity().GetComponent<TurretPointer>() : nullptr;
 }
 
-bool TurretManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (action != "RemoveTurret") {
-    return false;
-  }
-  RemoveTurret();
-  return true;
-}
-
 std::vector<Turret*> TurretManager::GetTurrets() const {
   std::vector<Turret*> out;
   for (engine::Entity* e : GetWorld().FindWithTag("Player")) {

@@ -10,7 +10,7 @@
 #include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
 #include "engine/core/object/template_ref.h"
-#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_actions.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ class TurretManager : public engine::Component, public engine::UiActionReceiver 
 
   void DeclareFields(engine::FieldList& f) override;
   /// The remove popup's confirm button is bound in scene data to "RemoveTurret".
-  bool OnUiAction(std::string_view action, const engine::UiActionValue& value) override;
+  SCRAPLINE_UI_ACTIONS(TurretManager, RemoveTurret)
 
   /// Makes the saved turrets of both groups (normal first, slots in increasing order). Absent
   /// kind or position keys read as 0, like every absent key. A slot whose kind has no

@@ -25,14 +25,6 @@ constexpr std::array<GoldPack, 5> PACKS{{
 
 }  // namespace
 
-bool ShopManager::OnUiAction(std::string_view action, const engine::UiActionValue&) {
-  if (!action.starts_with(PURCHASE_ACTION)) {
-    return false;
-  }
-  PurchaseGoldPack(action.substr(PURCHASE_ACTION.size()));
-  return true;
-}
-
 void ShopManager::PurchaseGoldPack(std::string_view id) {
   const std::array<const std::string*, 5> ids{&coinpack1, &coinpack2, &coinpack3, &coinpack4,
                                               &coinpack5};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -14,9 +15,10 @@ class Panel : public UiActionReceiver {
   void Open() { log.push_back("open"); }
   void VolumeChanged(float value) { log.push_back("volume " + std::to_string(value)); }
   void MuteChanged(bool on) { log.push_back(on ? "mute on" : "mute off"); }
+  void Buy(std::string_view item) { log.push_back("buy " + std::string(item)); }
   void NotAnAction() { log.push_back("not an action"); }
 
-  SCRAPLINE_UI_ACTIONS(Panel, Open, VolumeChanged, MuteChanged)
+  SCRAPLINE_UI_ACTIONS(Panel, Open, VolumeChanged, MuteChanged, Buy)
 
   std::vector<std::string> log;
 };
@@ -35,9 +37,14 @@ TEST(UiActions, RefuseUnlistedNamesAndValuesOfTheWrongKind) {
   const struct {
     const char* action;
     UiActionValue value;
-  } cases[] = {
-      {"NotAnAction", {}},  {"", {}}, {"open", {}}, {"VolumeChanged", {}}, {"VolumeChanged", true},
-      {"MuteChanged", 1.0f}};
+  } cases[] = {{"NotAnAction", {}},
+               {"", {}},
+               {"open", {}},
+               {"VolumeChanged", {}},
+               {"VolumeChanged", true},
+               {"MuteChanged", 1.0f},
+               {"Buy", {}},
+               {"Open:now", {}}};
   for (const auto& c : cases) {
     EXPECT_FALSE(panel.OnUiAction(c.action, c.value)) << c.action;
   }
