@@ -52,7 +52,9 @@ std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
     }
     return std::move(opened.store);
   }
-  if (opened.failure == engine::StoreOpenFailure::InUse) return nullptr;
+  if (opened.failure == engine::StoreOpenFailure::InUse) {
+    return nullptr;
+  }
   engine::LogError("the save file " + path +
                    " cannot be used; this run keeps its progress in memory only");
   return engine::Store::InMemory();
@@ -60,7 +62,9 @@ std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
 
 /// Says at exit what a failing disk kept out of the save; true when everything was saved.
 bool ReportUnsaved(const engine::Store& store) {
-  if (!store.HasUncommittedChanges()) return true;
+  if (!store.HasUncommittedChanges()) {
+    return true;
+  }
   engine::LogError(std::to_string(store.UnsavedChangeCount()) +
                    " changed values of this run were not saved to \"" + store.Path() + "\" (" +
                    store.SaveFailureReason() + "); they are lost");
@@ -73,12 +77,18 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   engine::RunOptions run;
   std::vector<std::string> rest;
   std::string error;
-  if (!engine::ParseRunOptions(args, run, rest, error)) return Fail(error, 2);
+  if (!engine::ParseRunOptions(args, run, rest, error)) {
+    return Fail(error, 2);
+  }
   const bool watch = std::erase(rest, std::string("--watch")) > 0;
-  if (!rest.empty()) return Fail("unknown option '" + rest.front() + "' (see --help)", 2);
+  if (!rest.empty()) {
+    return Fail("unknown option '" + rest.front() + "' (see --help)", 2);
+  }
 
   const engine::PathResult data = engine::FindDataDir(argv0, common.dataDir);
-  if (!data.Ok()) return Fail(data.message, 1);
+  if (!data.Ok()) {
+    return Fail(data.message, 1);
+  }
 
   std::unique_ptr<engine::Store> store = OpenStore(common);
   if (!store) {
@@ -91,7 +101,9 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   int exitCode = 0;
   {
     engine::World world;
-    if (common.seed) world.Random().Seed(*common.seed);
+    if (common.seed) {
+      world.Random().Seed(*common.seed);
+    }
 
     engine::SceneFiles files;
     const std::optional<glm::ivec2> screen =
@@ -118,27 +130,39 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
     run.betweenFrames = [&](engine::World& w) {
       const double now =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      if (reload) reload->BetweenFrames(w, now);
+      if (reload) {
+        reload->BetweenFrames(w, now);
+      }
       overlay.BetweenFrames(w, now);
     };
     run.keyPressed = [&](engine::World& w, const std::string& key) {
-      if (key == "F3") overlay.Toggle(w);
+      if (key == "F3") {
+        overlay.Toggle(w);
+      }
     };
     exitCode = engine::Run(world, run);
   }
   store->Flush();
   engine::Store::SetCurrent(nullptr);
-  if (!ReportUnsaved(*store) && exitCode == 0) exitCode = UNSAVED_EXIT_CODE;
+  if (!ReportUnsaved(*store) && exitCode == 0) {
+    exitCode = UNSAVED_EXIT_CODE;
+  }
   return exitCode;
 }
 
 int RunCheckDataCommand(const char* argv0, const CommonOptions& common,
                         const std::vector<std::string>& args) {
-  if (args.size() > 1) return Fail("usage: scrapline check-data [DIR]", 2);
+  if (args.size() > 1) {
+    return Fail("usage: scrapline check-data [DIR]", 2);
+  }
   std::optional<std::string> dir = common.dataDir;
-  if (!args.empty()) dir = args[0];
+  if (!args.empty()) {
+    dir = args[0];
+  }
   const engine::PathResult data = engine::FindDataDir(argv0, dir);
-  if (!data.Ok()) return Fail(data.message, 1);
+  if (!data.Ok()) {
+    return Fail(data.message, 1);
+  }
   return RunCheckData(data.path);
 }
 

@@ -53,11 +53,14 @@ int Fail(const std::string& message, int code = 2) {
 }
 
 int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
-  if (args.empty()) return Fail("prefs needs 'dump' or 'set' (see --help)");
+  if (args.empty()) {
+    return Fail("prefs needs 'dump' or 'set' (see --help)");
+  }
   const bool dump = args[0] == "dump" && args.size() == 1;
   const bool set = args[0] == "set" && args.size() == 4;
-  if (!dump && !set)
+  if (!dump && !set) {
     return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
+  }
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
   // A dump only looks: it neither creates nor repairs nor moves the file. A set writes, so it
   // waits for no running game: the game would overwrite the value with its own.
@@ -116,7 +119,9 @@ int main(int argc, char** argv) {
 
   app::CommonOptions common;
   std::string error;
-  if (!app::TakeCommonOptions(args, common, error)) return Fail(error);
+  if (!app::TakeCommonOptions(args, common, error)) {
+    return Fail(error);
+  }
   if (common.logFile && !engine::SetLogFile(*common.logFile)) {
     return Fail("cannot write the log file " + *common.logFile, 1);
   }
@@ -137,9 +142,13 @@ int main(int argc, char** argv) {
                                    error)) {
       return Fail(error);
     }
-    if (!common.savePath) return Fail("simulate needs --save PROFILE");
+    if (!common.savePath) {
+      return Fail("simulate needs --save PROFILE");
+    }
     const engine::PathResult data = engine::FindDataDir(argv[0], common.dataDir);
-    if (!data.Ok()) return Fail(data.message, 1);
+    if (!data.Ok()) {
+      return Fail(data.message, 1);
+    }
     return app::RunSimulate(*common.savePath, data.path, options);
   }
   return app::RunGame(argv[0], common, args);

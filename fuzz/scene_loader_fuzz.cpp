@@ -68,13 +68,23 @@ class Probe : public engine::Component {
  protected:
   void OnCreate() override {
     // Touch what the loader set, so a dangling reference would show under the sanitizers.
-    if (engine::Entity* target = e.Get()) s += target->Name();
-    if (Probe* other = p.Get()) f += other->f;
-    for (const auto& r : es) {
-      if (r) s += r->Name();
+    if (engine::Entity* target = e.Get()) {
+      s += target->Name();
     }
-    if (t) s += t.Get()->Name();
-    if (!curve.Empty()) f += curve.Evaluate(0.5f);
+    if (Probe* other = p.Get()) {
+      f += other->f;
+    }
+    for (const auto& r : es) {
+      if (r) {
+        s += r->Name();
+      }
+    }
+    if (t) {
+      s += t.Get()->Name();
+    }
+    if (!curve.Empty()) {
+      f += curve.Evaluate(0.5f);
+    }
   }
 };
 
@@ -92,17 +102,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)quiet;
-  if (size == 0) return 0;
+  if (size == 0) {
+    return 0;
+  }
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   engine::ProjectConfig project;
-  if (!project.LoadText(PROJECT, "project.json").Ok()) std::abort();
+  if (!project.LoadText(PROJECT, "project.json").Ok()) {
+    std::abort();
+  }
 
   engine::World world;
   switch (data[0] % 3) {
     case 0: {
       engine::ProjectConfig other;
       const engine::DataReport report = other.LoadText(text, "fuzz.json");
-      if (report.Ok()) (void)other.CollisionPairs();
+      if (report.Ok()) {
+        (void)other.CollisionPairs();
+      }
       break;
     }
     case 1: {
@@ -110,16 +126,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const engine::DataReport report =
           engine::LoadTemplates(world, project, {{"templates/Fuzz.json", text}});
       const bool built = world.FindTemplate("Fuzz") != nullptr;
-      if (report.Ok() != built) std::abort();  // all or nothing
-      if (built) world.Instantiate(*world.FindTemplate("Fuzz"));
+      if (report.Ok() != built) {
+        std::abort();  // all or nothing
+      }
+      if (built) {
+        world.Instantiate(*world.FindTemplate("Fuzz"));
+      }
       break;
     }
     default: {
       world.CreateTemplate("Known");
       const engine::DataReport report =
           engine::BuildScene(world, project, {"scenes/Fuzz.json", text});
-      if (!report.Ok() && world.EntityCount() != 0) std::abort();  // nothing half-built
-      if (report.Ok()) world.Step(1.0f / 60.0f);
+      if (!report.Ok() && world.EntityCount() != 0) {
+        std::abort();  // nothing half-built
+      }
+      if (report.Ok()) {
+        world.Step(1.0f / 60.0f);
+      }
       break;
     }
   }

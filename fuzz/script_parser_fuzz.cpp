@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<engine::Script> script = engine::Script::Parse(text, "fuzz.txt", commands, error);
   if (!script) {
     // "fuzz.txt:LINE: " plus a reason that echoes at most a shortened word or two.
-    if (error.empty() || error.size() > 400) std::abort();
+    if (error.empty() || error.size() > 400) {
+      std::abort();
+    }
     return 0;
   }
   Context context;

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  if (ReadBytes(path) != bytes) std::abort();  // a read-only open changed the file
+  if (ReadBytes(path) != bytes) {
+    std::abort();  // a read-only open changed the file
+  }
 
   engine::StoreOpenOptions play;
   play.exclusive = true;
@@ -66,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Either the file was a store (and still is), or its bytes were kept aside whole.
   const fs::path aside = path + ".damaged-20240615-103009";
-  if (fs::exists(aside) && ReadBytes(aside) != bytes) std::abort();
+  if (fs::exists(aside) && ReadBytes(aside) != bytes) {
+    std::abort();
+  }
   {
     engine::StoreOpenResult again = engine::Store::Open(path, play);
     (void)again;

@@ -18,14 +18,18 @@ CommandResult CheckData(const std::string& dataDir) {
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
   files += clipFiles;
   // The game's own rules read files the checks above found sound.
-  if (report.Ok()) report.Append(CheckGameDataRules(dataDir));
+  if (report.Ok()) {
+    report.Append(CheckGameDataRules(dataDir));
+  }
   if (report.Ok()) {
     result.output =
         "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";
     return result;
   }
   result.exitCode = 1;
-  for (const std::string& line : report.errors) result.error += line + "\n";
+  for (const std::string& line : report.errors) {
+    result.error += line + "\n";
+  }
   result.error += "check-data: " + std::to_string(report.errors.size()) +
                   (report.errors.size() == 1 ? " problem" : " problems") + "\n";
   return result;
@@ -33,8 +37,12 @@ CommandResult CheckData(const std::string& dataDir) {
 
 int RunCheckData(const std::string& dataDir) {
   const CommandResult result = CheckData(dataDir);
-  if (!result.output.empty()) std::fputs(result.output.c_str(), stdout);
-  if (!result.error.empty()) std::fputs(result.error.c_str(), stderr);
+  if (!result.output.empty()) {
+    std::fputs(result.output.c_str(), stdout);
+  }
+  if (!result.error.empty()) {
+    std::fputs(result.error.c_str(), stderr);
+  }
   return result.exitCode;
 }
 

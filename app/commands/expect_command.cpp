@@ -16,12 +16,24 @@ namespace {
 using Op = StoreExpectation::Op;
 
 std::optional<Op> ParseOp(std::string_view text) {
-  if (text == "==") return Op::Equal;
-  if (text == "!=") return Op::NotEqual;
-  if (text == "<") return Op::Less;
-  if (text == "<=") return Op::LessEqual;
-  if (text == ">") return Op::Greater;
-  if (text == ">=") return Op::GreaterEqual;
+  if (text == "==") {
+    return Op::Equal;
+  }
+  if (text == "!=") {
+    return Op::NotEqual;
+  }
+  if (text == "<") {
+    return Op::Less;
+  }
+  if (text == "<=") {
+    return Op::LessEqual;
+  }
+  if (text == ">") {
+    return Op::Greater;
+  }
+  if (text == ">=") {
+    return Op::GreaterEqual;
+  }
   return std::nullopt;
 }
 
@@ -65,12 +77,18 @@ const char* OpText(Op op) {
 // The kind to read `key` as: what it holds, what the game keeps there, or what VALUE reads as.
 engine::StoreKind KindToRead(const engine::Store& store, const std::string& key,
                              const std::string& value) {
-  if (const std::optional<engine::StoreKind> stored = StoredKind(store, key)) return *stored;
+  if (const std::optional<engine::StoreKind> stored = StoredKind(store, key)) {
+    return *stored;
+  }
   if (const game::Constant::Entry* entry = game::Constant::Find(key)) {
     return StoreKindOf(entry->kind);
   }
-  if (ParseStoreInt(value)) return engine::StoreKind::Int;
-  if (ParseStoreFloat(value)) return engine::StoreKind::Float;
+  if (ParseStoreInt(value)) {
+    return engine::StoreKind::Int;
+  }
+  if (ParseStoreFloat(value)) {
+    return engine::StoreKind::Float;
+  }
   return engine::StoreKind::Text;
 }
 
@@ -171,7 +189,9 @@ void RegisterExpectCommand(engine::ScriptCommandTable& commands) {
                     [](const std::vector<std::string>& args,
                        std::string& error) -> std::unique_ptr<engine::ScriptStep> {
                       StoreExpectation expectation;
-                      if (!StoreExpectation::Parse(args, expectation, error)) return nullptr;
+                      if (!StoreExpectation::Parse(args, expectation, error)) {
+                        return nullptr;
+                      }
                       return std::make_unique<ExpectStep>(std::move(expectation));
                     });
 }

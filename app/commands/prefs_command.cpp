@@ -21,7 +21,9 @@ std::string JsonText(std::string_view text) {
 }
 
 std::string JsonValue(const engine::StoreValue& value) {
-  if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    return std::to_string(*i);
+  }
   if (const auto* f = std::get_if<float>(&value)) {
     return std::isfinite(*f) ? FloatText(*f) : std::string("null");
   }
@@ -57,7 +59,9 @@ CommandResult PrefsSet(engine::Store& store, std::string_view key, std::string_v
     return Refuse(JsonText(key) + " is not a key (1 to 128 letters, digits or '_')");
   }
   const std::optional<engine::StoreKind> kind = ParseStoreKind(kindText);
-  if (!kind) return Refuse(JsonText(kindText) + " is not a kind (int, float or text)");
+  if (!kind) {
+    return Refuse(JsonText(kindText) + " is not a kind (int, float or text)");
+  }
   const std::string keyText(key);
   const char* kindName = engine::StoreKindName(*kind);
 
@@ -75,14 +79,18 @@ CommandResult PrefsSet(engine::Store& store, std::string_view key, std::string_v
   switch (*kind) {
     case engine::StoreKind::Int: {
       const std::optional<int32_t> parsed = ParseStoreInt(value);
-      if (!parsed) return Refuse(JsonText(value) + " is not a 32-bit integer");
+      if (!parsed) {
+        return Refuse(JsonText(value) + " is not a 32-bit integer");
+      }
       store.SetInt(key, *parsed);
       shown = std::to_string(*parsed);
       break;
     }
     case engine::StoreKind::Float: {
       const std::optional<float> parsed = ParseStoreFloat(value);
-      if (!parsed) return Refuse(JsonText(value) + " is not a finite number");
+      if (!parsed) {
+        return Refuse(JsonText(value) + " is not a finite number");
+      }
       store.SetFloat(key, *parsed);
       shown = FloatText(*parsed);
       break;

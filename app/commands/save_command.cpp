@@ -52,14 +52,18 @@ std::string SaveLockPath(const std::string& savePath) {
 }
 
 CommandResult SaveExport(const std::string& savePath, const std::string& file) {
-  if (SameFile(savePath, file)) return Refuse("nothing exported: the target is the save itself");
+  if (SameFile(savePath, file)) {
+    return Refuse("nothing exported: the target is the save itself");
+  }
   std::error_code ec;
   if (fs::exists(file, ec)) {
     return Refuse("nothing exported: " + Quoted(file) + " already exists");
   }
   std::string problem;
   std::unique_ptr<engine::Store> save = ReadWhole(savePath, problem);
-  if (!save) return Refuse("nothing exported: " + problem);
+  if (!save) {
+    return Refuse("nothing exported: " + problem);
+  }
   if (std::optional<std::string> failed = engine::Store::WriteNewFile(file, *save)) {
     return Refuse("nothing exported: " + *failed, 1);
   }
@@ -70,14 +74,20 @@ CommandResult SaveExport(const std::string& savePath, const std::string& file) {
 }
 
 CommandResult SaveImport(const std::string& savePath, const std::string& file) {
-  if (SameFile(savePath, file)) return Refuse("nothing imported: the file is the save itself");
+  if (SameFile(savePath, file)) {
+    return Refuse("nothing imported: the file is the save itself");
+  }
   std::string problem;
   std::unique_ptr<engine::Store> incoming = ReadWhole(file, problem);
-  if (!incoming) return Refuse("nothing imported: " + problem);
+  if (!incoming) {
+    return Refuse("nothing imported: " + problem);
+  }
 
   std::error_code ec;
   const fs::path folder = fs::path(savePath).parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (!folder.empty()) {
+    fs::create_directories(folder, ec);
+  }
   bool held = false;
   std::string lockError;
   const std::unique_ptr<engine::FileLock> lock =
@@ -111,8 +121,9 @@ CommandResult SaveImport(const std::string& savePath, const std::string& file) {
       // Put the old save back where it was, with the files that travelled with it.
       for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         std::error_code ignored;
-        if (fs::exists(aside + suffix, ignored))
+        if (fs::exists(aside + suffix, ignored)) {
           fs::rename(aside + suffix, savePath + suffix, ignored);
+        }
       }
     }
     fs::remove(fresh, ec);

@@ -22,17 +22,23 @@ std::map<std::string, DataWatcher::Stamp> DataWatcher::Snapshot() const {
   for (const char* folder : {"scenes", "templates", "sounds"}) {
     for (fs::directory_iterator it(fs::path(dataDir_) / folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-      if (it->is_regular_file(ec)) add(it->path());
+      if (it->is_regular_file(ec)) {
+        add(it->path());
+      }
     }
   }
   return files;
 }
 
 bool DataWatcher::Poll(double nowSeconds) {
-  if (nowSeconds - lastLook_ < POLL_SECONDS && nowSeconds >= lastLook_) return false;
+  if (nowSeconds - lastLook_ < POLL_SECONDS && nowSeconds >= lastLook_) {
+    return false;
+  }
   lastLook_ = nowSeconds;
   std::map<std::string, Stamp> now = Snapshot();
-  if (now == last_) return false;
+  if (now == last_) {
+    return false;
+  }
   last_ = std::move(now);
   return true;
 }

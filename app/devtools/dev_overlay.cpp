@@ -26,8 +26,12 @@ std::string Fixed(double value, int digits) {
 }
 
 std::string ValueText(const engine::StoreValue& value) {
-  if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-  if (const auto* f = std::get_if<float>(&value)) return Fixed(*f, 3);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    return std::to_string(*i);
+  }
+  if (const auto* f = std::get_if<float>(&value)) {
+    return Fixed(*f, 3);
+  }
   return "\"" + std::get<std::string>(value) + "\"";
 }
 
@@ -97,7 +101,9 @@ void DevOverlay::BetweenFrames(engine::World& world, double nowSeconds) {
   frameMs_[static_cast<size_t>(next_)] = world.Time().UnscaledDeltaTime() * 1000.0f;
   next_ = (next_ + 1) % GRAPH_FRAMES;
   recorded_ = std::min(recorded_ + 1, GRAPH_FRAMES);
-  if (!Visible()) return;
+  if (!Visible()) {
+    return;
+  }
   UpdateGraph();
   if (nowSeconds - lastText_ >= TEXT_REFRESH_SECONDS || nowSeconds < lastText_) {
     lastText_ = nowSeconds;
@@ -109,7 +115,9 @@ void DevOverlay::UpdateGraph() {
   const float width = 1.0f / GRAPH_FRAMES;
   for (int i = 0; i < GRAPH_FRAMES; ++i) {
     engine::Image* bar = bars_[static_cast<size_t>(i)].Get();
-    if (!bar) continue;
+    if (!bar) {
+      continue;
+    }
     // Oldest on the left, the latest frame on the right.
     const int age = GRAPH_FRAMES - 1 - i;
     const bool has = age < recorded_;
@@ -151,13 +159,17 @@ void DevOverlay::UpdateTexts(engine::World& world) {
   int poolCount = 0;
   int active = 0;
   for (engine::Entity* e : world.Entities()) {
-    if (e->GetTransform().Parent() || e->IsDestroyed()) continue;
+    if (e->GetTransform().Parent() || e->IsDestroyed()) {
+      continue;
+    }
     const std::string& name = e->Name();
     if (name.rfind("[POOL] ", 0) == 0) {
       int used = 0;
       const auto& members = e->GetTransform().Children();
       for (const engine::Entity* m : members) {
-        if (!m->IsActive()) continue;
+        if (!m->IsActive()) {
+          continue;
+        }
         ++used;
         ++active;
         ++kinds[m->Name()];
@@ -166,7 +178,9 @@ void DevOverlay::UpdateTexts(engine::World& world) {
                std::to_string(used) + "/" + std::to_string(members.size());
       continue;
     }
-    if (!e->IsActive() || name.rfind("[DEV]", 0) == 0) continue;
+    if (!e->IsActive() || name.rfind("[DEV]", 0) == 0) {
+      continue;
+    }
     ++active;
     ++kinds[name];
   }
@@ -178,7 +192,9 @@ void DevOverlay::UpdateTexts(engine::World& world) {
     s += (i % 4 == 0 ? "\n  " : ",  ") + sorted[i].first + " " + std::to_string(sorted[i].second);
   }
   s += "\npools (in use / size):" + (pools.empty() ? std::string("\n  none") : pools);
-  if (engine::Text* stats = stats_.Get()) stats->SetText(s);
+  if (engine::Text* stats = stats_.Get()) {
+    stats->SetText(s);
+  }
 
   std::string left, right;
   const std::vector<engine::StoreEntry> keys = engine::Store::HasCurrent()
@@ -189,9 +205,15 @@ void DevOverlay::UpdateTexts(engine::World& world) {
     std::string& column = i + 1 < KEYS_PER_COLUMN ? left : right;
     column += keys[i].key + " = " + ValueText(keys[i].value) + "\n";
   }
-  if (keys.size() > 2 * KEYS_PER_COLUMN - 1) right += "... and more\n";
-  if (engine::Text* t = keysLeft_.Get()) t->SetText(left);
-  if (engine::Text* t = keysRight_.Get()) t->SetText(right);
+  if (keys.size() > 2 * KEYS_PER_COLUMN - 1) {
+    right += "... and more\n";
+  }
+  if (engine::Text* t = keysLeft_.Get()) {
+    t->SetText(left);
+  }
+  if (engine::Text* t = keysRight_.Get()) {
+    t->SetText(right);
+  }
 }
 
 }  // namespace app

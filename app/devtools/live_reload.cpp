@@ -46,9 +46,13 @@ void LiveReload::BetweenFrames(engine::World& world, double nowSeconds) {
       toldWaiting_ = false;
     }
   }
-  if (!pending_) return;
+  if (!pending_) {
+    return;
+  }
   if (OnBattle()) {
-    if (!toldWaiting_) engine::LogInfo("data changed: reloading when the battle ends");
+    if (!toldWaiting_) {
+      engine::LogInfo("data changed: reloading when the battle ends");
+    }
     toldWaiting_ = true;
     return;
   }
@@ -64,11 +68,15 @@ void LiveReload::Reload(engine::World& world) {
   }
   std::string problem;
   const engine::DataReport report = files_.Open(world, dataDir_);
-  if (!report.Ok()) problem = report.Message();
+  if (!report.Ok()) {
+    problem = report.Message();
+  }
   if (problem.empty()) {
     if (auto* audio = world.GetSystem<engine::AudioSystem>()) {
       const engine::DataReport clips = engine::LoadClips(*audio, dataDir_);
-      if (!clips.Ok()) problem = clips.Message();
+      if (!clips.Ok()) {
+        problem = clips.Message();
+      }
     }
   }
   if (problem.empty()) {
@@ -111,11 +119,15 @@ void LiveReload::ShowErrors(engine::World& world, const std::string& errors) {
     panel = made.root;
     errors_ = panel;
   }
-  if (auto* text = panel->GetComponentInSubtree<engine::Text>()) text->SetText(shown);
+  if (auto* text = panel->GetComponentInSubtree<engine::Text>()) {
+    text->SetText(shown);
+  }
 }
 
 void LiveReload::HideErrors(engine::World& world) {
-  if (engine::Entity* panel = errors_.Get()) world.Destroy(panel);
+  if (engine::Entity* panel = errors_.Get()) {
+    world.Destroy(panel);
+  }
   errors_.Reset();
 }
 

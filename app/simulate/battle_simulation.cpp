@@ -33,7 +33,9 @@ int32_t BrokenTurrets(const engine::World& world) {
   int32_t broken = 0;
   for (engine::Entity* e : world.FindWithTag("Player")) {
     const game::Turret* turret = e->GetComponent<game::Turret>();
-    if (turret && turret->IsBroke()) ++broken;
+    if (turret && turret->IsBroke()) {
+      ++broken;
+    }
   }
   return broken;
 }

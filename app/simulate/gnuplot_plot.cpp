@@ -40,21 +40,29 @@ void WriteData(const fs::path& folder, const std::vector<SeedResult>& results) {
     stages << "\"seed " << r.seed << "\"\n";
     const int32_t first = r.rows.empty() ? r.stageReached : r.rows.front().stage;
     stages << "0 " << first << "\n";
-    for (const StageRow& row : r.rows) stages << row.seconds << " " << row.stage + 1 << "\n";
+    for (const StageRow& row : r.rows) {
+      stages << row.seconds << " " << row.stage + 1 << "\n";
+    }
     stages << r.seconds << " " << r.stageReached << "\n\n\n";
   }
   std::ofstream coins(folder / "coins.dat");
-  for (const SeedResult& r : results) coins << r.seed << " " << CoinsPerMinute(r) << "\n";
+  for (const SeedResult& r : results) {
+    coins << r.seed << " " << CoinsPerMinute(r) << "\n";
+  }
 }
 
 }  // namespace
 
 std::optional<std::string> PlotResults(const std::vector<SeedResult>& results,
                                        const std::string& pngPath) {
-  if (results.empty()) return std::string("there is nothing to plot");
+  if (results.empty()) {
+    return std::string("there is nothing to plot");
+  }
   std::error_code ec;
   std::string pattern = (fs::temp_directory_path(ec) / "scrapline-plot-XXXXXX").string();
-  if (ec || !mkdtemp(pattern.data())) return std::string("no temporary folder for the plot");
+  if (ec || !mkdtemp(pattern.data())) {
+    return std::string("no temporary folder for the plot");
+  }
   const fs::path folder = pattern;
   WriteData(folder, results);
   const std::string scriptPath = (folder / "plot.gp").string();
@@ -77,7 +85,9 @@ std::optional<std::string> PlotResults(const std::vector<SeedResult>& results,
     problem = "gnuplot failed to draw the plot";
   } else {
     fs::copy_file(folder / "plot.png", pngPath, fs::copy_options::overwrite_existing, ec);
-    if (ec) problem = "cannot write the plot to " + pngPath + ": " + ec.message();
+    if (ec) {
+      problem = "cannot write the plot to " + pngPath + ": " + ec.message();
+    }
   }
   fs::remove_all(folder, ec);
   return problem;

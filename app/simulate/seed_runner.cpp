@@ -67,7 +67,9 @@ std::string SerializeResult(const SeedResult& r) {
   }
   out << "end " << r.stageReached << " " << Exact(r.seconds) << " " << r.coins << " " << r.gems
       << " " << (r.lost ? 1 : 0) << "\n";
-  if (!r.error.empty()) out << "error " << r.error << "\n";
+  if (!r.error.empty()) {
+    out << "error " << r.error << "\n";
+  }
   return out.str();
 }
 
@@ -89,7 +91,9 @@ bool ParseResult(const std::string& text, SeedResult& r) {
       r.rows.push_back(row);
     } else if (kind == "end") {
       int lost = 0;
-      if (!(words >> r.stageReached >> seconds >> r.coins >> r.gems >> lost)) return false;
+      if (!(words >> r.stageReached >> seconds >> r.coins >> r.gems >> lost)) {
+        return false;
+      }
       r.seconds = std::strtod(seconds.c_str(), nullptr);
       r.lost = lost != 0;
       ended = true;
@@ -120,7 +124,9 @@ std::vector<SeedResult> RunSeeds(const SimulationSetup& setup, uint64_t seeds, i
     int status = 0;
     const pid_t pid = waitpid(-1, &status, 0);
     const auto found = running.find(pid);
-    if (found == running.end()) return;
+    if (found == running.end()) {
+      return;
+    }
     const uint64_t seed = found->second;
     running.erase(found);
     results[seed - 1] = ReadChildResult(ResultPath(folder, seed), seed, status);
@@ -132,7 +138,9 @@ std::vector<SeedResult> RunSeeds(const SimulationSetup& setup, uint64_t seeds, i
       std::cout.flush();
       std::fflush(nullptr);
       const pid_t pid = fork();
-      if (pid == 0) RunChild(setup, seed, ResultPath(folder, seed));
+      if (pid == 0) {
+        RunChild(setup, seed, ResultPath(folder, seed));
+      }
       if (pid < 0) {
         results[seed - 1].seed = seed;
         results[seed - 1].error = "could not start the battle's process";

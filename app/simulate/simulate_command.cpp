@@ -93,7 +93,9 @@ int RunSimulate(const std::string& savePath, const std::string& dataDir,
   const std::vector<SeedResult> results = RunSeeds(setup, options.seeds, options.jobs);
   int exitCode = 0;
   for (const SeedResult& r : results) {
-    if (!r.error.empty()) exitCode = 1;
+    if (!r.error.empty()) {
+      exitCode = 1;
+    }
   }
   const std::string csv = StageCsv(results);
   if (options.csvPath) {

@@ -58,9 +58,13 @@ std::string Summary(const std::vector<SeedResult>& results) {
     out += ", mean stage reached " + Format("%.2f", stages / runs) + ", mean " +
            Format("%.1f", perMinute / runs) + " coins per minute, " + std::to_string(losses) +
            (losses == 1 ? " loss" : " losses");
-    if (losses > 0) out += ", mean time to the loss " + Format("%.2f", lossSeconds / losses) + " s";
+    if (losses > 0) {
+      out += ", mean time to the loss " + Format("%.2f", lossSeconds / losses) + " s";
+    }
   }
-  if (failed > 0) out += ", " + std::to_string(failed) + " not run";
+  if (failed > 0) {
+    out += ", " + std::to_string(failed) + " not run";
+  }
   return out + "\n";
 }
 

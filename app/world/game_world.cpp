@@ -36,7 +36,9 @@ bool BuildGameWorld(engine::World& world, engine::SceneFiles& files, engine::Sto
   files.Project().ApplyCollisions(*physics);
 
   // The scene's camera fits its picture to the screen when it is made: tell it the window.
-  if (screen) engine::GetInput(world).SetScreenSize(*screen);
+  if (screen) {
+    engine::GetInput(world).SetScreenSize(*screen);
+  }
   std::string sceneError;
   if (!world.Scenes().LoadSceneNow(FIRST_SCENE, &sceneError)) {
     error = "scene " + std::string(FIRST_SCENE) + " cannot be loaded: " + sceneError;

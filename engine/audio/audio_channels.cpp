@@ -3,22 +3,30 @@
 namespace engine {
 
 int AudioChannels::ChannelOf(std::uint64_t source) const {
-  if (source == 0) return -1;
+  if (source == 0) {
+    return -1;
+  }
   for (int c = 0; c < AUDIO_CHANNEL_COUNT; ++c) {
-    if (slots[static_cast<std::size_t>(c)].source == source) return c;
+    if (slots[static_cast<std::size_t>(c)].source == source) {
+      return c;
+    }
   }
   return -1;
 }
 
 std::uint64_t AudioChannels::SourceOn(int channel) const {
-  if (channel < 0 || channel >= AUDIO_CHANNEL_COUNT) return 0;
+  if (channel < 0 || channel >= AUDIO_CHANNEL_COUNT) {
+    return 0;
+  }
   const Slot& slot = slots[static_cast<std::size_t>(channel)];
   return backend.IsPlaying(channel) ? slot.source : 0;
 }
 
 int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, float volume,
                         bool music) {
-  if (source == 0 || !clip) return -1;
+  if (source == 0 || !clip) {
+    return -1;
+  }
   int channel = ChannelOf(source);
   const bool wrongKind = channel >= 0 && (channel == AUDIO_MUSIC_CHANNEL) != music;
   if (wrongKind) {  // the source switched between music and effects
@@ -26,11 +34,15 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
     slots[static_cast<std::size_t>(channel)].source = 0;
     channel = -1;
   }
-  if (channel < 0 && music) channel = AUDIO_MUSIC_CHANNEL;
+  if (channel < 0 && music) {
+    channel = AUDIO_MUSIC_CHANNEL;
+  }
   if (channel < 0) {
     for (int c = 0; c < AUDIO_EFFECT_CHANNELS && channel < 0; ++c) {
       const Slot& slot = slots[static_cast<std::size_t>(c)];
-      if (slot.source == 0 || !backend.IsPlaying(c)) channel = c;
+      if (slot.source == 0 || !backend.IsPlaying(c)) {
+        channel = c;
+      }
     }
   }
   if (channel < 0) {
@@ -51,14 +63,18 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
 
 void AudioChannels::Stop(std::uint64_t source) {
   const int channel = ChannelOf(source);
-  if (channel < 0) return;
+  if (channel < 0) {
+    return;
+  }
   backend.Stop(channel);
   slots[static_cast<std::size_t>(channel)].source = 0;
 }
 
 void AudioChannels::SetVolume(std::uint64_t source, float volume) {
   const int channel = ChannelOf(source);
-  if (channel >= 0) backend.SetVolume(channel, volume);
+  if (channel >= 0) {
+    backend.SetVolume(channel, volume);
+  }
 }
 
 bool AudioChannels::IsPlaying(std::uint64_t source) const {

@@ -23,8 +23,12 @@ AudioSystem* AudioSource::System() const {
 }
 
 ClipPtr AudioSource::Clip() const {
-  if (clipFromCode && clipFromCode->Name() == clip) return clipFromCode;
-  if (clip.empty()) return nullptr;
+  if (clipFromCode && clipFromCode->Name() == clip) {
+    return clipFromCode;
+  }
+  if (clip.empty()) {
+    return nullptr;
+  }
   AudioSystem* system = System();
   return system ? system->FindClip(clip) : nullptr;
 }
@@ -50,15 +54,18 @@ void AudioSource::Play() {
   }
   ClipPtr c = Clip();
   if (!c) {
-    if (!clip.empty())
+    if (!clip.empty()) {
       LogWarning("audio: no clip named \"" + clip + "\" for " + GetEntity().Name());
+    }
     return;
   }
   system->Channels().Play(ObjectId(), c, loop, EffectiveVolume(), music);
 }
 
 void AudioSource::Stop() {
-  if (AudioSystem* system = System()) system->Channels().Stop(ObjectId());
+  if (AudioSystem* system = System()) {
+    system->Channels().Stop(ObjectId());
+  }
 }
 
 bool AudioSource::IsPlaying() const {
@@ -68,16 +75,22 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::SetVolume(float value) {
   volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-  if (AudioSystem* system = System()) system->Channels().SetVolume(ObjectId(), EffectiveVolume());
+  if (AudioSystem* system = System()) {
+    system->Channels().SetVolume(ObjectId(), EffectiveVolume());
+  }
 }
 
 void AudioSource::SetMute(bool muted) {
   mute = muted;
-  if (AudioSystem* system = System()) system->Channels().SetVolume(ObjectId(), EffectiveVolume());
+  if (AudioSystem* system = System()) {
+    system->Channels().SetVolume(ObjectId(), EffectiveVolume());
+  }
 }
 
 void AudioSource::OnActivate() {
-  if (playOnActivate) Play();
+  if (playOnActivate) {
+    Play();
+  }
 }
 
 void AudioSource::OnDeactivate() {

@@ -93,7 +93,9 @@ class ClipReader {
   // "A4" is 440 Hz; a letter A..G, an optional '#' or 'b', an octave 0..8.
   static bool NoteName(const std::string& name, float& hz) {
     static constexpr int SEMITONES[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return false;
+    if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') {
+      return false;
+    }
     int semitone = SEMITONES[name[0] - 'A'];
     std::size_t at = 1;
     if (name.size() == 3) {
@@ -106,7 +108,9 @@ class ClipReader {
       }
       at = 2;
     }
-    if (name[at] < '0' || name[at] > '8') return false;
+    if (name[at] < '0' || name[at] > '8') {
+      return false;
+    }
     const int midi = 12 * (name[at] - '0' + 1) + semitone;
     hz = 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
     return true;
@@ -123,7 +127,9 @@ class ClipReader {
         out = 0.0f;
         return true;
       }
-      if (NoteName(name, out)) return true;
+      if (NoteName(name, out)) {
+        return true;
+      }
       Error(place, expected + ", got '" + name + "'");
       return false;
     }
@@ -168,7 +174,9 @@ class ClipReader {
                        Number(MAX_CLIP_SECONDS) + " s");
       ok = false;
     }
-    if (ok) out = std::move(notes);
+    if (ok) {
+      out = std::move(notes);
+    }
     return ok;
   }
 
@@ -226,7 +234,9 @@ class ClipReader {
         }
       }
     }
-    if (ok) out = std::move(d);
+    if (ok) {
+      out = std::move(d);
+    }
     return ok;
   }
 
@@ -266,7 +276,9 @@ class ClipReader {
         ok = false;
       }
     }
-    if (ok) out.insert(out.end(), read.begin(), read.end());
+    if (ok) {
+      out.insert(out.end(), read.begin(), read.end());
+    }
     return ok;
   }
 
@@ -281,15 +293,21 @@ DataReport ParseClipFile(std::string_view text, const std::string& file,
                          std::vector<NamedClip>& out) {
   DataReport report;
   const std::optional<Json> json = data::ParseJson(text, file, report);
-  if (!json) return report;
+  if (!json) {
+    return report;
+  }
   ClipReader(file, report).File(*json, out);
   return report;
 }
 
 double ClipSeconds(const ClipDefinition& clip) {
-  if (clip.notes.empty()) return clip.duration;
+  if (clip.notes.empty()) {
+    return clip.duration;
+  }
   double seconds = 0.0;
-  for (const NoteDefinition& note : clip.notes) seconds += note.duration;
+  for (const NoteDefinition& note : clip.notes) {
+    seconds += note.duration;
+  }
   return seconds;
 }
 
@@ -303,7 +321,9 @@ DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out
   for (const std::string& path : ListDataFiles(dataDir + "/sounds", &report)) {
     ++count;
     DataFile file;
-    if (!ReadDataFile(path, file, report)) continue;
+    if (!ReadDataFile(path, file, report)) {
+      continue;
+    }
     std::vector<NamedClip> clips;
     const DataReport fileReport = ParseClipFile(file.text, path, clips);
     report.Append(fileReport);
@@ -329,16 +349,24 @@ DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out
     report.Add(dataDir + "/sounds: " + std::to_string(read.size()) + " clips; at most " +
                std::to_string(MAX_CLIPS) + " are allowed");
   }
-  if (checkedFiles) *checkedFiles = count;
-  if (report.Ok()) out.insert(out.end(), read.begin(), read.end());
+  if (checkedFiles) {
+    *checkedFiles = count;
+  }
+  if (report.Ok()) {
+    out.insert(out.end(), read.begin(), read.end());
+  }
   return report;
 }
 
 DataReport LoadClips(AudioSystem& audio, const std::string& dataDir) {
   std::vector<NamedClip> clips;
   DataReport report = ReadClipFiles(dataDir, clips);
-  if (!report.Ok()) return report;
-  for (const NamedClip& clip : clips) audio.RegisterClip(clip.name, clip.definition);
+  if (!report.Ok()) {
+    return report;
+  }
+  for (const NamedClip& clip : clips) {
+    audio.RegisterClip(clip.name, clip.definition);
+  }
   return report;
 }
 

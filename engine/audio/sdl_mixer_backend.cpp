@@ -24,7 +24,9 @@ bool InRange(int channel) {
 }
 
 int MixVolume(float volume) {
-  if (!std::isfinite(volume)) return 0;
+  if (!std::isfinite(volume)) {
+    return 0;
+  }
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
@@ -32,7 +34,9 @@ class SdlMixerBackend : public AudioBackend {
  public:
   ~SdlMixerBackend() override {
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks) Mix_FreeChunk(chunk.chunk);
+    for (auto& [id, chunk] : chunks) {
+      Mix_FreeChunk(chunk.chunk);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -57,9 +61,13 @@ class SdlMixerBackend : public AudioBackend {
   std::string_view Name() const override { return "sdl2_mixer"; }
 
   void Play(int channel, const ClipPtr& clip, bool loop, float volume) override {
-    if (!InRange(channel) || !clip || clip->Samples().empty()) return;
+    if (!InRange(channel) || !clip || clip->Samples().empty()) {
+      return;
+    }
     Mix_Chunk* chunk = ChunkFor(*clip);
-    if (!chunk) return;
+    if (!chunk) {
+      return;
+    }
     Mix_HaltChannel(channel);
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
@@ -68,11 +76,15 @@ class SdlMixerBackend : public AudioBackend {
   }
 
   void Stop(int channel) override {
-    if (InRange(channel)) Mix_HaltChannel(channel);
+    if (InRange(channel)) {
+      Mix_HaltChannel(channel);
+    }
   }
 
   void SetVolume(int channel, float volume) override {
-    if (InRange(channel)) Mix_Volume(channel, MixVolume(volume));
+    if (InRange(channel)) {
+      Mix_Volume(channel, MixVolume(volume));
+    }
   }
 
   bool IsPlaying(int channel) const override {
@@ -89,7 +101,9 @@ class SdlMixerBackend : public AudioBackend {
 
   Mix_Chunk* ChunkFor(const AudioClip& clip) {
     auto found = chunks.find(clip.Id());
-    if (found != chunks.end()) return found->second.chunk;
+    if (found != chunks.end()) {
+      return found->second.chunk;
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AUDIO_SAMPLE_RATE, format,
                           static_cast<Uint8>(channelsOut), frequency) < 0) {
@@ -110,7 +124,9 @@ class SdlMixerBackend : public AudioBackend {
     const int length = cvt.needed ? cvt.len_cvt : bytes;
     entry.pcm.resize(static_cast<std::size_t>(length));
     entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(length));
-    if (!entry.chunk) return nullptr;
+    if (!entry.chunk) {
+      return nullptr;
+    }
     // The vector's buffer does not move when the entry moves into the map.
     return chunks.emplace(clip.Id(), std::move(entry)).first->second.chunk;
   }
@@ -125,16 +141,24 @@ class SdlMixerBackend : public AudioBackend {
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
   auto backend = std::make_unique<SdlMixerBackend>();
-  if (!backend->Open(error)) return nullptr;
+  if (!backend->Open(error)) {
+    return nullptr;
+  }
   return backend;
 }
 
 std::unique_ptr<AudioBackend> CreateAudioBackend(const AudioBackendOptions& options) {
-  if (options.headless) return std::make_unique<SilentAudioBackend>();
+  if (options.headless) {
+    return std::make_unique<SilentAudioBackend>();
+  }
   const char* driver = std::getenv("SDL_AUDIODRIVER");
-  if (driver && std::strcmp(driver, "dummy") == 0) return std::make_unique<SilentAudioBackend>();
+  if (driver && std::strcmp(driver, "dummy") == 0) {
+    return std::make_unique<SilentAudioBackend>();
+  }
   std::string error;
-  if (auto backend = OpenSdlMixerBackend(error)) return backend;
+  if (auto backend = OpenSdlMixerBackend(error)) {
+    return backend;
+  }
   LogWarning("audio: " + error + "; playing silently");
   return std::make_unique<SilentAudioBackend>();
 }

@@ -15,7 +15,9 @@ float ClampVolume(float v) {
 }  // namespace
 
 void SilentAudioBackend::Play(int channel, const ClipPtr& clip, bool loop, float volume) {
-  if (!InRange(channel) || !clip) return;
+  if (!InRange(channel) || !clip) {
+    return;
+  }
   Channel& c = channels[static_cast<std::size_t>(channel)];
   c.clip = clip;
   c.loop = loop;
@@ -26,11 +28,15 @@ void SilentAudioBackend::Play(int channel, const ClipPtr& clip, bool loop, float
 }
 
 void SilentAudioBackend::Stop(int channel) {
-  if (InRange(channel)) channels[static_cast<std::size_t>(channel)].playing = false;
+  if (InRange(channel)) {
+    channels[static_cast<std::size_t>(channel)].playing = false;
+  }
 }
 
 void SilentAudioBackend::SetVolume(int channel, float volume) {
-  if (InRange(channel)) channels[static_cast<std::size_t>(channel)].volume = ClampVolume(volume);
+  if (InRange(channel)) {
+    channels[static_cast<std::size_t>(channel)].volume = ClampVolume(volume);
+  }
 }
 
 bool SilentAudioBackend::IsPlaying(int channel) const {
@@ -38,9 +44,13 @@ bool SilentAudioBackend::IsPlaying(int channel) const {
 }
 
 void SilentAudioBackend::Advance(float seconds) {
-  if (!(seconds > 0.0f)) return;
+  if (!(seconds > 0.0f)) {
+    return;
+  }
   for (Channel& c : channels) {
-    if (!c.playing) continue;
+    if (!c.playing) {
+      continue;
+    }
     c.elapsed += seconds;
     const float length = c.clip->LengthSeconds();
     if (c.loop) {

@@ -37,7 +37,9 @@ class NoiseGenerator {
 
 /// Envelope level (0..1) at sample i of a tone n samples long. The last sample is exactly 0.
 float Envelope(const ClipDefinition& d, std::size_t i, std::size_t n) {
-  if (n <= 1) return 0.0f;
+  if (n <= 1) {
+    return 0.0f;
+  }
   const float total = static_cast<float>(n - 1) / AUDIO_SAMPLE_RATE;
   float attack = NonNegative(d.attack);
   float decay = NonNegative(d.decay);
@@ -60,7 +62,9 @@ float Envelope(const ClipDefinition& d, std::size_t i, std::size_t n) {
   } else {
     level = sustain;
   }
-  if (i + 1 == n) return 0.0f;
+  if (i + 1 == n) {
+    return 0.0f;
+  }
   if (t > releaseStart && release > 0.0f) {
     level *= std::max(0.0f, (total - t) / release);
   }
@@ -117,9 +121,13 @@ void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t
 }  // namespace
 
 std::size_t SynthesizedSampleCount(const ClipDefinition& d) {
-  if (d.notes.empty()) return SamplesFor(d.duration);
+  if (d.notes.empty()) {
+    return SamplesFor(d.duration);
+  }
   std::size_t total = 0;
-  for (const NoteDefinition& note : d.notes) total += SamplesFor(note.duration);
+  for (const NoteDefinition& note : d.notes) {
+    total += SamplesFor(note.duration);
+  }
   return total;
 }
 

@@ -22,7 +22,9 @@ class WorldFixture : public ::testing::Test {
   static constexpr float FRAME = 1.0f / 60.0f;
 
   void StepFrames(int n, float frameSeconds = FRAME) {
-    for (int i = 0; i < n; ++i) world.Step(frameSeconds);
+    for (int i = 0; i < n; ++i) {
+      world.Step(frameSeconds);
+    }
   }
   void StepSeconds(float seconds, float frameSeconds = FRAME) {
     const int n = static_cast<int>(seconds / frameSeconds + 0.5f);

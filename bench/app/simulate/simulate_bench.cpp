@@ -36,7 +36,9 @@ void BM_Simulate(benchmark::State& state) {
   double gameSeconds = 0.0;
   for (auto _ : state) {
     for (const app::SeedResult& r : app::RunSeeds(setup, 4, jobs)) {
-      if (!r.error.empty()) state.SkipWithError(r.error.c_str());
+      if (!r.error.empty()) {
+        state.SkipWithError(r.error.c_str());
+      }
       gameSeconds += r.seconds;
     }
   }

@@ -20,9 +20,13 @@ class Spinner : public engine::Component {
 void BM_HeadlessFrame(benchmark::State& state) {
   engine::World world;
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) world.CreateEntity("spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < count; ++i) {
+    world.CreateEntity("spinner")->AddComponent<Spinner>();
+  }
   world.Step(1.0f / 60.0f);
-  for (auto _ : state) world.Step(1.0f / 60.0f);
+  for (auto _ : state) {
+    world.Step(1.0f / 60.0f);
+  }
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -225,7 +225,9 @@ void BM_BulletStepSimulation(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(found);
   state.counters["hits"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-  for (auto& body : bodies) world.removeRigidBody(body.get());
+  for (auto& body : bodies) {
+    world.removeRigidBody(body.get());
+  }
   world.removeRigidBody(&ground);
   state.SetLabel(std::string(LabelOf(queries)) + ", raw Bullet");
 }

@@ -70,7 +70,9 @@ struct BattleFixture {
     world->Random().Seed(7);
     auto* physics = world->AddSystem<engine::PhysicsSystem>();
     const engine::DataReport report = files.Open(*world, SCRAPLINE_BENCH_DATA_DIR);
-    if (!report.Ok()) std::fprintf(stderr, "%s\n", report.Message().c_str());
+    if (!report.Ok()) {
+      std::fprintf(stderr, "%s\n", report.Message().c_str());
+    }
     files.Project().ApplyCollisions(*physics);
     world->Scenes().LoadSceneNow("MainScene");
     world->Step(FRAME);
@@ -84,7 +86,9 @@ struct BattleFixture {
   BattleFixture& operator=(const BattleFixture&) = delete;
 
   void StartNormalBattle() {
-    if (game::GameManager* gm = game::GameManager::instance.Get()) gm->StartNormalBattle();
+    if (game::GameManager* gm = game::GameManager::instance.Get()) {
+      gm->StartNormalBattle();
+    }
   }
 };
 
@@ -93,7 +97,9 @@ class AliveCounts {
  public:
   // Call once per measured frame.
   void AfterFrame(benchmark::State& state, engine::World& world) {
-    if (++frame_ % SAMPLE_EVERY != 0) return;
+    if (++frame_ % SAMPLE_EVERY != 0) {
+      return;
+    }
     state.PauseTiming();
     const auto enemies = static_cast<double>(world.FindWithTag("Enemy").size());
     enemies_ += enemies;
@@ -104,7 +110,9 @@ class AliveCounts {
   }
   // The averages of enemies and bullets alive and the most enemies at once.
   void Report(benchmark::State& state) const {
-    if (samples_ == 0) return;
+    if (samples_ == 0) {
+      return;
+    }
     state.counters["enemies"] = enemies_ / samples_;
     state.counters["most_enemies"] = mostEnemies_;
     state.counters["bullets"] = bullets_ / samples_;

@@ -19,7 +19,9 @@ glm::vec2 TwoRows(int i) {
 void BM_BusyBattleFrame(benchmark::State& state) {
   bench::BattleFixture battle(static_cast<int>(state.range(0)), TwoRows);
   battle.StartNormalBattle();
-  for (int i = 0; i < 300; ++i) battle.world->Step(bench::FRAME);  // five seconds: waves are out
+  for (int i = 0; i < 300; ++i) {
+    battle.world->Step(bench::FRAME);  // five seconds: waves are out
+  }
   bench::AliveCounts alive;
   for (auto _ : state) {
     battle.world->Step(bench::FRAME);

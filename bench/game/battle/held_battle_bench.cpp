@@ -39,21 +39,29 @@ struct HeldBattle : bench::BattleFixture {
 
   HeldBattle(int turrets, int enemyCount, bool usePoolsFirst)
       : BattleFixture(turrets, RowsOfSix), enemies(enemyCount) {
-    if (usePoolsFirst) UseEveryPooledEnemyOnce();
+    if (usePoolsFirst) {
+      UseEveryPooledEnemyOnce();
+    }
     StartNormalBattle();
     world->Step(bench::FRAME);
     // The controller's own waves would add and remove enemies: this battle holds its own.
     if (game::BattleManager* battle = game::BattleManager::instance.Get()) {
       battle->StopAllSequences();
     }
-    for (engine::Entity* e : world->FindWithTag("Enemy")) e->SetActive(false);
+    for (engine::Entity* e : world->FindWithTag("Enemy")) {
+      e->SetActive(false);
+    }
     TopUp();
-    for (int i = 0; i < 300; ++i) Frame();  // five seconds: the enemies reach the turrets
+    for (int i = 0; i < 300; ++i) {
+      Frame();  // five seconds: the enemies reach the turrets
+    }
   }
 
   void UseEveryPooledEnemyOnce() {
     game::EnemyManager* manager = game::EnemyManager::instance.Get();
-    if (!manager) return;
+    if (!manager) {
+      return;
+    }
     std::vector<engine::Entity*> used;
     for (const auto& pool : manager->enemyPool) {
       for (const auto& member : pool.pooledObjects) {
@@ -64,7 +72,9 @@ struct HeldBattle : bench::BattleFixture {
       }
     }
     world->Step(bench::FRAME);  // first runs: each enemy fills its damage-number pools
-    for (engine::Entity* e : used) e->SetActive(false);
+    for (engine::Entity* e : used) {
+      e->SetActive(false);
+    }
     world->Step(bench::FRAME);
   }
 
@@ -74,7 +84,9 @@ struct HeldBattle : bench::BattleFixture {
         held, [](const engine::Ref<game::Enemy>& e) { return !e || !e->GetEntity().IsActive(); });
     game::EnemyManager* manager = game::EnemyManager::instance.Get();
     game::BattleManager* battle = game::BattleManager::instance.Get();
-    if (!manager || !battle || battle->enemySpawnPoints.empty()) return;
+    if (!manager || !battle || battle->enemySpawnPoints.empty()) {
+      return;
+    }
     const int kinds = static_cast<int>(manager->enemyPool.size());
     for (int kind = 0; static_cast<int>(held.size()) < enemies && kind < kinds;) {
       game::Enemy* enemy = manager->GetEnemy(kind);

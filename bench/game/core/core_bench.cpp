@@ -34,8 +34,12 @@ void BM_PoolRequestNearlyFull(benchmark::State& state) {
   game::ObjectPool<PooledNumber> pool;
   const int size = static_cast<int>(state.range(0));
   pool.Pool(*templ, size);
-  for (int i = 0; i + 1 < size; ++i) pool.pooledObjects[static_cast<size_t>(i)]->SetActive(true);
-  for (auto _ : state) benchmark::DoNotOptimize(pool.GetPooledComponent());
+  for (int i = 0; i + 1 < size; ++i) {
+    pool.pooledObjects[static_cast<size_t>(i)]->SetActive(true);
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pool.GetPooledComponent());
+  }
 }
 BENCHMARK(BM_PoolRequestNearlyFull)->Arg(10)->Arg(70)->Arg(100);
 

@@ -92,7 +92,9 @@ class TurretBattle {
     }
     world.EndDeferHooks();
     manager->StartNormalBattle();
-    for (int i = 0; i < 180; ++i) world.Step(FRAME);  // three seconds of fire
+    for (int i = 0; i < 180; ++i) {
+      world.Step(FRAME);  // three seconds of fire
+    }
   }
   ~TurretBattle() { engine::SetLogSink({}); }
 
@@ -104,8 +106,12 @@ class TurretBattle {
 void BM_TurretBattleFrame(benchmark::State& state) {
   TurretBattle battle(static_cast<int>(state.range(0)), 8);
   int bullets = 0;
-  for (game::Bullet* b : battle.world.FindComponents<game::Bullet>()) bullets += b ? 1 : 0;
-  for (auto _ : state) battle.world.Step(FRAME);
+  for (game::Bullet* b : battle.world.FindComponents<game::Bullet>()) {
+    bullets += b ? 1 : 0;
+  }
+  for (auto _ : state) {
+    battle.world.Step(FRAME);
+  }
   state.counters["bulletsInFlight"] = bullets;
 }
 BENCHMARK(BM_TurretBattleFrame)->Arg(10)->Unit(benchmark::kMicrosecond);

@@ -46,9 +46,13 @@ TEST_F(AudioSourceTest, PlaysItsClipUntilTheClipEnds) {
   ASSERT_GE(channel, 0);
   EXPECT_EQ(backend->ChannelState(channel).clip->Name(), "shot");
   EXPECT_FLOAT_EQ(backend->ChannelState(channel).volume, 0.4f);
-  for (int i = 0; i < 5; ++i) world.Step(FRAME);
+  for (int i = 0; i < 5; ++i) {
+    world.Step(FRAME);
+  }
   EXPECT_TRUE(source->IsPlaying());
-  for (int i = 0; i < 2; ++i) world.Step(FRAME);
+  for (int i = 0; i < 2; ++i) {
+    world.Step(FRAME);
+  }
   EXPECT_FALSE(source->IsPlaying()) << "0.1 s is over after 7 frames";
 }
 
@@ -72,7 +76,9 @@ TEST_F(AudioSourceTest, MusicLoopsOnItsChannelAndStopsWithItsObject) {
   music->loop = true;
   music->Play();
   EXPECT_EQ(audio->Channels().ChannelOf(music->ObjectId()), AUDIO_MUSIC_CHANNEL);
-  for (int i = 0; i < 180; ++i) world.Step(FRAME);
+  for (int i = 0; i < 180; ++i) {
+    world.Step(FRAME);
+  }
   EXPECT_TRUE(music->IsPlaying()) << "a looping tune plays on past its length";
   music->GetEntity().SetActive(false);
   EXPECT_FALSE(backend->IsPlaying(AUDIO_MUSIC_CHANNEL));

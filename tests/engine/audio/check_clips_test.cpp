@@ -22,7 +22,9 @@ class CheckClipsTest : public ::testing::Test {
   }
   ~CheckClipsTest() override {
     std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    if (!dir.empty()) {
+      std::filesystem::remove_all(dir, ec);
+    }
   }
   std::string Write(const std::string& relative, const std::string& text) const {
     const std::filesystem::path full = std::filesystem::path(dir) / relative;

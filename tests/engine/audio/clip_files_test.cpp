@@ -23,7 +23,9 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (!path.empty()) {
+      std::filesystem::remove_all(path, ec);
+    }
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -85,7 +87,9 @@ TEST(ClipFiles, ReadsEveryWaveform) {
   ASSERT_EQ(clips.size(), 5u);
   const Waveform expected[] = {Waveform::Sine, Waveform::Square, Waveform::Triangle, Waveform::Saw,
                                Waveform::Noise};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(clips[i].definition.waveform, expected[i]);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(clips[i].definition.waveform, expected[i]);
+  }
 }
 
 TEST(ClipFiles, NotesTakeNamesRestsAndFrequencies) {
@@ -317,7 +321,9 @@ TEST_F(LoadClipsTest, ALoadedClipPlaysThroughAnAudioSource) {
   ASSERT_GE(channel, 0);
   ASSERT_LT(channel, AUDIO_EFFECT_CHANNELS);
   EXPECT_EQ(backend->ChannelState(channel).clip->Name(), "Shot");
-  for (int i = 0; i < 180; ++i) world.Step(1.0f / 60.0f);
+  for (int i = 0; i < 180; ++i) {
+    world.Step(1.0f / 60.0f);
+  }
   EXPECT_FALSE(shot->IsPlaying()) << "a 0.1 s shot is over after 3 s";
   EXPECT_TRUE(tune->IsPlaying()) << "the 1 s tune loops";
 }

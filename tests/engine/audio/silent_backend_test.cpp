@@ -54,7 +54,9 @@ TEST_F(SilentBackendTest, TwentyEffectChannelsThenTheOldestIsCutOff) {
   for (std::uint64_t s = 1; s <= 20; ++s) {
     EXPECT_EQ(channels.Play(s, coin, false, 1.0f, false), static_cast<int>(s - 1));
   }
-  for (std::uint64_t s = 1; s <= 20; ++s) EXPECT_TRUE(channels.IsPlaying(s));
+  for (std::uint64_t s = 1; s <= 20; ++s) {
+    EXPECT_TRUE(channels.IsPlaying(s));
+  }
 
   const int stolen = channels.Play(21, shot, false, 1.0f, false);
   EXPECT_EQ(stolen, 0) << "the sound started first gives way";
@@ -82,9 +84,13 @@ TEST_F(SilentBackendTest, LoopingKeepsPlayingUntilStopped) {
 }
 
 TEST_F(SilentBackendTest, MusicHasItsOwnChannel) {
-  for (std::uint64_t s = 1; s <= 20; ++s) channels.Play(s, coin, false, 1.0f, false);
+  for (std::uint64_t s = 1; s <= 20; ++s) {
+    channels.Play(s, coin, false, 1.0f, false);
+  }
   EXPECT_EQ(channels.Play(100, shot, true, 0.3f, true), AUDIO_MUSIC_CHANNEL);
-  for (std::uint64_t s = 1; s <= 20; ++s) EXPECT_TRUE(channels.IsPlaying(s));
+  for (std::uint64_t s = 1; s <= 20; ++s) {
+    EXPECT_TRUE(channels.IsPlaying(s));
+  }
   EXPECT_EQ(channels.Play(101, coin, true, 0.3f, true), AUDIO_MUSIC_CHANNEL);
   EXPECT_FALSE(channels.IsPlaying(100)) << "one tune at a time";
 }
@@ -116,7 +122,9 @@ TEST(AudioSystemClips, SynthesisedOnlyForABackendThatPlaysSamples) {
   std::string error;
   auto mixer = OpenSdlMixerBackend(error);
   unsetenv("SDL_AUDIODRIVER");
-  if (!mixer) GTEST_SKIP() << error;
+  if (!mixer) {
+    GTEST_SKIP() << error;
+  }
   AudioSystem sounding(std::move(mixer));
   EXPECT_TRUE(sounding.RegisterClip("shot", d)->IsSynthesised()) << "no pause at its first play";
 }
@@ -133,7 +141,9 @@ TEST(SdlMixerBackend, PlaysAndStopsOnTheDummyDevice) {
   std::string error;
   auto backend = OpenSdlMixerBackend(error);
   unsetenv("SDL_AUDIODRIVER");
-  if (!backend) GTEST_SKIP() << error;
+  if (!backend) {
+    GTEST_SKIP() << error;
+  }
   ClipPtr clip = Clip("long", 2.0f);
   backend->Play(3, clip, false, 0.5f);
   EXPECT_TRUE(backend->IsPlaying(3));

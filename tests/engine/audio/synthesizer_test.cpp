@@ -11,7 +11,9 @@ namespace {
 
 int Peak(const std::vector<std::int16_t>& s) {
   int peak = 0;
-  for (std::int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  for (std::int16_t v : s) {
+    peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
   return peak;
 }
 
@@ -77,7 +79,9 @@ TEST(Synthesizer, PitchSweepRaisesZeroCrossings) {
   const auto s = Synthesize(d);
   auto crossings = [&](std::size_t from, std::size_t to) {
     int n = 0;
-    for (std::size_t i = from + 1; i < to; ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    for (std::size_t i = from + 1; i < to; ++i) {
+      n += (s[i - 1] < 0) != (s[i] < 0);
+    }
     return n;
   };
   const std::size_t tenth = s.size() / 10;

@@ -127,7 +127,9 @@ TEST(Script, DragMovesSmoothlyAndEndsWithUp) {
   }
   EXPECT_TRUE(c.pointer.IsUp());
   EXPECT_EQ(xs.back(), 100.0f);
-  for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1]);
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    EXPECT_GT(xs[i], xs[i - 1]);
+  }
   EXPECT_EQ(xs.size(), 7u);  // down, five moves of 1/60 s, then the end with the up
 }
 
@@ -137,7 +139,9 @@ TEST(Script, LaterPartsRegisterTheirOwnCommands) {
   table.Register(
       "expect",
       [&](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
-        if (!ExpectScriptArgs(args, 3, "expect", "KEY OP VALUE", error)) return nullptr;
+        if (!ExpectScriptArgs(args, 3, "expect", "KEY OP VALUE", error)) {
+          return nullptr;
+        }
         struct Step : ScriptStep {
           int* checks;
           bool Run(ScriptContext&) override { return ++*checks, true; }

@@ -62,7 +62,9 @@ class PhysicsSystemTest : public ::testing::Test {
     return e;
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Step(STEP);
+    for (int i = 0; i < n; ++i) {
+      world.Step(STEP);
+    }
   }
   static glm::vec3 PositionOf(Entity* e) { return e->GetTransform().Position(); }
 };
@@ -363,9 +365,13 @@ std::vector<glm::vec3> RunScene() {
     e->AddComponent<RigidBody>()->AddForce({static_cast<float>(i), 0, 0});
     balls.push_back(e);
   }
-  for (int i = 0; i < 200; ++i) world.Step(STEP);
+  for (int i = 0; i < 200; ++i) {
+    world.Step(STEP);
+  }
   std::vector<glm::vec3> positions;
-  for (Entity* e : balls) positions.push_back(e->GetTransform().Position());
+  for (Entity* e : balls) {
+    positions.push_back(e->GetTransform().Position());
+  }
   return positions;
 }
 

@@ -68,7 +68,9 @@ TEST_F(LogTest, UnwritableFileIsRefused) {
 TEST(NumberText, ShortestTextThatReadsBack) {
   const std::pair<float, const char*> floats[] = {
       {35.0f, "35"}, {0.5f, "0.5"}, {-2.25f, "-2.25"}, {0.1f, "0.1"}, {1e-7f, "1e-07"}};
-  for (const auto& [value, text] : floats) EXPECT_EQ(NumberText(value), text);
+  for (const auto& [value, text] : floats) {
+    EXPECT_EQ(NumberText(value), text);
+  }
   EXPECT_EQ(NumberText(0.1), "0.1");
   EXPECT_EQ(NumberText(1.0 / 3.0), "0.3333333333333333");
   EXPECT_EQ(NumberText(std::numeric_limits<float>::infinity()), "inf");

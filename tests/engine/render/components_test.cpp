@@ -32,7 +32,9 @@ struct Watcher : Component {
 class RenderComponents : public ::testing::Test {
  protected:
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(FRAME);
+    for (int i = 0; i < n; ++i) {
+      world.Step(FRAME);
+    }
   }
   Material* MakeMaterial(Color c) {
     Material* m = looks->AddComponent<Material>();
@@ -57,7 +59,9 @@ TEST_F(RenderComponents, ObjectsSharingMeshAndMaterialFormOneBatch) {
   Material* colours[] = {MakeMaterial({1, 0, 0, 1}), MakeMaterial({0, 1, 0, 1}),
                          MakeMaterial({0, 0, 1, 1})};
   const MeshShape kinds[] = {MeshShape::Capsule, MeshShape::Sphere, MeshShape::Box};
-  for (int i = 0; i < 300; ++i) MakeMesh(kinds[i % 3], colours[(i / 3) % 3]);
+  for (int i = 0; i < 300; ++i) {
+    MakeMesh(kinds[i % 3], colours[(i / 3) % 3]);
+  }
   MakeMesh(MeshShape::Cylinder, colours[0]);
   MakeMesh(MeshShape::Cone, colours[0]);
   DrawList list;
@@ -140,7 +144,9 @@ TEST_F(RenderComponents, TrailFollowsFadesAndIsWipedWhenTurnedOff) {
   bullet->GetTransform().SetPosition({-50, 0, 0});
   trail->SetEnabled(true);
   Frames(1);
-  for (const glm::vec3& p : trail->BuildRibbon().points) EXPECT_LT(p.x, -40.0f);
+  for (const glm::vec3& p : trail->BuildRibbon().points) {
+    EXPECT_LT(p.x, -40.0f);
+  }
 }
 
 // Values no data check has seen (set in code) still cannot grow an effect or a trail without

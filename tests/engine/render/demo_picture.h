@@ -34,7 +34,9 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
   ~Picture() {
-    if (px) stbi_image_free(px);
+    if (px) {
+      stbi_image_free(px);
+    }
   }
 
   /// False, with a line on stderr, when the file cannot be read.
@@ -69,7 +71,9 @@ inline int CheckNotBlank(const Picture& pic) {
     for (int x = 0; x < pic.w; x += 7) {
       const glm::ivec3 c = pic.At(x, y);
       const int key = (c.x / 16) * 256 + (c.y / 16) * 16 + c.z / 16;
-      if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+      if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+        seen.push_back(key);
+      }
     }
   }
   std::printf("check: %dx%d, %zu colour groups\n", pic.w, pic.h, seen.size());
@@ -95,7 +99,9 @@ inline std::string TakeValue(std::vector<std::string>& args, const std::string& 
 /// Removes `flag` from `args`; true when it was there.
 inline bool TakeFlag(std::vector<std::string>& args, const std::string& flag) {
   const auto it = std::find(args.begin(), args.end(), flag);
-  if (it == args.end()) return false;
+  if (it == args.end()) {
+    return false;
+  }
   args.erase(it);
   return true;
 }

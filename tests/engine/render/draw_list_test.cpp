@@ -28,7 +28,9 @@ TEST(DrawList, OneBatchPerMeshAndLookPair) {
   std::vector<DrawBatch> batches = BuildBatches(list, ~0u);
   ASSERT_EQ(batches.size(), 12u);
   std::size_t total = 0;
-  for (const DrawBatch& b : batches) total += b.models.size();
+  for (const DrawBatch& b : batches) {
+    total += b.models.size();
+  }
   EXPECT_EQ(total, 600u);
   // First appearance order, and instances keep their order within a batch.
   EXPECT_EQ(batches[0].mesh.shape, MeshShape::Capsule);
@@ -102,7 +104,9 @@ TEST(DrawList, RibbonsFaceTheCameraWithTheirWidth) {
     EXPECT_NEAR(tris[i].position.y, 0.0f, 1e-5f);  // flat towards a camera above
     EXPECT_NEAR(std::abs(tris[i].position.z), 0.1f, 1e-5f);
   }
-  for (int i = 12; i < 18; ++i) EXPECT_NEAR(std::abs(tris[i].position.x), 0.25f, 1e-5f);
+  for (int i = 12; i < 18; ++i) {
+    EXPECT_NEAR(std::abs(tris[i].position.x), 0.25f, 1e-5f);
+  }
   cam.cullingMask = 0;
   tris.clear();
   BuildEffectTriangles(list, cam, tris);

@@ -22,7 +22,9 @@ class GlRendererTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     window = Window::Open({"test", {200, 300}, false, false}, error);
-    if (!window) GTEST_SKIP() << error;
+    if (!window) {
+      GTEST_SKIP() << error;
+    }
     renderer = GlRenderer::Create(error);
     ASSERT_NE(renderer, nullptr) << error;
     camera.pose.position = {0, 4, -6};

@@ -12,7 +12,9 @@ namespace {
 void ExpectWellFormed(const MeshDesc& desc, const MeshData& mesh) {
   ASSERT_FALSE(mesh.indices.empty());
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
-  for (std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
+  for (std::uint32_t i : mesh.indices) {
+    ASSERT_LT(i, mesh.vertices.size());
+  }
   for (const MeshVertex& v : mesh.vertices) {
     EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     if (desc.shape != MeshShape::Plane) {

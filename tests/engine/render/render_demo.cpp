@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
   world.AddSystem<engine::RenderSystem>();
   demo::Scene scene = demo::Build(world);
   int code = engine::Run(world, options);
-  if (code != 0 || check.empty()) return code;
+  if (code != 0 || check.empty()) {
+    return code;
+  }
   return demo::Check(world, scene, check);
 }

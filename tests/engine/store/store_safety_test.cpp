@@ -26,7 +26,9 @@ class StoreSafetyTest : public engine::testing::StoreFolderTest {
     StoreFolderTest::SetUp();
     path = PathOf("scrapline.db");
     SetLogSink([this](LogLevel level, std::string_view text) {
-      if (level != LogLevel::Info) errors.emplace_back(text);
+      if (level != LogLevel::Info) {
+        errors.emplace_back(text);
+      }
       all.emplace_back(text);
     });
   }
@@ -120,7 +122,9 @@ TEST_F(StoreSafetyTest, AFullDiskFoldsTheLogBackAndRetries) {
   Store& store = *opened.store;
   int faults = 1;
   store.SetCommitFault([&faults]() -> std::optional<std::string> {
-    if (faults == 0) return std::nullopt;
+    if (faults == 0) {
+      return std::nullopt;
+    }
     --faults;
     return "database or disk is full";
   });

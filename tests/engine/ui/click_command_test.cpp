@@ -225,7 +225,9 @@ TEST_F(ClickCommandTest, PointingChecksThatAPointerTipLiesOnAControl) {
       {"pointing Arrow Play\n", "Arrow is hidden"},
   };
   for (const auto& [line, reason] : cases) {
-    if (std::string(reason) == "Arrow is hidden") arrow->SetActive(false);
+    if (std::string(reason) == "Arrow is hidden") {
+      arrow->SetActive(false);
+    }
     failures.clear();
     Load(line);
     Play();

@@ -74,7 +74,9 @@ TEST_F(UiPainterTest, BuildsImagesAndTextsInOrderWithClipBatches) {
   painter.Build(world, *ui, list);
   ASSERT_EQ(list.batches.size(), 1u);
   std::size_t textured = 0;
-  for (const UiVertex& v : list.vertices) textured += v.textured > 0.5f;
+  for (const UiVertex& v : list.vertices) {
+    textured += v.textured > 0.5f;
+  }
   EXPECT_EQ(textured, 8u * 6u) << "eight glyphs, the space draws nothing";
   EXPECT_EQ(list.vertices.front().textured, 0.0f) << "the panel is drawn before its label";
   EXPECT_TRUE(glyphs.renders.count({20, U'골'}));

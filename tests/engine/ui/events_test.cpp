@@ -26,9 +26,13 @@ class MenuActions : public Component, public UiActionReceiver {
  public:
   std::vector<std::string> log;
   bool OnUiAction(std::string_view action, const UiActionValue& value) override {
-    if (action != "Open" && action != "Volume") return false;
+    if (action != "Open" && action != "Volume") {
+      return false;
+    }
     std::string entry(action);
-    if (const float* f = std::get_if<float>(&value)) entry += "=" + std::to_string(*f);
+    if (const float* f = std::get_if<float>(&value)) {
+      entry += "=" + std::to_string(*f);
+    }
     log.push_back(entry);
     return true;
   }

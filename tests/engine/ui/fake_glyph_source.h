@@ -15,7 +15,9 @@ class FakeGlyphSource : public GlyphSource {
     ++renders[{size, cp}];
     out = {};
     out.advance = cp == U' ' ? static_cast<float>(size) / 2 : static_cast<float>(size);
-    if (cp == U' ') return true;
+    if (cp == U' ') {
+      return true;
+    }
     out.width = out.height = 8;
     out.offsetTop = 8;
     out.alpha.assign(64, 255);

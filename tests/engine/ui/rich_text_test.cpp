@@ -12,7 +12,9 @@ const Color GREEN{0x42 / 255.0f, 1.0f, 0x48 / 255.0f, 1.0f};
 
 std::u32string Joined(const std::vector<TextRun>& runs) {
   std::u32string all;
-  for (const TextRun& r : runs) all += r.text;
+  for (const TextRun& r : runs) {
+    all += r.text;
+  }
   return all;
 }
 
@@ -50,7 +52,9 @@ TEST(RichText, BrokenMarkupStaysAsPlainText) {
   for (const char* text : cases) {
     const auto runs = ParseRichText(text, WHITE);
     EXPECT_EQ(Joined(runs), DecodeUtf8(text)) << text;
-    for (const TextRun& r : runs) EXPECT_EQ(r.color, WHITE) << text;
+    for (const TextRun& r : runs) {
+      EXPECT_EQ(r.color, WHITE) << text;
+    }
   }
 }
 

@@ -71,7 +71,9 @@ TEST_F(TextLayoutTest, ChangingANumberEveryFrameOnlyRasterisesNewDigits) {
     LayoutText(std::to_string(1000 + frame), style, {0, 0, 1000, 100}, atlas);
   }
   EXPECT_EQ(atlas.RasterizedCount(), 10u);
-  for (const auto& [key, count] : source.renders) EXPECT_EQ(count, 1);
+  for (const auto& [key, count] : source.renders) {
+    EXPECT_EQ(count, 1);
+  }
   const auto version = atlas.Version();
   LayoutText("1234", style, {0, 0, 1000, 100}, atlas);
   EXPECT_EQ(atlas.Version(), version) << "no upload is due for known glyphs";
@@ -153,7 +155,9 @@ TEST_F(TextLayoutTest, RichTextColoursQuadsAndPlainModeShowsTags) {
 
 TEST_F(TextLayoutTest, AFullAtlasGrowsThenStartsAfresh) {
   std::u32string many;
-  for (char32_t c = 0xAC00; c < 0xAC00 + 40; ++c) many.push_back(c);
+  for (char32_t c = 0xAC00; c < 0xAC00 + 40; ++c) {
+    many.push_back(c);
+  }
   // 9-pixel cells, 28 per 256-wide shelf: 40 glyphs need two shelves of a 64-high atlas.
   std::string utf8;
   for (char32_t c : many) {

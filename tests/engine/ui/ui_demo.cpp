@@ -222,14 +222,18 @@ bool CheckText(const Picture& pic, const Text& label, const char* name) {
         column = true;
       }
     }
-    if (column && !inRun) ++runs;
+    if (column && !inRun) {
+      ++runs;
+    }
     inRun = column;
   }
   const float share = total ? static_cast<float>(ink) / static_cast<float>(total) : 0.0f;
   std::printf("check: %s at (%.0f, %.0f, %.0f x %.0f): %.1f%% ink in %d strokes\n", name, r.x, r.y,
               r.width, r.height, share * 100, runs);
   const bool ok = share > 0.01f && share < 0.5f && runs >= 3;
-  if (!ok) std::fprintf(stderr, "check: %s does not show as text\n", name);
+  if (!ok) {
+    std::fprintf(stderr, "check: %s does not show as text\n", name);
+  }
   return ok;
 }
 
@@ -306,7 +310,9 @@ int main(int argc, char** argv) {
   demo::BuildHealthBar(world, d);
   demo::BuildScreen(world, d);
   int code = engine::Run(world, options);
-  if (code != 0) return code;
+  if (code != 0) {
+    return code;
+  }
   std::printf("ui_demo: the last UI pass took %d draw calls\n",
               world.GetSystem<engine::UiDrawSystem>()->LastDrawCalls());
   if (expectClick && d.clicks != 1) {

@@ -29,7 +29,9 @@ TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {
        "x",
        U"\uFFFDx"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
+  }
   EXPECT_EQ(EncodeUtf8(std::u32string(1, char32_t{0xD800})), "\xEF\xBF\xBD");
 }
 

@@ -52,7 +52,9 @@ class BattleManagerTest : public BattleScene {
     AddSpawnPoints(spawnPoints);
     engine::Entity* templ = world.CreateTemplate("NormalBattleManager");
     auto* battle = templ->AddComponent<BattleManager>();
-    for (const auto& kind : manager->enemies) battle->enemies.push_back(kind);
+    for (const auto& kind : manager->enemies) {
+      battle->enemies.push_back(kind);
+    }
     game->normalBattleManagerPrefab = engine::TemplateRef{"NormalBattleManager", templ};
   }
 
@@ -65,13 +67,17 @@ class BattleManagerTest : public BattleScene {
   std::vector<Enemy*> ActiveEnemies() {
     std::vector<Enemy*> out;
     for (engine::Entity* e : world.FindWithTag("Enemy")) {
-      if (Enemy* enemy = e->GetComponent<Enemy>(); enemy && !enemy->IsDead()) out.push_back(enemy);
+      if (Enemy* enemy = e->GetComponent<Enemy>(); enemy && !enemy->IsDead()) {
+        out.push_back(enemy);
+      }
     }
     return out;
   }
 
   void KillAll() {
-    for (Enemy* enemy : ActiveEnemies()) enemy->TakeDamage(100000000, false);
+    for (Enemy* enemy : ActiveEnemies()) {
+      enemy->TakeDamage(100000000, false);
+    }
   }
 
   int32_t Stage() { return Store().GetInt(Constant::NormalStageData); }
@@ -394,7 +400,9 @@ TEST_F(BattleManagerTest, EnemiesOfAWaveWalkToTheTurretAndTheWaveEndsWithTheirDe
     EXPECT_TRUE(enemy->IsAttacking());
   }
   EXPECT_LT(turret->CurrentHealth(), 1000000);
-  for (Enemy* enemy : wave) enemy->TakeDamage(enemy->currentHealth, false);
+  for (Enemy* enemy : wave) {
+    enemy->TakeDamage(enemy->currentHealth, false);
+  }
   EXPECT_EQ(battle->currentEnemyCount, 0);
   StepFrames(1);
   EXPECT_EQ(Stage(), 2);

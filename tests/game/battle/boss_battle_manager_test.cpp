@@ -92,7 +92,9 @@ class BossBattleTest : public BattleScene {
   // at their own positions or at free spawn points.
   void SetBoss(int index, const std::vector<EnemyKind>& kinds, bool defaultLocation = true,
                const std::vector<glm::vec3>& positions = {}) {
-    if (game->bossBattleManagerPrefabs.size() < 6) game->bossBattleManagerPrefabs.resize(6);
+    if (game->bossBattleManagerPrefabs.size() < 6) {
+      game->bossBattleManagerPrefabs.resize(6);
+    }
     engine::Entity* templ = world.CreateTemplate("BossBattleManager" + std::to_string(index));
     auto* battle = templ->AddComponent<BossBattleManager>();
     battle->bossIndex = index;
@@ -124,14 +126,18 @@ class BossBattleTest : public BattleScene {
   std::vector<Enemy*> LivingEnemies() {
     std::vector<Enemy*> out;
     for (engine::Entity* e : world.FindWithTag("Enemy")) {
-      if (Enemy* enemy = e->GetComponent<Enemy>(); enemy && !enemy->IsDead()) out.push_back(enemy);
+      if (Enemy* enemy = e->GetComponent<Enemy>(); enemy && !enemy->IsDead()) {
+        out.push_back(enemy);
+      }
     }
     return out;
   }
 
   // Kills every enemy of the fight and lets the battle see it.
   void Win() {
-    for (Enemy* enemy : LivingEnemies()) enemy->TakeDamage(1000000, false);
+    for (Enemy* enemy : LivingEnemies()) {
+      enemy->TakeDamage(1000000, false);
+    }
     StepFrames(1);
   }
 
@@ -142,7 +148,9 @@ class BossBattleTest : public BattleScene {
 
   std::map<std::string, engine::StoreValue> Snapshot() {
     std::map<std::string, engine::StoreValue> out;
-    for (const engine::StoreEntry& entry : Saved().Keys()) out[entry.key] = entry.value;
+    for (const engine::StoreEntry& entry : Saved().Keys()) {
+      out[entry.key] = entry.value;
+    }
     return out;
   }
 

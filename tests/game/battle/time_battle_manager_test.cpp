@@ -118,7 +118,9 @@ class TimeBattleTest : public BattleScene {
   int RunToEnd(int maxFrames = 600) {
     for (int i = 1; i <= maxFrames; ++i) {
       StepFrames(1);
-      if (!game->IsOnBattle()) return i;
+      if (!game->IsOnBattle()) {
+        return i;
+      }
     }
     return -1;
   }

@@ -66,7 +66,9 @@ TEST(ConstantTest, EveryFieldHoldsItsOwnNameAndTheTableListsEachOnce) {
                                                                   KEY(Mute)};
   ASSERT_EQ(std::size(fields), 53u);
   std::set<std::string_view> inTable;
-  for (const Constant::Entry& entry : Constant::ALL) inTable.insert(entry.name);
+  for (const Constant::Entry& entry : Constant::ALL) {
+    inTable.insert(entry.name);
+  }
   EXPECT_EQ(inTable.size(), 53u);
   for (const auto& [name, value] : fields) {
     EXPECT_EQ(name, value);

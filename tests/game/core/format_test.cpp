@@ -47,7 +47,9 @@ TEST(FormatTest, PlaceholdersAndSpecifiers) {
       {Format("{{{0}}}", 5), "{5}"},
       {Format("no placeholders"), "no placeholders"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.got, c.expected);
+  }
 }
 
 TEST(FormatTest, BrokenPlaceholdersStayAsWritten) {

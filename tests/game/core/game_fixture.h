@@ -20,7 +20,9 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override = default;
 
   void StepFrames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(FRAME);
+    for (int i = 0; i < n; ++i) {
+      world.Step(FRAME);
+    }
   }
   void StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds / FRAME + 0.5f)); }
 

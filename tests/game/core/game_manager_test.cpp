@@ -81,7 +81,9 @@ class GameManagerTest : public GameFixture {
 
   // Steps game time in quarter seconds (a long speed-up without 18000 frames).
   void StepGameSeconds(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 4.0f); ++i) world.Step(0.25f);
+    for (int i = 0; i < static_cast<int>(seconds * 4.0f); ++i) {
+      world.Step(0.25f);
+    }
   }
 };
 

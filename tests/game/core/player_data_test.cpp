@@ -24,7 +24,9 @@ TEST_F(PlayerDataTest, FirstRunWritesExactlyTheSixDefaults) {
   EXPECT_EQ(Store().GetFloat(Constant::BGMVolume), 0.5f);
   EXPECT_EQ(Store().GetFloat(Constant::SFXVolume), 0.5f);
   int present = 0;
-  for (const Constant::Entry& entry : Constant::ALL) present += Store().HasKey(entry.name);
+  for (const Constant::Entry& entry : Constant::ALL) {
+    present += Store().HasKey(entry.name);
+  }
   EXPECT_EQ(present, 6);
   for (Currency c : {Currency::Coin, Currency::Gem, Currency::Metal}) {
     EXPECT_FALSE(Store().HasKey(BalanceKey(c)));

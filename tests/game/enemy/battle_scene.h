@@ -104,14 +104,18 @@ class BattleScene : public StoreHolder, public testing_support::WorldFixture {
   /// Ten kinds, as the main scene has.
   static std::vector<EnemyKind> TenKinds() {
     std::vector<EnemyKind> kinds(10);
-    for (int i = 0; i < 10; ++i) kinds[static_cast<size_t>(i)].name = "Enemy" + std::to_string(i);
+    for (int i = 0; i < 10; ++i) {
+      kinds[static_cast<size_t>(i)].name = "Enemy" + std::to_string(i);
+    }
     return kinds;
   }
 
   /// A free enemy of `kind` from the manager, placed at `position` and activated.
   Enemy* Spawn(EnemyManager& manager, int kind, const glm::vec3& position) {
     Enemy* enemy = manager.GetEnemy(kind);
-    if (!enemy) return nullptr;
+    if (!enemy) {
+      return nullptr;
+    }
     enemy->GetTransform().SetPosition(position);
     enemy->GetEntity().SetActive(true);
     return enemy;
@@ -120,14 +124,18 @@ class BattleScene : public StoreHolder, public testing_support::WorldFixture {
   static std::vector<engine::Text*> ActiveLabels(const ObjectPool<engine::Text>& pool) {
     std::vector<engine::Text*> out;
     for (const auto& ref : pool.pooledComponents) {
-      if (ref && ref->GetEntity().IsActive()) out.push_back(ref.Get());
+      if (ref && ref->GetEntity().IsActive()) {
+        out.push_back(ref.Get());
+      }
     }
     return out;
   }
 
   static int ActiveCount(const ObjectPool<Item>& pool) {
     int n = 0;
-    for (const auto& ref : pool.pooledObjects) n += (ref && ref->IsActive()) ? 1 : 0;
+    for (const auto& ref : pool.pooledObjects) {
+      n += (ref && ref->IsActive()) ? 1 : 0;
+    }
     return n;
   }
 

@@ -29,7 +29,9 @@ struct HitLog {
   std::vector<float> TimesOf(const Turret* turret) const {
     std::vector<float> out;
     for (const Hit& h : hits) {
-      if (h.turret == turret) out.push_back(h.time);
+      if (h.turret == turret) {
+        out.push_back(h.time);
+      }
     }
     return out;
   }
@@ -56,12 +58,16 @@ class BossTest : public BattleScene {
   // Steps `seconds`, logging every drop of a watched turret's health with its time.
   void StepWatching(float seconds, const std::vector<Turret*>& turrets, HitLog& log) {
     std::map<const Turret*, int32_t> health;
-    for (Turret* t : turrets) health[t] = t->CurrentHealth();
+    for (Turret* t : turrets) {
+      health[t] = t->CurrentHealth();
+    }
     const int frames = static_cast<int>(seconds / FRAME + 0.5f);
     for (int i = 0; i < frames; ++i) {
       StepFrames(1);
       for (Turret* t : turrets) {
-        if (t->CurrentHealth() < health[t]) log.hits.push_back({t, world.Time().Now()});
+        if (t->CurrentHealth() < health[t]) {
+          log.hits.push_back({t, world.Time().Now()});
+        }
         health[t] = t->CurrentHealth();
       }
     }
@@ -225,7 +231,9 @@ class Boss4Test : public BossTest {
       StepFrames(1);
       const float now = boss->rb->Velocity().y;
       // Upward from standing or falling; a landing only brings the speed back to 0.
-      if (now > 1.0f && before <= 0.5f) out.push_back(world.Time().Now());
+      if (now > 1.0f && before <= 0.5f) {
+        out.push_back(world.Time().Now());
+      }
       before = now;
     }
     return out;
@@ -343,7 +351,9 @@ TEST_F(Boss5Test, AProjectileThatTouchesTheGroundFliesOnAndStillHitsATurret) {
   EXPECT_FALSE(rock->DidHit());
   EXPECT_TRUE(rock->GetEntity().IsActive());
 
-  for (int i = 0; i < 50 && !rock->DidHit(); ++i) StepFrames(1);
+  for (int i = 0; i < 50 && !rock->DidHit(); ++i) {
+    StepFrames(1);
+  }
   EXPECT_TRUE(rock->DidHit());
   EXPECT_EQ(turret->CurrentHealth(), 1000 - 25);
   // A second touch of the same throw changes nothing.

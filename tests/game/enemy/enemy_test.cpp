@@ -23,7 +23,9 @@ class EnemyTest : public BattleScene {
 
   // One kind, as the pools make it; `kind` sets the looks and movement.
   Enemy* MakeEnemy(const glm::vec3& position, EnemyKind kind = {}) {
-    if (!manager) manager = AddEnemyManager({kind});
+    if (!manager) {
+      manager = AddEnemyManager({kind});
+    }
     return Spawn(*manager, 0, position);
   }
 
@@ -32,7 +34,9 @@ class EnemyTest : public BattleScene {
   int StepUntil(F done, int maxFrames = 2000) {
     for (int i = 1; i <= maxFrames; ++i) {
       StepFrames(1);
-      if (done()) return i;
+      if (done()) {
+        return i;
+      }
     }
     return -1;
   }
@@ -182,7 +186,9 @@ TEST_F(EnemyTest, CriticalHitsShowAndTakeTwiceTheDamage) {
 TEST_F(EnemyTest, HitsApplyWhenEveryLabelIsShowing) {
   Enemy* enemy = MakeEnemy({0, 0, 0}, EnemyKind{.health = 1000, .moveSpeed = 0.0f});
   StepFrames(1);
-  for (int i = 0; i < 51; ++i) enemy->TakeDamage(1, false);
+  for (int i = 0; i < 51; ++i) {
+    enemy->TakeDamage(1, false);
+  }
   EXPECT_EQ(ActiveLabels(enemy->damagePool).size(), 50u);
   EXPECT_EQ(enemy->currentHealth, 1000 - 51);
 }

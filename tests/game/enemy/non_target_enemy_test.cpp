@@ -35,7 +35,9 @@ TEST_F(NonTargetEnemyTest, EveryHitAddsUpCriticalsDoubledAndTheHealthNeverFalls)
   EXPECT_EQ(runner->damagePool.pooledComponents.size(), 100u);
   EXPECT_EQ(runner->criticalDamagePool.pooledComponents.size(), 100u);
 
-  for (int i = 0; i < 3; ++i) runner->TakeDamage(100, false);
+  for (int i = 0; i < 3; ++i) {
+    runner->TakeDamage(100, false);
+  }
   runner->TakeDamage(100, true);
   EXPECT_EQ(runner->TotalDamage(), 500);
   EXPECT_EQ(runner->CurrentHealth(), 100) << "the health bar stays full";

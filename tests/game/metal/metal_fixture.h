@@ -87,7 +87,9 @@ class MetalFixture : public GameFixture {
     world.Step(0.0f);
   }
   void Steps(int n) {
-    for (int i = 0; i < n; ++i) world.Step(STEP);
+    for (int i = 0; i < n; ++i) {
+      world.Step(STEP);
+    }
   }
 
   // VersatileKey's value is 5 × level (0..50); LuckyClover's is 10 × level (0..100).
@@ -148,7 +150,9 @@ class MetalFixture : public GameFixture {
   int LogCount(std::string_view part) const {
     int count = 0;
     for (const std::string& line : logLines) {
-      if (line.find(part) != std::string::npos) ++count;
+      if (line.find(part) != std::string::npos) {
+        ++count;
+      }
     }
     return count;
   }

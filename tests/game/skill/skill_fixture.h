@@ -125,11 +125,15 @@ class SkillFixture : public TurretFixture {
   /// Starts a battle and shows the skill buttons, as the main screen does.
   void StartSkillBattle() {
     StartBattle();
-    for (SkillButtonHandler* b : buttons) b->GetEntity().SetActive(true);
+    for (SkillButtonHandler* b : buttons) {
+      b->GetEntity().SetActive(true);
+    }
   }
   void EndBattle() {
     gameManager->StopBattle();
-    for (SkillButtonHandler* b : buttons) b->GetEntity().SetActive(false);
+    for (SkillButtonHandler* b : buttons) {
+      b->GetEntity().SetActive(false);
+    }
   }
 
   /// The screen point (pixels, origin bottom left) at which `point` is seen.
@@ -158,9 +162,13 @@ class SkillFixture : public TurretFixture {
     TapGround(point);
     StepFrames(1);
     std::vector<T*> made = Dropped<T>();
-    if (made.empty()) return nullptr;
+    if (made.empty()) {
+      return nullptr;
+    }
     T* skill = made.back();
-    for (int i = 0; i < 120 && !skill->isActivated; ++i) StepFrames(1);
+    for (int i = 0; i < 120 && !skill->isActivated; ++i) {
+      StepFrames(1);
+    }
     return skill;
   }
 

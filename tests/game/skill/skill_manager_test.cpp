@@ -72,7 +72,9 @@ TEST_F(SkillManagerTest, AGroundTapDropsACopyAtDropHeightAndHoldingEndsAFrameLat
   StepFrames(1);
   EXPECT_FALSE(manager->IsHolding());
   // It falls, lands and acts at height 0 with its model hidden and its fall stopped.
-  for (int i = 0; i < 120 && !made[0]->isActivated; ++i) StepFrames(1);
+  for (int i = 0; i < 120 && !made[0]->isActivated; ++i) {
+    StepFrames(1);
+  }
   ASSERT_TRUE(made[0]->isActivated);
   EXPECT_FLOAT_EQ(made[0]->GetTransform().Position().y, 0.0f);
   EXPECT_FALSE(made[0]->models[0]->GetEntity().IsSwitchedOn());
@@ -213,7 +215,9 @@ TEST_F(SkillManagerTest, AfterTheMainSceneIsLoadedAgainTheNewLevelsAndButtonsAre
     EXPECT_NE(levels[i], oldLevels[i]);
     EXPECT_EQ(manager->skillHandlers[i].Get(), buttons[i]) << i;
   }
-  for (SkillButtonHandler* b : buttons) b->GetEntity().SetActive(true);
+  for (SkillButtonHandler* b : buttons) {
+    b->GetEntity().SetActive(true);
+  }
   StepFrames(1);
   ASSERT_NE(DropAt<SkillBomb>(SkillType::Bomb, glm::vec3(0.0f)), nullptr);
   EXPECT_EQ(Dropped<SkillBomb>()[0]->damage, 7);

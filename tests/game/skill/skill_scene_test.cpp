@@ -93,7 +93,9 @@ TEST_F(SkillSceneTest, EverySkillOfTheMainSceneFallsFromHeightTwoAndActsOnTheGro
     ASSERT_FALSE(dropped.empty()) << i;
     const engine::Ref<Skill> skill(dropped.back());
     EXPECT_FLOAT_EQ(skill->GetTransform().Position().y, SkillManager::DROP_HEIGHT) << i;
-    for (int frame = 0; frame < 90 && skill && !skill->isActivated; ++frame) world.Step(FRAME);
+    for (int frame = 0; frame < 90 && skill && !skill->isActivated; ++frame) {
+      world.Step(FRAME);
+    }
     ASSERT_TRUE(skill) << i;
     EXPECT_TRUE(skill->isActivated) << i;
     EXPECT_FLOAT_EQ(skill->GetTransform().Position().y, 0.0f) << i;

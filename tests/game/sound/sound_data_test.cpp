@@ -37,8 +37,12 @@ Json ReadJson(const std::filesystem::path& path) {
 
 /// Calls `visit` with every component of every object in the tree.
 void ForEachComponent(const Json& object, const std::function<void(const Json&)>& visit) {
-  for (const Json& c : object.value("components", Json::array())) visit(c);
-  for (const Json& child : object.value("children", Json::array())) ForEachComponent(child, visit);
+  for (const Json& c : object.value("components", Json::array())) {
+    visit(c);
+  }
+  for (const Json& child : object.value("children", Json::array())) {
+    ForEachComponent(child, visit);
+  }
 }
 
 struct SoundUse {
@@ -55,19 +59,25 @@ SoundUse CollectSoundUse(const std::string& dataDir) {
       if (c.contains(field) && c[field].is_string() && !c[field].get<std::string>().empty()) {
         const std::string clip = c[field];
         // A creator's or turret's `spawn` may be an object path rather than a clip.
-        if (clip.find('/') == std::string::npos && clip != ".") use.named.insert(clip);
+        if (clip.find('/') == std::string::npos && clip != ".") {
+          use.named.insert(clip);
+        }
       }
     }
     if ((type == "TurretWeapon" || type == "TurretWeaponLaser") && c.contains("soundEffect")) {
       use.shots.insert(c["soundEffect"].get<std::string>());
     }
-    if (type == "AudioSource" && c.value("music", false)) use.music.insert(c["clip"]);
+    if (type == "AudioSource" && c.value("music", false)) {
+      use.music.insert(c["clip"]);
+    }
   };
   for (const char* folder : {"templates", "scenes"}) {
     for (const auto& entry : std::filesystem::directory_iterator(dataDir + "/" + folder)) {
       const Json file = ReadJson(entry.path());
       if (file.contains("objects")) {
-        for (const Json& object : file["objects"]) ForEachComponent(object, visit);
+        for (const Json& object : file["objects"]) {
+          ForEachComponent(object, visit);
+        }
       } else {
         ForEachComponent(file, visit);
       }
@@ -78,7 +88,9 @@ SoundUse CollectSoundUse(const std::string& dataDir) {
 
 float Peak(const engine::ClipDefinition& definition) {
   int peak = 0;
-  for (std::int16_t s : engine::Synthesize(definition)) peak = std::max(peak, std::abs(int{s}));
+  for (std::int16_t s : engine::Synthesize(definition)) {
+    peak = std::max(peak, std::abs(int{s}));
+  }
   return static_cast<float>(peak) / 32767.0f;
 }
 
@@ -87,12 +99,16 @@ TEST(SoundData, TwentyOverlappingEffectsOverTheMusicStayWithinFullScale) {
   const engine::DataReport report = engine::ReadClipFiles(DataDir(), clips);
   ASSERT_TRUE(report.Ok()) << report.Message();
   std::map<std::string, float> peaks;
-  for (const auto& clip : clips) peaks[clip.name] = Peak(clip.definition);
+  for (const auto& clip : clips) {
+    peaks[clip.name] = Peak(clip.definition);
+  }
 
   const SoundUse use = CollectSoundUse(DataDir());
   ASSERT_FALSE(use.shots.empty());
   ASSERT_FALSE(use.music.empty());
-  for (const std::string& name : use.named) EXPECT_TRUE(peaks.count(name)) << "no clip " << name;
+  for (const std::string& name : use.named) {
+    EXPECT_TRUE(peaks.count(name)) << "no clip " << name;
+  }
 
   float loudestShot = 0.0f, loudestMusic = 0.0f, loudestEffect = 0.0f;
   std::string effectName;
@@ -101,7 +117,9 @@ TEST(SoundData, TwentyOverlappingEffectsOverTheMusicStayWithinFullScale) {
       loudestMusic = std::max(loudestMusic, peak);
       continue;
     }
-    if (use.shots.count(name)) loudestShot = std::max(loudestShot, peak);
+    if (use.shots.count(name)) {
+      loudestShot = std::max(loudestShot, peak);
+    }
     if (peak > loudestEffect) {
       loudestEffect = peak;
       effectName = name;

@@ -41,7 +41,9 @@ class BulletTest : public TurretFixture {
   static std::vector<float> TickTimes(const StandingEnemy* enemy, int32_t tickDamage) {
     std::vector<float> times;
     for (const auto& hit : enemy->hits) {
-      if (hit.damage == tickDamage) times.push_back(hit.time);
+      if (hit.damage == tickDamage) {
+        times.push_back(hit.time);
+      }
     }
     return times;
   }
@@ -57,7 +59,9 @@ TEST_F(BulletTest, RetiresAfterItsLifeTimePlusOneFrame) {
   ASSERT_TRUE(bullet->GetEntity().IsActive());
   EXPECT_TRUE(bullet->trail->IsEnabled());
   EXPECT_EQ(bullet->Damage(), 7);
-  while (Now() + FRAME < shot + 1.0f - 1e-4f) StepFrames(1);
+  while (Now() + FRAME < shot + 1.0f - 1e-4f) {
+    StepFrames(1);
+  }
   EXPECT_TRUE(bullet->GetEntity().IsActive());
   EXPECT_TRUE(bullet->trail->IsEnabled());
   StepFrames(1);  // the time-out: trail off, still there
@@ -98,7 +102,9 @@ TEST_F(BulletTest, FlyingBulletHitsOnlyTheFirstEnemyAndRetiresAfterItsEffect) {
   StepFrames(1);
   Bullet* bullet = gun->pool.GetPooledComponent();
   gun->ShootBullet();
-  for (int frame = 0; frame < 30 && first->hits.empty(); ++frame) StepFrames(1);
+  for (int frame = 0; frame < 30 && first->hits.empty(); ++frame) {
+    StepFrames(1);
+  }
   ASSERT_EQ(first->hits.size(), 1u);
   EXPECT_TRUE(bullet->DidHit());
   EXPECT_FALSE(bullet->col->IsEnabled());
@@ -220,8 +226,12 @@ TEST_F(BulletTest, ElectricTicksHalfTheDamageInOneSeriesPerHit) {
   const std::vector<float> ticks = TickTimes(enemy, 3);
   const std::vector<float> expected = {first + 0.5f, second + 0.5f, first + 1.0f, second + 1.0f};
   ASSERT_EQ(ticks.size(), expected.size());
-  for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], expected[i], 1.5f * FRAME) << i;
-  for (const auto& hit : enemy->hits) EXPECT_FALSE(hit.critical && hit.damage == 3);
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    EXPECT_NEAR(ticks[i], expected[i], 1.5f * FRAME) << i;
+  }
+  for (const auto& hit : enemy->hits) {
+    EXPECT_FALSE(hit.critical && hit.damage == 3);
+  }
 }
 
 TEST_F(BulletTest, EnemyBackInItsPoolCarriesNoEffect) {

@@ -92,7 +92,9 @@ class TurretFixture : public ::testing::Test {
   ~TurretFixture() override { engine::SetLogSink({}); }
 
   void StepFrames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(FRAME);
+    for (int i = 0; i < n; ++i) {
+      world.Step(FRAME);
+    }
   }
   void StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds / FRAME + 0.5f)); }
   float Now() const { return world.Time().Now(); }
@@ -104,7 +106,9 @@ class TurretFixture : public ::testing::Test {
 
   bool LogHas(std::string_view part) const {
     for (const std::string& line : logLines) {
-      if (line.find(part) != std::string::npos) return true;
+      if (line.find(part) != std::string::npos) {
+        return true;
+      }
     }
     return false;
   }
@@ -141,8 +145,9 @@ class TurretFixture : public ::testing::Test {
     attributes->turretCountLevel = MakeLevel(0.0f);
     attributes->goldIncrementLevel = MakeLevel(0.0f);
     relics = world.CreateEntity("Relics")->AddComponent<RelicManager>();
-    for (int i = 0; i < static_cast<int>(Relic::Count); ++i)
+    for (int i = 0; i < static_cast<int>(Relic::Count); ++i) {
       relics->relicLevels.emplace_back(MakeLevel<RelicLevelHandler>(0.0f));
+    }
   }
   void SetValue(LevelHandler* level, float value) {
     level->minValue = value;
@@ -189,7 +194,9 @@ class TurretFixture : public ::testing::Test {
     engine::Entity* muzzle = world.CreateEntity("Muzzle", gun);
     muzzle->GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 0.5f));
     weapon->shootPoint = muzzle;
-    if (bulletTemplate) weapon->bulletPrefab = {bulletTemplate->Name(), bulletTemplate};
+    if (bulletTemplate) {
+      weapon->bulletPrefab = {bulletTemplate->Name(), bulletTemplate};
+    }
     return weapon;
   }
 
@@ -294,7 +301,9 @@ class TurretFixture : public ::testing::Test {
     auto owned = std::make_unique<engine::SilentAudioBackend>();
     engine::SilentAudioBackend* backend = owned.get();
     auto* audio = world.AddSystem<engine::AudioSystem>(std::move(owned));
-    for (const std::string& clip : clips) audio->RegisterClip(clip, engine::ClipDefinition{});
+    for (const std::string& clip : clips) {
+      audio->RegisterClip(clip, engine::ClipDefinition{});
+    }
     engine::Entity* prefab = world.CreateTemplate("EffectSource");
     prefab->AddComponent<engine::AudioSource>();
     world.BeginDeferHooks();
@@ -305,7 +314,9 @@ class TurretFixture : public ::testing::Test {
   }
   static std::vector<std::string> PlayedClips(const engine::SilentAudioBackend& backend) {
     std::vector<std::string> out;
-    for (const auto& play : backend.History()) out.push_back(play.clip);
+    for (const auto& play : backend.History()) {
+      out.push_back(play.clip);
+    }
     return out;
   }
 

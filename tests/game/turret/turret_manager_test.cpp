@@ -12,7 +12,9 @@ class TurretManagerTest : public TurretFixture {
  protected:
   void SetUp() override {
     manager = MakeManager(2);
-    for (int k = 0; k < 2; ++k) AddTemplate(k, false);
+    for (int k = 0; k < 2; ++k) {
+      AddTemplate(k, false);
+    }
     AddTemplate(0, true);
   }
 
@@ -49,9 +51,15 @@ class TurretManagerTest : public TurretFixture {
     std::vector<std::string> out;
     for (const engine::StoreEntry& e : store->Keys()) {
       std::string value;
-      if (const auto* i = std::get_if<int32_t>(&e.value)) value = std::to_string(*i);
-      if (const auto* f = std::get_if<float>(&e.value)) value = std::to_string(*f);
-      if (const auto* s = std::get_if<std::string>(&e.value)) value = *s;
+      if (const auto* i = std::get_if<int32_t>(&e.value)) {
+        value = std::to_string(*i);
+      }
+      if (const auto* f = std::get_if<float>(&e.value)) {
+        value = std::to_string(*f);
+      }
+      if (const auto* s = std::get_if<std::string>(&e.value)) {
+        value = *s;
+      }
       out.push_back(e.key + "=" + value);
     }
     return out;
@@ -119,7 +127,9 @@ TEST_F(TurretManagerTest, BadStoredTurretsAreSkippedAndTheStoreKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (Turret* t : manager->GetTurrets()) world.Destroy(&t->GetEntity());
+    for (Turret* t : manager->GetTurrets()) {
+      world.Destroy(&t->GetEntity());
+    }
     StepFrames(1);
     store = engine::Store::InMemory();
     engine::Store::SetCurrent(store.get());

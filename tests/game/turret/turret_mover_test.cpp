@@ -275,9 +275,10 @@ TEST_F(TurretMoverTest, MoveToggleSwitchesModesAndLabels) {
 }
 
 TEST_F(TurretMoverTest, RandomPlacesKeepClearAndAFullFieldGivesNone) {
-  for (int i = 0; i < 20; ++i)
+  for (int i = 0; i < 20; ++i) {
     MakeTurret(glm::vec3(static_cast<float>(i % 5) * 3.0f - 6.0f, 0.0f,
                          static_cast<float>(i / 5) * 3.0f - 4.5f));
+  }
   StepFrames(1);
   for (int i = 0; i < 50; ++i) {
     const auto place = mover->GetRandomEmptyPos();

@@ -42,8 +42,9 @@ TEST_F(WeaponTest, AttackStartsOneScheduleWithAJitteredFirstShot) {
     ASSERT_FALSE(shots.empty());
     EXPECT_GE(shots[0] - start, 1.0f - 1e-4f);
     EXPECT_LE(shots[0] - start, 1.2f + FRAME + 1e-4f);
-    for (size_t i = 1; i < shots.size(); ++i)
+    for (size_t i = 1; i < shots.size(); ++i) {
       EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
+    }
     EXPECT_LE(shots.size(), 4u);
     weapon->StopAttack();
     EXPECT_FALSE(weapon->IsFiring());
@@ -61,8 +62,9 @@ TEST_F(WeaponTest, PowerChangesDuringBattleRestartWithAnImmediateShot) {
   std::vector<float> shots = ShotsDuring(2.0f);
   ASSERT_GE(shots.size(), 4u);
   EXPECT_LE(shots[0] - powered, FRAME + 1e-4f);  // at once
-  for (size_t i = 1; i < shots.size(); ++i)
+  for (size_t i = 1; i < shots.size(); ++i) {
     EXPECT_NEAR(shots[i] - shots[i - 1], 0.5f, FRAME + 1e-4f);
+  }
 
   weapon->Powerup();  // a second power-up still halves the base period
   EXPECT_FLOAT_EQ(weapon->attackFrequency, 0.5f);
@@ -74,8 +76,9 @@ TEST_F(WeaponTest, PowerChangesDuringBattleRestartWithAnImmediateShot) {
   shots = ShotsDuring(3.5f);
   ASSERT_GE(shots.size(), 3u);
   EXPECT_LE(shots[0] - down, FRAME + 1e-4f);
-  for (size_t i = 1; i < shots.size(); ++i)
+  for (size_t i = 1; i < shots.size(); ++i) {
     EXPECT_NEAR(shots[i] - shots[i - 1], 1.0f, FRAME + 1e-4f);
+  }
   EXPECT_TRUE(LogHas("DOWN: 1"));
 }
 
@@ -116,7 +119,9 @@ TEST_F(WeaponTest, PoolRunsDryWithoutStoppingTheShots) {
   engine::Entity* bulletTemplate = MakeBulletTemplate(1.0f, Bullet::Effect::None, 10.0f);
   TurretWeapon* gun = AddWeapon(holder, 1.0f, bulletTemplate);
   StepFrames(1);
-  for (int i = 0; i < TurretWeapon::BULLET_POOL_SIZE; ++i) gun->ShootBullet();
+  for (int i = 0; i < TurretWeapon::BULLET_POOL_SIZE; ++i) {
+    gun->ShootBullet();
+  }
   EXPECT_EQ(gun->pool.GetPooledComponent(), nullptr);
   StepFrames(1);
   const float before = gun->prevAttackTime;

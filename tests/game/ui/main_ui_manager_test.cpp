@@ -363,8 +363,12 @@ TEST_F(BattleLayoutTest, NormalBattleButtonSwitchesToTheBattleLayout) {
   ASSERT_TRUE(game->IsOnBattle());
   ASSERT_TRUE(BattleManager::instance);
   EXPECT_FALSE(screen->IsBattleMenuOpened());
-  for (const auto& button : screen->mainButtons) EXPECT_FALSE(Shown(button));
-  for (const auto& button : screen->skillButtons) EXPECT_TRUE(Shown(button));
+  for (const auto& button : screen->mainButtons) {
+    EXPECT_FALSE(Shown(button));
+  }
+  for (const auto& button : screen->skillButtons) {
+    EXPECT_TRUE(Shown(button));
+  }
   EXPECT_FALSE(screen->skillButtons[0]->interactable);
   EXPECT_TRUE(screen->skillButtons[1]->interactable) << "heal was bought";
   EXPECT_FALSE(screen->skillButtons[2]->interactable) << "pull was not";
@@ -402,8 +406,12 @@ TEST_F(BattleLayoutTest, QuitButtonEndsTheBattleAndLosesItsBinding) {
   EXPECT_EQ(quit->clicked.ListenerCount(), 0u) << "code-bound actions are dropped";
   EXPECT_FALSE(Shown(screen->quitBattleButton));
   EXPECT_TRUE(Shown(screen->startBattleButton));
-  for (const auto& button : screen->mainButtons) EXPECT_TRUE(Shown(button));
-  for (const auto& button : screen->skillButtons) EXPECT_FALSE(Shown(button));
+  for (const auto& button : screen->mainButtons) {
+    EXPECT_TRUE(Shown(button));
+  }
+  for (const auto& button : screen->skillButtons) {
+    EXPECT_FALSE(Shown(button));
+  }
   EXPECT_TRUE(screen->createMetalButton->interactable);
   EXPECT_TRUE(Shown(screen->moveTurretToggle));
   EXPECT_TRUE(Shown(screen->shopButton));

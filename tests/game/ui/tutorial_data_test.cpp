@@ -44,7 +44,9 @@ const Json* FindByPath(const Json& scene, const std::string& path) {
         break;
       }
     }
-    if (!found) return nullptr;
+    if (!found) {
+      return nullptr;
+    }
     static const Json none = Json::array();
     level = found->contains("children") ? &(*found)["children"] : &none;
   }
@@ -58,7 +60,9 @@ std::optional<std::pair<std::string, Json>> FindComponent(const Json& objects,
   for (const Json& object : objects) {
     const std::string path = prefix + "/" + object.value("name", "");
     for (const Json& c : object.value("components", Json::array())) {
-      if (c.value("type", "") == type) return std::make_pair(path, c);
+      if (c.value("type", "") == type) {
+        return std::make_pair(path, c);
+      }
     }
     if (auto inside = FindComponent(object.value("children", Json::array()), type, path)) {
       return inside;
@@ -69,7 +73,9 @@ std::optional<std::pair<std::string, Json>> FindComponent(const Json& objects,
 
 bool HasComponent(const Json& object, const std::string& type) {
   for (const Json& c : object.value("components", Json::array())) {
-    if (c.value("type", "") == type) return true;
+    if (c.value("type", "") == type) {
+      return true;
+    }
   }
   return false;
 }
@@ -100,7 +106,9 @@ TEST_P(TutorialDataTest, EveryStageHasItsTextAndPointsWhereThePlayerMustPress) {
   const auto& [managerPath, fields] = *manager;
 
   ASSERT_EQ(fields["tutorials"].size(), static_cast<std::size_t>(STAGES));
-  for (const Json& line : fields["tutorials"]) EXPECT_FALSE(line.get<std::string>().empty());
+  for (const Json& line : fields["tutorials"]) {
+    EXPECT_FALSE(line.get<std::string>().empty());
+  }
   const Json* label = FindByPath(scene, Absolute(managerPath, fields["text"]));
   ASSERT_NE(label, nullptr) << "the stage label is missing";
   EXPECT_TRUE(HasComponent(*label, "Text"));

@@ -46,19 +46,29 @@ class Switcher : public engine::Component {
 
  protected:
   void OnFrame() override {
-    for (auto& [e, active] : switches) e->SetActive(active);
+    for (auto& [e, active] : switches) {
+      e->SetActive(active);
+    }
     switches.clear();
   }
 };
 
 TEST_F(Lifecycle, PerFrameHooksKeepCreationOrderWhenObjectsComeAndGoDuringTheWalk) {
   std::vector<Recorder*> pool;
-  for (const char* label : {"p0", "p1"}) pool.push_back(Make(label));
+  for (const char* label : {"p0", "p1"}) {
+    pool.push_back(Make(label));
+  }
   auto* switcher = world.CreateEntity("switcher")->AddComponent<Switcher>();
-  for (const char* label : {"p2", "p3"}) pool.push_back(Make(label));
-  for (int i = 0; i < 40; ++i) Make("idle" + std::to_string(i))->GetEntity().SetActive(false);
+  for (const char* label : {"p2", "p3"}) {
+    pool.push_back(Make(label));
+  }
+  for (int i = 0; i < 40; ++i) {
+    Make("idle" + std::to_string(i))->GetEntity().SetActive(false);
+  }
   world.Step(FRAME);
-  for (Recorder* r : pool) r->GetEntity().SetActive(false);
+  for (Recorder* r : pool) {
+    r->GetEntity().SetActive(false);
+  }
   world.Step(FRAME);  // a quiet frame: the lists drop what is switched off
   log.Clear();
 
@@ -141,7 +151,9 @@ TEST_F(Lifecycle, FindByTagReturnsActiveObjectsInCreationOrder) {
   engine::Entity* a = world.CreateEntity("a");
   engine::Entity* b = world.CreateEntity("b");
   engine::Entity* c = world.CreateEntity("c");
-  for (engine::Entity* e : {c, a, b}) e->SetTag("Enemy");
+  for (engine::Entity* e : {c, a, b}) {
+    e->SetTag("Enemy");
+  }
   b->SetActive(false);
   EXPECT_EQ(world.FindWithTag("Enemy"), (std::vector<engine::Entity*>{a, c}));
   world.Destroy(a);

@@ -19,7 +19,9 @@ class Recorder : public engine::Component {
 
  protected:
   void Write(const char* hook) {
-    if (log) log->Add(label + "." + hook);
+    if (log) {
+      log->Add(label + "." + hook);
+    }
   }
   void OnCreate() override { Write("create"); }
   void OnActivate() override { Write("activate"); }

@@ -17,7 +17,9 @@ class Ticker : public engine::Component {
   void OnFixedStep() override { ++fixedSteps; }
   void Other() { ++other; }
   void Note() {
-    if (log) log->push_back("note@" + std::to_string(GetWorld().Time().FrameCount()));
+    if (log) {
+      log->push_back("note@" + std::to_string(GetWorld().Time().FrameCount()));
+    }
   }
 
   engine::Sequence Steps(std::vector<std::string>& out) {

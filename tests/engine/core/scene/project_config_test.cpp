@@ -41,7 +41,9 @@ struct FakePhysics {
   int calls = 0;
   void SetLayerCollision(int a, int b, bool collide) {
     ++calls;
-    if (collide) meeting.insert({a, b});
+    if (collide) {
+      meeting.insert({a, b});
+    }
   }
 };
 

@@ -171,9 +171,13 @@ TEST_F(SceneErrors, EveryProblemOfAFileIsListed) {
 
 TEST_F(SceneErrors, DeepNestingIsRefused) {
   std::string text = R"({"objects": [)";
-  for (int i = 0; i < 70; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 70; ++i) {
+    text += R"({"name": "n", "children": [)";
+  }
   text += R"({"name": "leaf"})";
-  for (int i = 0; i < 70; ++i) text += "]}";
+  for (int i = 0; i < 70; ++i) {
+    text += "]}";
+  }
   text += "]}";
   const engine::DataReport report = Build(text);
   ASSERT_EQ(report.errors.size(), 1u);
@@ -183,7 +187,9 @@ TEST_F(SceneErrors, DeepNestingIsRefused) {
 
   // Far deeper: refused before it is parsed, so it costs neither stack nor memory.
   text = "{\"objects\": [\n";
-  for (int i = 0; i < 200000; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 200000; ++i) {
+    text += R"({"name": "n", "children": [)";
+  }
   EXPECT_EQ(Build(text).Message(),
             "data/scenes/MainScene.json: line 2: lists and objects are nested more than 160 "
             "levels deep");

@@ -87,7 +87,9 @@ class Breeder : public engine::Component {
  protected:
   void OnCreate() override {
     ++made;
-    if (self && GetWorld().Instantiate(*self.Get()) == nullptr) ++refused;
+    if (self && GetWorld().Instantiate(*self.Get()) == nullptr) {
+      ++refused;
+    }
   }
 };
 
