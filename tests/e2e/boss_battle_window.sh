@@ -23,20 +23,27 @@ play() {
   fi
 }
 
-# Before any win only boss 1 can be fought: boss 2's button is locked.
-cat > "$dir/order.txt" <<SCRIPT
+# refused NAME N WHEN: a run that opens the boss menu and taps boss N's button fails, the
+# button refused as not interactable.
+refused() {
+  local name="$1" boss="$2" when="$3"
+  cat > "$dir/$name.txt" <<SCRIPT
 frames 20
 click StartBattleButton
 frames 3
 click BossMenuButton
 frames 5
-click BossButton2
+click BossButton$boss
 quit
 SCRIPT
-if (play order) > /dev/null; then echo "boss 2's button took a tap before boss 1 was beaten"; exit 1; fi
-if ! grep -q "BossButton2 is not interactable" "$dir/order.err"; then
-  echo "boss 2's button was not refused by the order:"; cat "$dir/order.err"; exit 1
-fi
+  if (play "$name") > /dev/null; then echo "boss $boss's button took a tap $when"; exit 1; fi
+  if ! grep -q "BossButton$boss is not interactable" "$dir/$name.err"; then
+    echo "boss $boss's button was not refused $when:"; cat "$dir/$name.err"; exit 1
+  fi
+}
+
+# Before any win only boss 1 can be fought: boss 2's button is locked.
+refused order 2 "before boss 1 was beaten"
 
 cat > "$dir/win.txt" <<SCRIPT
 frames 20
@@ -90,19 +97,7 @@ SCRIPT
 play again
 
 # ...while the beaten boss is still cooling down: its button takes no tap.
-cat > "$dir/locked.txt" <<SCRIPT
-frames 20
-click StartBattleButton
-frames 3
-click BossMenuButton
-frames 5
-click BossButton1
-quit
-SCRIPT
-if (play locked) > /dev/null; then echo "boss 1's button took a tap during its cooldown"; exit 1; fi
-if ! grep -q "BossButton1 is not interactable" "$dir/locked.err"; then
-  echo "boss 1's button was not refused for its cooldown:"; cat "$dir/locked.err"; exit 1
-fi
+refused locked 1 "during its cooldown"
 
 if grep -q "warning: ui:" "$dir/win.err" "$dir/again.err"; then
   echo "a control's binding failed:"; grep "warning: ui:" "$dir/win.err" "$dir/again.err"; exit 1
