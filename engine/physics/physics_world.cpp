@@ -134,6 +134,9 @@ struct PhysicsWorld::Impl {
     void* body;
   };
   std::vector<Overlap> overlaps;
+  // Per slot, what a sphere query hands back for a one-shape body, kept apart from the bodies
+  // so that a query that needs no exact test reads only this.
+  std::vector<Overlap> loneShapes;
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -248,8 +251,14 @@ struct PhysicsWorld::Impl {
     const int group = inert ? 0 : GroupOf(b.desc.layer);
     const int mask = inert ? 0 : static_cast<int>(matrixRow(b.desc.layer));
     world.addRigidBody(b.rigid.get(), group, mask);
-    grid.Place(IndexOf(b), ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound, b.inner,
+    const std::uint32_t index = IndexOf(b);
+    grid.Place(index, ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound, b.inner,
                inert ? 0 : LayerBit(b.desc.layer));
+    if (loneShapes.size() <= index) {
+      loneShapes.resize(index + 1);
+    }
+    const ShapeDesc* lone = b.desc.shapes.size() == 1 ? &b.desc.shapes[0] : nullptr;
+    loneShapes[index] = lone ? Overlap{lone->order, lone->user, b.desc.user} : Overlap{};
   }
 
   static std::uint32_t IndexOf(const Body& b) {
@@ -754,12 +763,11 @@ void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet m
   }
   m.overlaps.clear();
   for (const BodyGrid::Candidate& c : m.found) {
-    const Impl::Body& b = m.bodies[c.index];
     if (c.surely) {
-      const ShapeDesc& s = b.desc.shapes[0];
-      m.overlaps.push_back({s.order, s.user, b.desc.user});
+      m.overlaps.push_back(m.loneShapes[c.index]);
       continue;
     }
+    const Impl::Body& b = m.bodies[c.index];
     const btTransform& t = b.rigid->getWorldTransform();
     const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
     const bool single = b.desc.shapes.size() == 1;
