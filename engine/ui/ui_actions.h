@@ -19,7 +19,9 @@ template <class C>
 struct UiAction {
   std::string_view name;
   /// `argument` is the text after the colon, null when the name had none.
-  bool (*run)(C& receiver, const std::string_view* argument, const UiActionValue& value);
+  bool (*accepts)(const std::string_view* argument, const UiActionValue& value);
+  /// Only after `accepts`.
+  void (*run)(C& receiver, const std::string_view* argument, const UiActionValue& value);
 };
 
 namespace detail {
@@ -35,33 +37,59 @@ struct UiActionParameter<void (C::*)(A)> {
   using Type = std::remove_cvref_t<A>;
 };
 
-template <class C, auto Method>
-bool RunUiAction(C& receiver, const std::string_view* argument, const UiActionValue& value) {
+template <auto Method>
+bool AcceptsUiAction(const std::string_view* argument, const UiActionValue& value) {
   using Parameter = typename UiActionParameter<decltype(Method)>::Type;
   if constexpr (std::is_same_v<Parameter, std::string_view>) {
-    if (!argument) {
-      return false;
-    }
-    (receiver.*Method)(*argument);
-    return true;
+    return argument != nullptr;
+  } else if constexpr (std::is_void_v<Parameter>) {
+    return argument == nullptr;
   } else {
-    if (argument) {
-      return false;
-    }
-    if constexpr (std::is_void_v<Parameter>) {
-      (receiver.*Method)();
-      return true;
-    } else {
-      static_assert(std::is_same_v<Parameter, bool> || std::is_same_v<Parameter, float>,
-                    "a scene action takes nothing, a toggle's bool, a slider's float or a text");
-      const Parameter* given = std::get_if<Parameter>(&value);
-      if (!given) {
-        return false;
-      }
-      (receiver.*Method)(*given);
-      return true;
+    static_assert(std::is_same_v<Parameter, bool> || std::is_same_v<Parameter, float>,
+                  "a scene action takes nothing, a toggle's bool, a slider's float or a text");
+    return argument == nullptr && std::holds_alternative<Parameter>(value);
+  }
+}
+
+template <class C, auto Method>
+void RunUiAction(C& receiver, const std::string_view* argument, const UiActionValue& value) {
+  using Parameter = typename UiActionParameter<decltype(Method)>::Type;
+  if constexpr (std::is_same_v<Parameter, std::string_view>) {
+    (receiver.*Method)(*argument);
+  } else if constexpr (std::is_void_v<Parameter>) {
+    (receiver.*Method)();
+  } else {
+    (receiver.*Method)(std::get<Parameter>(value));
+  }
+}
+
+/// An action's name and the text after its first colon, if it has one.
+struct UiActionCall {
+  std::string_view name;
+  std::string_view argumentText;
+  bool hasArgument = false;
+
+  explicit UiActionCall(std::string_view action) {
+    const std::size_t colon = action.find(':');
+    name = action.substr(0, colon);
+    if (colon != std::string_view::npos) {
+      argumentText = action.substr(colon + 1);
+      hasArgument = true;
     }
   }
+  const std::string_view* Argument() const { return hasArgument ? &argumentText : nullptr; }
+};
+
+/// The listed action `call` names when it takes `value`, or null.
+template <class C>
+const UiAction<C>* FindUiAction(std::span<const UiAction<C>> actions, const UiActionCall& call,
+                                const UiActionValue& value) {
+  for (const UiAction<C>& a : actions) {
+    if (a.name == call.name) {
+      return a.accepts(call.Argument(), value) ? &a : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 /// Runs the action `action` names ("Name" or "Name:argument"); false when there is none, or
@@ -69,16 +97,19 @@ bool RunUiAction(C& receiver, const std::string_view* argument, const UiActionVa
 template <class C>
 bool RunNamedUiAction(C& receiver, std::span<const UiAction<C>> actions, std::string_view action,
                       const UiActionValue& value) {
-  const std::size_t colon = action.find(':');
-  const std::string_view name = action.substr(0, colon);
-  const std::string_view argument =
-      colon == std::string_view::npos ? std::string_view() : action.substr(colon + 1);
-  for (const UiAction<C>& a : actions) {
-    if (a.name == name) {
-      return a.run(receiver, colon == std::string_view::npos ? nullptr : &argument, value);
-    }
+  const UiActionCall call(action);
+  const UiAction<C>* found = FindUiAction(actions, call, value);
+  if (!found) {
+    return false;
   }
-  return false;
+  found->run(receiver, call.Argument(), value);
+  return true;
+}
+
+template <class C>
+bool OffersNamedUiAction(std::span<const UiAction<C>> actions, std::string_view action,
+                         const UiActionValue& value) {
+  return FindUiAction(actions, UiActionCall(action), value) != nullptr;
 }
 
 }  // namespace detail
@@ -102,8 +133,9 @@ bool RunNamedUiAction(C& receiver, std::span<const UiAction<C>> actions, std::st
   MACRO(ARG, X) __VA_OPT__(SCRAPLINE_FOR_EACH_AGAIN SCRAPLINE_PARENS(MACRO, ARG, __VA_ARGS__))
 #define SCRAPLINE_FOR_EACH_AGAIN() SCRAPLINE_FOR_EACH_NEXT
 
-#define SCRAPLINE_UI_ACTION_ENTRY(C, NAME) \
-  ::engine::UiAction<C>{#NAME, &::engine::detail::RunUiAction<C, &C::NAME>},
+#define SCRAPLINE_UI_ACTION_ENTRY(C, NAME)                                   \
+  ::engine::UiAction<C>{#NAME, &::engine::detail::AcceptsUiAction<&C::NAME>, \
+                        &::engine::detail::RunUiAction<C, &C::NAME>},
 
 /// Declares, inside a class that derives from engine::UiActionReceiver, the operations scene
 /// data may bind to controls (a button's clickMethods, a toggle's changeMethods, ...). Each
@@ -113,11 +145,19 @@ bool RunNamedUiAction(C& receiver, std::span<const UiAction<C>> actions, std::st
 ///   void VolumeChanged(float value);
 ///   SCRAPLINE_UI_ACTIONS(Screen, OpenMenu, VolumeChanged)
 ///
-/// Put it in the public part. It defines OnUiAction, which runs the named operation and returns
-/// false for a name not in the list or a value of the wrong kind (the control then logs it).
+/// Put it in the public part. It defines OnUiAction, which runs the named operation and
+/// returns false for a name not in the list or a value of the wrong kind (the control then
+/// logs it), OffersUiAction, and UiActions, the list itself.
 #define SCRAPLINE_UI_ACTIONS(C, ...)                                                        \
-  bool OnUiAction(std::string_view action, const ::engine::UiActionValue& value) override { \
+  static std::span<const ::engine::UiAction<C>> UiActions() {                               \
     static constexpr ::engine::UiAction<C> ACTIONS[] = {                                    \
         SCRAPLINE_FOR_EACH(SCRAPLINE_UI_ACTION_ENTRY, C, __VA_ARGS__)};                     \
-    return ::engine::detail::RunNamedUiAction<C>(*this, ACTIONS, action, value);            \
+    return ACTIONS;                                                                         \
+  }                                                                                         \
+  bool OnUiAction(std::string_view action, const ::engine::UiActionValue& value) override { \
+    return ::engine::detail::RunNamedUiAction<C>(*this, UiActions(), action, value);        \
+  }                                                                                         \
+  bool OffersUiAction(std::string_view action, const ::engine::UiActionValue& value)        \
+      const override {                                                                      \
+    return ::engine::detail::OffersNamedUiAction<C>(UiActions(), action, value);            \
   }

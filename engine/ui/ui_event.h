@@ -35,12 +35,17 @@ class UiEvent {
 using UiActionValue = std::variant<std::monostate, bool, float>;
 
 /// Implemented by components that scene data may bind to control events by name
-/// (`clickTargets` / `clickMethods` and the like). Returns false for an unknown action,
-/// which is logged.
+/// (`clickTargets` / `clickMethods` and the like), usually through SCRAPLINE_UI_ACTIONS
+/// (engine/ui/ui_actions.h).
 class UiActionReceiver {
  public:
   virtual ~UiActionReceiver() = default;
+  /// Runs the action; false for an unknown action or a value it cannot take (the control
+  /// logs it).
   virtual bool OnUiAction(std::string_view action, const UiActionValue& value) = 0;
+  /// Whether OnUiAction would take `action` with a value of the kind `value` holds; runs
+  /// nothing. Lets a check of the scene data find bindings that cannot work.
+  virtual bool OffersUiAction(std::string_view action, const UiActionValue& value) const = 0;
 };
 
 /// What a pointer event on UI carries.

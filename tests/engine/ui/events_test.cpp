@@ -36,6 +36,9 @@ class MenuActions : public Component, public UiActionReceiver {
     log.push_back(entry);
     return true;
   }
+  bool OffersUiAction(std::string_view action, const UiActionValue&) const override {
+    return action == "Open" || action == "Volume";
+  }
 };
 
 using UiEventsTest = testing::UiFixture;

@@ -25,11 +25,22 @@ class Panel : public UiActionReceiver {
 
 TEST(UiActions, RunTheOperationOfTheSameNameWithWhatTheControlPasses) {
   Panel panel;
-  EXPECT_TRUE(panel.OnUiAction("Open", {}));
-  EXPECT_TRUE(panel.OnUiAction("Open", true)) << "an action without a parameter takes any event";
-  EXPECT_TRUE(panel.OnUiAction("VolumeChanged", 0.5f));
-  EXPECT_TRUE(panel.OnUiAction("MuteChanged", true));
-  EXPECT_EQ(panel.log, (std::vector<std::string>{"open", "open", "volume 0.500000", "mute on"}));
+  const struct {
+    const char* action;
+    UiActionValue value;
+  } cases[] = {{"Open", {}},
+               {"Open", true},  // an action without a parameter takes any event
+               {"VolumeChanged", 0.5f},
+               {"MuteChanged", true},
+               {"Buy:pack_01", {}},
+               {"Buy:", {}},      // an empty text is a text
+               {"Buy:a:b", {}}};  // the first colon divides
+  for (const auto& c : cases) {
+    EXPECT_TRUE(panel.OffersUiAction(c.action, c.value)) << c.action;
+    EXPECT_TRUE(panel.OnUiAction(c.action, c.value)) << c.action;
+  }
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"open", "open", "volume 0.500000", "mute on",
+                                                 "buy pack_01", "buy ", "buy a:b"}));
 }
 
 TEST(UiActions, RefuseUnlistedNamesAndValuesOfTheWrongKind) {
@@ -46,6 +57,7 @@ TEST(UiActions, RefuseUnlistedNamesAndValuesOfTheWrongKind) {
                {"Buy", {}},
                {"Open:now", {}}};
   for (const auto& c : cases) {
+    EXPECT_FALSE(panel.OffersUiAction(c.action, c.value)) << c.action;
     EXPECT_FALSE(panel.OnUiAction(c.action, c.value)) << c.action;
   }
   EXPECT_TRUE(panel.log.empty());
