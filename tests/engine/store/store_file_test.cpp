@@ -15,22 +15,8 @@ using engine::testing::ReadBytes;
 using engine::testing::RunSql;
 using engine::testing::WriteBytes;
 
-class DamagedStoreTest : public engine::testing::StoreFolderTest {
+class DamagedStoreTest : public engine::testing::StoreFileFixture {
  protected:
-  void SetUp() override {
-    StoreFolderTest::SetUp();
-    path = PathOf("scrapline.db");
-    SetLogSink([this](LogLevel level, std::string_view text) {
-      if (level != LogLevel::Info) {
-        warnings.emplace_back(text);
-      }
-    });
-  }
-  void TearDown() override {
-    SetLogSink({});
-    StoreFolderTest::TearDown();
-  }
-
   // Opens the file, expects it moved aside under this test's clock and a fresh store started,
   // and returns the fresh store.
   std::unique_ptr<Store> OpenExpectingMoveAside(const std::string& originalBytes) {
@@ -50,10 +36,6 @@ class DamagedStoreTest : public engine::testing::StoreFolderTest {
     }
     return std::move(opened.store);
   }
-
-  std::string path;
-  std::vector<std::string> warnings;
-  FakeWallClock clock{*ParseDateTime("06/15/2024 10:30:09")};
 };
 
 TEST_F(DamagedStoreTest, RandomBytesAreMovedAsideAndAFreshStoreStarts) {

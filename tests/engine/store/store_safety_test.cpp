@@ -20,28 +20,7 @@ unsigned ModeOf(const fs::path& path) {
   return st.st_mode & 0777u;
 }
 
-class StoreSafetyTest : public engine::testing::StoreFolderTest {
- protected:
-  void SetUp() override {
-    StoreFolderTest::SetUp();
-    path = PathOf("scrapline.db");
-    SetLogSink([this](LogLevel level, std::string_view text) {
-      if (level != LogLevel::Info) {
-        errors.emplace_back(text);
-      }
-      all.emplace_back(text);
-    });
-  }
-  void TearDown() override {
-    SetLogSink({});
-    StoreFolderTest::TearDown();
-  }
-
-  std::string path;
-  std::vector<std::string> errors;
-  std::vector<std::string> all;
-  FakeWallClock clock{*ParseDateTime("06/15/2024 10:30:09")};
-};
+using StoreSafetyTest = engine::testing::StoreFileFixture;
 
 TEST_F(StoreSafetyTest, ANewFolderAndFileAreThePlayersAlone) {
   const std::string nested = PathOf("home/scrapline/scrapline.db");
@@ -131,7 +110,7 @@ TEST_F(StoreSafetyTest, AFullDiskFoldsTheLogBackAndRetries) {
   store.SetInt("PlayerCoinData", 10);
   EXPECT_TRUE(store.Flush()) << "the second try after folding the log succeeds";
   EXPECT_FALSE(store.IsSaveFailing());
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(engine::testing::CommittedInt(path, "PlayerCoinData"), 10);
 }
 
@@ -151,8 +130,8 @@ TEST_F(StoreSafetyTest, ADiskThatStaysFullIsReportedOnceAndSavingResumesWhenItFr
   EXPECT_TRUE(store.IsSaveFailing());
   EXPECT_EQ(store.UnsavedChangeCount(), 2u);
   EXPECT_EQ(store.SaveFailureReason(), "database or disk is full");
-  ASSERT_EQ(errors.size(), 1u) << "one line, not one per try";
-  EXPECT_NE(errors[0].find("progress is kept in memory"), std::string::npos);
+  ASSERT_EQ(warnings.size(), 1u) << "one line, not one per try";
+  EXPECT_NE(warnings[0].find("progress is kept in memory"), std::string::npos);
   EXPECT_EQ(engine::testing::CommittedInt(path, "PlayerCoinData"), std::nullopt);
 
   full = false;
@@ -160,7 +139,7 @@ TEST_F(StoreSafetyTest, ADiskThatStaysFullIsReportedOnceAndSavingResumesWhenItFr
   EXPECT_FALSE(store.IsSaveFailing());
   EXPECT_EQ(store.UnsavedChangeCount(), 0u);
   EXPECT_EQ(engine::testing::CommittedInt(path, "PlayerCoinData"), 9);
-  EXPECT_NE(all.back().find("again"), std::string::npos);
+  EXPECT_NE(lines.back().find("again"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/platform/wall_clock.h"
 
 namespace engine::testing {
 
@@ -50,6 +54,31 @@ class StoreFolderTest : public ::testing::Test {
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 
   std::filesystem::path folder;
+};
+
+// A store file "scrapline.db" in the test's folder, the log's lines while the test runs (all
+// of them, and those above info), and a wall clock stopped at 06/15/2024 10:30:09.
+class StoreFileFixture : public StoreFolderTest {
+ protected:
+  void SetUp() override {
+    StoreFolderTest::SetUp();
+    path = PathOf("scrapline.db");
+    SetLogSink([this](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Info) {
+        warnings.emplace_back(text);
+      }
+      lines.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    SetLogSink({});
+    StoreFolderTest::TearDown();
+  }
+
+  std::string path;
+  std::vector<std::string> warnings;
+  std::vector<std::string> lines;
+  FakeWallClock clock{*ParseDateTime("06/15/2024 10:30:09")};
 };
 
 // What another program reading the file would see now: the committed integer under key.
