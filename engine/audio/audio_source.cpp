@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/fields.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {

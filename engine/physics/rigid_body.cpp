@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
 

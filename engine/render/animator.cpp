@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 
 namespace engine {

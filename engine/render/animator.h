@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/object/component.h"
+#include "engine/core/object/curve.h"
+#include "engine/core/object/enum_names.h"
 #include "engine/core/object/ref.h"
 
 namespace engine {

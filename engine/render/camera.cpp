@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 

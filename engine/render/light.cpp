@@ -1,5 +1,6 @@
 #include "engine/render/light.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/core/object/transform.h"
 
 namespace engine {

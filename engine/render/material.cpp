@@ -1,4 +1,5 @@
 #include "engine/render/material.h"
+#include "engine/core/object/fields.h"
 
 namespace engine {
 

@@ -1,4 +1,5 @@
 #include "engine/render/mesh_renderer.h"
+#include "engine/core/object/fields.h"
 
 namespace engine {
 

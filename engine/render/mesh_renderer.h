@@ -1,6 +1,9 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/object/component.h"
+#include "engine/core/object/enum_names.h"
 #include "engine/core/object/ref.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/control.h"
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 
 namespace engine {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/color.h"
 #include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui/visual.h"
 

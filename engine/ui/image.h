@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object/enum_names.h"
 #include "engine/ui/visual.h"
 
 namespace engine {

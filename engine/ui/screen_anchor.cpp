@@ -2,6 +2,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"

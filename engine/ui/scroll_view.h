@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/ui/image.h"
 
 namespace engine {

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object/ref.h"
 #include "engine/ui/control.h"
 #include "engine/ui/ui_rect.h"
 

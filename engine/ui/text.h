@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/object/enum_names.h"
 #include "engine/ui/vertical_layout.h"
 #include "engine/ui/visual.h"
 

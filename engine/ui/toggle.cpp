@@ -1,6 +1,7 @@
 #include "engine/ui/toggle.h"
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 
 namespace engine {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/core/object/ref.h"
 #include "engine/ui/control.h"
 
 namespace engine {

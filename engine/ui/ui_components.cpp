@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/column_layout.h"

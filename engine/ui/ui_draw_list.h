@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/object/color.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"

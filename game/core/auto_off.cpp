@@ -1,6 +1,7 @@
 #include "game/core/auto_off.h"
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "game/core/limits.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "game/metal/turret_metal_creator.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/enum_names.h"
 #include "engine/core/object/fields.h"
 #include "engine/core/object/ref.h"
 #include "engine/ui/text.h"

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/layer_set.h"
 #include "engine/core/object/ref.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"

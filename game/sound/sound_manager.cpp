@@ -1,6 +1,7 @@
 #include "game/sound/sound_manager.h"
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"

@@ -5,7 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/contact.h"
 #include "engine/core/object/entity.h"
+#include "engine/core/object/enum_names.h"
 #include "engine/core/object/ref.h"
 #include "engine/core/time/sequence.h"
 #include "engine/physics/collider.h"

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "game/turret/turret.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_event.h"

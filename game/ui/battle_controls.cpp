@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/object/fields.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/time_battle_manager.h"
 #include "game/core/battle_speed.h"

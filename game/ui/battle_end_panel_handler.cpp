@@ -1,4 +1,5 @@
 #include "game/ui/battle_end_panel_handler.h"
+#include "engine/core/object/fields.h"
 
 namespace game {
 

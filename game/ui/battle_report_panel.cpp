@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/object/fields.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/amount_text.h"
 #include "game/core/format.h"

@@ -1,5 +1,6 @@
 #include "game/ui/boss_button_limit_handler.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/metal/timer_button_handler.h"

@@ -1,5 +1,6 @@
 #include "game/ui/level_up_popup_handler.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"

@@ -1,5 +1,6 @@
 #include "game/ui/number_style_toggle.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/ui/ui_event.h"
 #include "game/core/amount_text.h"

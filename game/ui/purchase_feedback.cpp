@@ -1,5 +1,6 @@
 #include "game/ui/purchase_feedback.h"
 
+#include "engine/core/object/fields.h"
 #include "game/core/purchasable.h"
 #include "game/sound/sound_manager.h"
 

@@ -1,5 +1,6 @@
 #include "game/ui/save_failure_notice.h"
 
+#include "engine/core/object/fields.h"
 #include "engine/store/store.h"
 
 namespace game {

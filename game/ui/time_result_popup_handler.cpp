@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "game/core/format.h"
 #include "game/core/time_record.h"
 

@@ -3,19 +3,39 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
-#include "engine/core/object/component_registry.h"
-#include "engine/core/object/contact.h"
-#include "engine/core/object/fields.h"
 #include "engine/core/object/object.h"
-#include "engine/core/time/sequence.h"
-#include "engine/core/time/timer_queue.h"
 
 namespace engine {
 
+class Component;
 class Entity;
+class FieldList;
+class Sequence;
 class Transform;
 class World;
+struct Contact;
+struct SequenceHandle;
+
+/// A component operation that a timed call invokes.
+using Operation = void (Component::*)();
+
+/// Makes a new component of one class, for scene data and cloning.
+using ComponentFactory = std::unique_ptr<Component> (*)();
+/// Adds a class to the registry by name (see component_registry.h). SCRAPLINE_COMPONENT calls
+/// it once per class, before main, in every program that links a unit including the class.
+void RegisterComponentClass(std::string_view name, ComponentFactory factory,
+                            const std::type_info& type);
+
+template <class C>
+struct ComponentRegistration {
+  explicit ComponentRegistration(std::string_view name) {
+    RegisterComponentClass(
+        name, []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }, typeid(C));
+  }
+};
 
 /// The per-step hooks a component class overrides, so a frame visits only those that do.
 struct HookSet {
@@ -132,3 +152,24 @@ inline void DispatchContactBegin(Component& receiver, const Contact& contact) {
 }
 
 }  // namespace engine
+
+/// Put inside the class body of every component class (it leaves the access public).
+/// Gives the class its type name, a factory for cloning and a registry entry.
+#define SCRAPLINE_COMPONENT(Class)                                                            \
+ public:                                                                                      \
+  std::string_view TypeName() const override {                                                \
+    return #Class;                                                                            \
+  }                                                                                           \
+  std::unique_ptr<::engine::Component> CreateSameType() const override {                      \
+    return std::make_unique<Class>();                                                         \
+  }                                                                                           \
+  ::engine::HookSet DeclaredHooks() const override {                                          \
+    /* A hook no class up to Component overrides is still Component's own. */                 \
+    return {!std::is_same_v<decltype(&Class::OnFrame), void (::engine::Component::*)()>,      \
+            !std::is_same_v<decltype(&Class::OnFixedStep), void (::engine::Component::*)()>}; \
+  }                                                                                           \
+                                                                                              \
+ private:                                                                                     \
+  static inline const ::engine::ComponentRegistration<Class> componentRegistration_{#Class};  \
+                                                                                              \
+ public:

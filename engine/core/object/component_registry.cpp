@@ -3,13 +3,11 @@
 #include <map>
 #include <typeindex>
 
-#include "engine/core/object/component.h"
-
 namespace engine {
 
 namespace {
 struct Tables {
-  std::map<std::string, ComponentRegistry::Factory, std::less<>> byName;
+  std::map<std::string, ComponentFactory, std::less<>> byName;
   std::map<std::type_index, std::string> byType;
 };
 Tables& GetTables() {
@@ -18,8 +16,8 @@ Tables& GetTables() {
 }
 }  // namespace
 
-void ComponentRegistry::Register(std::string_view name, Factory factory,
-                                 const std::type_info& type) {
+void RegisterComponentClass(std::string_view name, ComponentFactory factory,
+                            const std::type_info& type) {
   Tables& t = GetTables();
   t.byName[std::string(name)] = factory;
   t.byType[std::type_index(type)] = std::string(name);

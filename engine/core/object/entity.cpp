@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 

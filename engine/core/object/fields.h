@@ -14,6 +14,7 @@
 
 #include "engine/core/object/color.h"
 #include "engine/core/object/curve.h"
+#include "engine/core/object/enum_names.h"
 #include "engine/core/object/layer_set.h"
 #include "engine/core/object/ref.h"
 #include "engine/core/object/template_ref.h"
@@ -110,19 +111,6 @@ class FieldList {
  private:
   std::vector<FieldInfo> fields_;
 };
-
-/// Declares the names of an enum's values (0, 1, 2, ...) for scene data. Use at namespace
-/// scope beside the enum; for an enum nested in a class use SCRAPLINE_NESTED_ENUM inside it.
-#define SCRAPLINE_ENUM(E, ...)                                 \
-  inline std::span<const std::string_view> EnumNames(E) {      \
-    static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    return names;                                              \
-  }
-#define SCRAPLINE_NESTED_ENUM(E, ...)                          \
-  friend std::span<const std::string_view> EnumNames(E) {      \
-    static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    return names;                                              \
-  }
 
 namespace detail {
 

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <string>
 
+#include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 
 namespace engine {

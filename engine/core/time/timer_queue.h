@@ -5,14 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
 
 namespace engine {
-
-class Component;
-
-/// A component operation that a timed call invokes.
-using Operation = void (Component::*)();
 
 /// Delayed and repeating calls of component operations, run in due order once a frame.
 /// Calls keep running while their component is inactive and die with it.

@@ -6,6 +6,7 @@
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/object/ref.h"
 #include "engine/core/object/template_ref.h"
 #include "engine/core/time/sequence.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object/contact.h"
 #include "engine/core/object/entity.h"
 #include "engine/core/scene/world.h"
 #include "engine/core/time/frame_clock.h"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/scene/world.h"
 #include "engine/ui/canvas.h"

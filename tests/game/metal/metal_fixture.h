@@ -4,6 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/object/entity.h"
 #include "engine/core/object/layer_set.h"
 #include "engine/physics/collider.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/ref.h"
 #include "engine/render/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/control.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/object/recorder.h"
 
 namespace {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "engine/core/scene/scene_files.h"
 #include "scene_test_support.h"

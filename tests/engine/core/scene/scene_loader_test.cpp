@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object/color.h"
+#include "engine/core/object/curve.h"
+#include "engine/core/object/layer_set.h"
 #include "engine/core/object/rotation.h"
 #include "engine/core/scene/scene_loader.h"
 #include "scene_test_support.h"

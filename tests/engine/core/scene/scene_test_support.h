@@ -7,9 +7,17 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object/color.h"
 #include "engine/core/object/component.h"
+#include "engine/core/object/curve.h"
 #include "engine/core/object/entity.h"
+#include "engine/core/object/enum_names.h"
+#include "engine/core/object/fields.h"
+#include "engine/core/object/layer_set.h"
+#include "engine/core/object/ref.h"
+#include "engine/core/object/template_ref.h"
 #include "engine/core/scene/project_config.h"
 
 namespace scene_test {

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/object/fields.h"
+#include "engine/core/object/template_ref.h"
 #include "engine/core/scene/scene_loader.h"
 #include "scene_test_support.h"
 #include "support/world_fixture.h"
