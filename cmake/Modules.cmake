@@ -1,20 +1,31 @@
-# One static library per subsystem folder: scrapline_module(NAME DEPS ...) picks up every
-# .cpp in the calling folder. Tests and benchmarks use scrapline_test / scrapline_bench.
-
+# One static library per engine subsystem folder: scrapline_module(NAME DEPS ...) picks up
+# every .cpp in the calling folder; DEPS are the libraries its headers use, PRIVATE_DEPS the
+# ones only its sources use. The game is one library of its own (game/CMakeLists.txt). Tests and
+# benchmarks use scrapline_test / scrapline_bench and link the libraries they use.
+#
+# COMPONENTS marks a library whose component classes scene data may name. Each class registers
+# itself from a static initializer that no code calls, so a static archive would drop the
+# classes a program never names in C++: the archive (NAME_archive) is linked whole, through
+# NAME, into every program that links NAME.
 function(scrapline_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "COMPONENTS" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    set_property(GLOBAL APPEND PROPERTY SCRAPLINE_MODULES ${name})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    scrapline_warnings(${name})
-  else()
+  if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
   endif()
+  set(lib ${name})
+  if(ARG_COMPONENTS)
+    set(lib ${name}_archive)
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endif()
+  add_library(${lib} STATIC ${sources})
+  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${lib} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  scrapline_warnings(${lib})
 endfunction()
 
 # scrapline_test(NAME SOURCES ... LIBS ...): one GoogleTest program, registered with CTest.
@@ -49,19 +60,4 @@ function(scrapline_add_subfolders)
       add_subdirectory(${child})
     endif()
   endforeach()
-endfunction()
-
-# Links every subsystem library into `target`, each archive whole: components register
-# themselves by name for scene data, and a registration nobody calls would otherwise be
-# dropped by the linker. The archives then follow normally for their own dependencies.
-function(scrapline_link_all_modules target)
-  get_property(modules GLOBAL PROPERTY SCRAPLINE_MODULES)
-  list(PREPEND modules scrapline_engine_core)
-  set(archives)
-  foreach(module ${modules})
-    list(APPEND archives "$<TARGET_FILE:${module}>")
-  endforeach()
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${archives} -Wl,--no-whole-archive
-                        ${modules})
-  add_dependencies(${target} ${modules})
 endfunction()
