@@ -30,7 +30,7 @@ std::string JsonValue(const engine::StoreValue& value) {
   return JsonText(std::get<std::string>(value));
 }
 
-CommandResult Refuse(std::string message) {
+CommandResult Refuse(const std::string& message) {
   return CommandResult{2, "", "prefs set: " + message + "; nothing was changed\n"};
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandResult Refuse(std::string message, int code = 2) {
+CommandResult Refuse(const std::string& message, int code = 2) {
   CommandResult r;
   r.exitCode = code;
   r.error = "scrapline: " + message + "\n";

@@ -1,5 +1,6 @@
 #include "app/simulate/battle_simulation.h"
 
+#include <cmath>
 #include <memory>
 #include <variant>
 
@@ -69,7 +70,7 @@ SeedResult SimulateBattle(const SimulationSetup& setup, uint64_t seed) {
     manager->StartNormalBattle();
 
     // Counting frames keeps the clock exact however long the battle runs.
-    const auto frameLimit = static_cast<int64_t>(setup.seconds / SIMULATION_FRAME + 0.5);
+    const auto frameLimit = static_cast<int64_t>(std::llround(setup.seconds / SIMULATION_FRAME));
     int64_t frame = 0;
     while (frame < frameLimit && manager->IsOnBattle()) {
       world.Step(static_cast<float>(SIMULATION_FRAME));

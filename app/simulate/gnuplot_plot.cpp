@@ -75,12 +75,12 @@ std::optional<std::string> PlotResults(const std::vector<SeedResult>& results,
   char* argv[] = {program, scriptArg.data(), nullptr};
   const int spawned = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
   int status = 0;
-  if (spawned != 0) {
+  const bool finished = spawned == 0 && waitpid(pid, &status, 0) >= 0 && WIFEXITED(status);
+  // The shell's 127 also means the program was not found.
+  if (spawned != 0 || (finished && WEXITSTATUS(status) == 127)) {
     problem = "gnuplot is not installed (Debian package gnuplot-nox); no plot was drawn";
-  } else if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) {
+  } else if (!finished) {
     problem = "gnuplot did not finish";
-  } else if (WEXITSTATUS(status) == 127) {
-    problem = "gnuplot is not installed (Debian package gnuplot-nox); no plot was drawn";
   } else if (WEXITSTATUS(status) != 0 || !fs::exists(folder / "plot.png", ec)) {
     problem = "gnuplot failed to draw the plot";
   } else {

@@ -7,7 +7,7 @@ int AudioChannels::ChannelOf(std::uint64_t source) const {
     return -1;
   }
   for (int c = 0; c < AUDIO_CHANNEL_COUNT; ++c) {
-    if (slots[static_cast<std::size_t>(c)].source == source) {
+    if (slots_[static_cast<std::size_t>(c)].source == source) {
       return c;
     }
   }
@@ -18,8 +18,8 @@ std::uint64_t AudioChannels::SourceOn(int channel) const {
   if (channel < 0 || channel >= AUDIO_CHANNEL_COUNT) {
     return 0;
   }
-  const Slot& slot = slots[static_cast<std::size_t>(channel)];
-  return backend.IsPlaying(channel) ? slot.source : 0;
+  const Slot& slot = slots_[static_cast<std::size_t>(channel)];
+  return backend_.IsPlaying(channel) ? slot.source : 0;
 }
 
 int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, float volume,
@@ -30,8 +30,8 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
   int channel = ChannelOf(source);
   const bool wrongKind = channel >= 0 && (channel == AUDIO_MUSIC_CHANNEL) != music;
   if (wrongKind) {  // the source switched between music and effects
-    backend.Stop(channel);
-    slots[static_cast<std::size_t>(channel)].source = 0;
+    backend_.Stop(channel);
+    slots_[static_cast<std::size_t>(channel)].source = 0;
     channel = -1;
   }
   if (channel < 0 && music) {
@@ -39,8 +39,8 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
   }
   if (channel < 0) {
     for (int c = 0; c < AUDIO_EFFECT_CHANNELS && channel < 0; ++c) {
-      const Slot& slot = slots[static_cast<std::size_t>(c)];
-      if (slot.source == 0 || !backend.IsPlaying(c)) {
+      const Slot& slot = slots_[static_cast<std::size_t>(c)];
+      if (slot.source == 0 || !backend_.IsPlaying(c)) {
         channel = c;
       }
     }
@@ -48,16 +48,16 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
   if (channel < 0) {
     channel = 0;
     for (int c = 1; c < AUDIO_EFFECT_CHANNELS; ++c) {
-      if (slots[static_cast<std::size_t>(c)].startOrder <
-          slots[static_cast<std::size_t>(channel)].startOrder) {
+      if (slots_[static_cast<std::size_t>(c)].startOrder <
+          slots_[static_cast<std::size_t>(channel)].startOrder) {
         channel = c;
       }
     }
   }
-  Slot& slot = slots[static_cast<std::size_t>(channel)];
+  Slot& slot = slots_[static_cast<std::size_t>(channel)];
   slot.source = source;
-  slot.startOrder = ++playCounter;
-  backend.Play(channel, clip, loop, volume);
+  slot.startOrder = ++playCounter_;
+  backend_.Play(channel, clip, loop, volume);
   return channel;
 }
 
@@ -66,20 +66,20 @@ void AudioChannels::Stop(std::uint64_t source) {
   if (channel < 0) {
     return;
   }
-  backend.Stop(channel);
-  slots[static_cast<std::size_t>(channel)].source = 0;
+  backend_.Stop(channel);
+  slots_[static_cast<std::size_t>(channel)].source = 0;
 }
 
 void AudioChannels::SetVolume(std::uint64_t source, float volume) {
   const int channel = ChannelOf(source);
   if (channel >= 0) {
-    backend.SetVolume(channel, volume);
+    backend_.SetVolume(channel, volume);
   }
 }
 
 bool AudioChannels::IsPlaying(std::uint64_t source) const {
   const int channel = ChannelOf(source);
-  return channel >= 0 && backend.IsPlaying(channel);
+  return channel >= 0 && backend_.IsPlaying(channel);
 }
 
 }  // namespace engine

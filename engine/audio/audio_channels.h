@@ -13,7 +13,7 @@ namespace engine {
 /// Music sources share the one music channel. Sources are named by a nonzero id.
 class AudioChannels {
  public:
-  explicit AudioChannels(AudioBackend& backend) : backend(backend) {}
+  explicit AudioChannels(AudioBackend& backend) : backend_(backend) {}
 
   /// Plays `clip` for `source` from the start; returns the channel, or -1 for no clip.
   int Play(std::uint64_t source, const ClipPtr& clip, bool loop, float volume, bool music);
@@ -25,9 +25,9 @@ class AudioChannels {
   int ChannelOf(std::uint64_t source) const;
   /// The source sounding on `channel`, or 0.
   std::uint64_t SourceOn(int channel) const;
-  void Advance(float seconds) { backend.Advance(seconds); }
+  void Advance(float seconds) { backend_.Advance(seconds); }
 
-  AudioBackend& Backend() { return backend; }
+  AudioBackend& Backend() { return backend_; }
 
  private:
   struct Slot {
@@ -35,9 +35,9 @@ class AudioChannels {
     std::uint64_t startOrder = 0;
   };
 
-  AudioBackend& backend;
-  std::array<Slot, AUDIO_CHANNEL_COUNT> slots;
-  std::uint64_t playCounter = 0;
+  AudioBackend& backend_;
+  std::array<Slot, AUDIO_CHANNEL_COUNT> slots_;
+  std::uint64_t playCounter_ = 0;
 };
 
 }  // namespace engine

@@ -8,10 +8,10 @@ std::uint64_t nextClipId = 1;
 }
 
 AudioClip::AudioClip(std::string name, const ClipDefinition& definition)
-    : name(std::move(name)),
-      definition(definition),
-      sampleCount(SynthesizedSampleCount(definition)),
-      id(nextClipId++) {}
+    : name_(std::move(name)),
+      definition_(definition),
+      sampleCount_(SynthesizedSampleCount(definition)),
+      id_(nextClipId++) {}
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::string name,
                                                  const ClipDefinition& definition) {
@@ -19,15 +19,15 @@ std::shared_ptr<const AudioClip> AudioClip::Make(std::string name,
 }
 
 const std::vector<std::int16_t>& AudioClip::Samples() const {
-  std::call_once(synthesised, [this] {
-    samples = Synthesize(definition);
-    synthesisedYet = true;
+  std::call_once(synthesised_, [this] {
+    samples_ = Synthesize(definition_);
+    synthesisedYet_ = true;
   });
-  return samples;
+  return samples_;
 }
 
 float AudioClip::LengthSeconds() const {
-  return static_cast<float>(sampleCount) / static_cast<float>(AUDIO_SAMPLE_RATE);
+  return static_cast<float>(sampleCount_) / static_cast<float>(AUDIO_SAMPLE_RATE);
 }
 
 }  // namespace engine

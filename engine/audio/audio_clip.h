@@ -21,27 +21,27 @@ class AudioClip {
   /// Makes a shared clip from its definition.
   static std::shared_ptr<const AudioClip> Make(std::string name, const ClipDefinition& definition);
 
-  const std::string& Name() const { return name; }
-  const ClipDefinition& Definition() const { return definition; }
+  const std::string& Name() const { return name_; }
+  const ClipDefinition& Definition() const { return definition_; }
   /// Mono signed 16-bit samples at AUDIO_SAMPLE_RATE (synthesised at the first call).
   const std::vector<std::int16_t>& Samples() const;
   /// Number of samples, known without synthesising them.
-  std::size_t SampleCount() const { return sampleCount; }
+  std::size_t SampleCount() const { return sampleCount_; }
   /// Whether the samples have been made yet.
-  bool IsSynthesised() const { return synthesisedYet.load(); }
+  bool IsSynthesised() const { return synthesisedYet_.load(); }
   /// Length of one play in seconds.
   float LengthSeconds() const;
   /// Unique per clip object, increasing in creation order; backends key their caches by it.
-  std::uint64_t Id() const { return id; }
+  std::uint64_t Id() const { return id_; }
 
  private:
-  std::string name;
-  ClipDefinition definition;
-  std::size_t sampleCount;
-  mutable std::once_flag synthesised;
-  mutable std::atomic<bool> synthesisedYet = false;
-  mutable std::vector<std::int16_t> samples;
-  std::uint64_t id;
+  std::string name_;
+  ClipDefinition definition_;
+  std::size_t sampleCount_;
+  mutable std::once_flag synthesised_;
+  mutable std::atomic<bool> synthesisedYet_ = false;
+  mutable std::vector<std::int16_t> samples_;
+  std::uint64_t id_;
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

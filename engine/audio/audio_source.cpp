@@ -24,8 +24,8 @@ AudioSystem* AudioSource::System() const {
 }
 
 ClipPtr AudioSource::Clip() const {
-  if (clipFromCode && clipFromCode->Name() == clip) {
-    return clipFromCode;
+  if (clipFromCode_ && clipFromCode_->Name() == clip) {
+    return clipFromCode_;
   }
   if (clip.empty()) {
     return nullptr;
@@ -35,8 +35,8 @@ ClipPtr AudioSource::Clip() const {
 }
 
 void AudioSource::SetClip(ClipPtr newClip) {
-  clipFromCode = std::move(newClip);
-  clip = clipFromCode ? clipFromCode->Name() : std::string();
+  clipFromCode_ = std::move(newClip);
+  clip = clipFromCode_ ? clipFromCode_->Name() : std::string();
 }
 
 float AudioSource::EffectiveVolume() const {

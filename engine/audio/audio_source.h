@@ -53,7 +53,7 @@ class AudioSource : public Component {
 
  private:
   AudioSystem* System() const;
-  ClipPtr clipFromCode;
+  ClipPtr clipFromCode_;
 };
 
 }  // namespace engine

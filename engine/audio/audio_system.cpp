@@ -7,28 +7,28 @@
 namespace engine {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
-    : backend(std::move(backend)), channels(*this->backend) {
-  assert(this->backend);
+    : backend_(std::move(backend)), channels_(*this->backend_) {
+  assert(this->backend_);
 }
 
 AudioSystem::~AudioSystem() = default;
 
 ClipPtr AudioSystem::RegisterClip(const std::string& name, const ClipDefinition& definition) {
   ClipPtr clip = AudioClip::Make(name, definition);
-  if (backend->NeedsSamples()) {
+  if (backend_->NeedsSamples()) {
     clip->Samples();
   }
-  clips[name] = clip;
+  clips_[name] = clip;
   return clip;
 }
 
 ClipPtr AudioSystem::FindClip(const std::string& name) const {
-  auto found = clips.find(name);
-  return found == clips.end() ? nullptr : found->second;
+  auto found = clips_.find(name);
+  return found == clips_.end() ? nullptr : found->second;
 }
 
 void AudioSystem::OnEndFrame(World& world) {
-  channels.Advance(world.Time().UnscaledDeltaTime());
+  channels_.Advance(world.Time().UnscaledDeltaTime());
 }
 
 }  // namespace engine

@@ -25,16 +25,16 @@ class AudioSystem : public System {
   /// nullptr when there is no clip of that name.
   ClipPtr FindClip(const std::string& name) const;
 
-  AudioChannels& Channels() { return channels; }
-  AudioBackend& Backend() { return *backend; }
+  AudioChannels& Channels() { return channels_; }
+  AudioBackend& Backend() { return *backend_; }
 
   /// Advances the silent backend's clock by the frame's real time.
   void OnEndFrame(World& world) override;
 
  private:
-  std::unique_ptr<AudioBackend> backend;
-  AudioChannels channels;
-  std::unordered_map<std::string, ClipPtr> clips;
+  std::unique_ptr<AudioBackend> backend_;
+  AudioChannels channels_;
+  std::unordered_map<std::string, ClipPtr> clips_;
 };
 
 }  // namespace engine

@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene/data_json.h"
 #include "engine/core/scene/scene_files.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -25,33 +25,27 @@ constexpr const char* CLIP_KEYS =
     "waveform, frequency, endFrequency, duration, volume, attack, decay, sustain, release, "
     "dutyCycle, noiseSeed, notes";
 
-// Short numbers for messages: 0.5, not 0.500000.
-std::string Number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", v);
-  return buffer;
-}
-
 class ClipReader {
  public:
-  ClipReader(const std::string& file, DataReport& report) : file(file), report(report) {}
+  ClipReader(const std::string& file, DataReport& report) : file_(file), report_(report) {}
 
   void Error(const std::string& place, const std::string& text) {
-    data::Report(report, file, place, text);
+    data::Report(report_, file_, place, text);
   }
 
   // A finite number in [low, high] (or (low, high] when lowOpen); integers serve as floats.
   bool Float(const Json& json, const std::string& place, float low, float high, bool lowOpen,
              const std::string& what, float& out) {
     const std::string expected = "expected " + what + " " + (lowOpen ? "above " : "") +
-                                 Number(low) + (lowOpen ? ", at most " : "..") + Number(high);
+                                 NumberText(low) + (lowOpen ? ", at most " : "..") +
+                                 NumberText(high);
     if (!json.is_number()) {
       Error(place, expected + ", got " + Describe(json));
       return false;
     }
     const double d = json.get<double>();
     if (!std::isfinite(d) || d < low || d > high || (lowOpen && d == low)) {
-      Error(place, expected + ", got " + Number(d));
+      Error(place, expected + ", got " + NumberText(d));
       return false;
     }
     out = static_cast<float>(d);
@@ -120,7 +114,7 @@ class ClipReader {
     const std::string expected =
         "expected a note name such as \"C4\", \"F#3\" or \"Bb4\", \"rest\", or a frequency "
         "in Hz 0.." +
-        Number(MAX_CLIP_FREQUENCY);
+        NumberText(MAX_CLIP_FREQUENCY);
     if (json.is_string()) {
       const std::string& name = json.get_ref<const std::string&>();
       if (name == "rest") {
@@ -170,8 +164,8 @@ class ClipReader {
       notes.push_back(note);
     }
     if (ok && total > MAX_CLIP_SECONDS) {
-      Error(place, "the notes last " + Number(total) + " s; a clip lasts at most " +
-                       Number(MAX_CLIP_SECONDS) + " s");
+      Error(place, "the notes last " + NumberText(static_cast<float>(total)) +
+                       " s; a clip lasts at most " + NumberText(MAX_CLIP_SECONDS) + " s");
       ok = false;
     }
     if (ok) {
@@ -283,8 +277,8 @@ class ClipReader {
   }
 
  private:
-  const std::string& file;
-  DataReport& report;
+  const std::string& file_;
+  DataReport& report_;
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ class SdlMixerBackend : public AudioBackend {
  public:
   ~SdlMixerBackend() override {
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks) {
+    for (auto& [id, chunk] : chunks_) {
       Mix_FreeChunk(chunk.chunk);
     }
     Mix_CloseAudio();
@@ -51,7 +51,7 @@ class SdlMixerBackend : public AudioBackend {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    Mix_QuerySpec(&frequency, &format, &channelsOut);
+    Mix_QuerySpec(&frequency_, &format_, &channelsOut_);
     Mix_AllocateChannels(AUDIO_CHANNEL_COUNT);
     // Only explicit channel numbers are used, so nothing else may grab the music channel.
     Mix_ReserveChannels(AUDIO_CHANNEL_COUNT);
@@ -100,13 +100,13 @@ class SdlMixerBackend : public AudioBackend {
   };
 
   Mix_Chunk* ChunkFor(const AudioClip& clip) {
-    auto found = chunks.find(clip.Id());
-    if (found != chunks.end()) {
+    auto found = chunks_.find(clip.Id());
+    if (found != chunks_.end()) {
       return found->second.chunk;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AUDIO_SAMPLE_RATE, format,
-                          static_cast<Uint8>(channelsOut), frequency) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, AUDIO_SAMPLE_RATE, format_,
+                          static_cast<Uint8>(channelsOut_), frequency_) < 0) {
       LogWarning("audio: cannot convert " + clip.Name() + ": " + SDL_GetError());
       return nullptr;
     }
@@ -128,13 +128,13 @@ class SdlMixerBackend : public AudioBackend {
       return nullptr;
     }
     // The vector's buffer does not move when the entry moves into the map.
-    return chunks.emplace(clip.Id(), std::move(entry)).first->second.chunk;
+    return chunks_.emplace(clip.Id(), std::move(entry)).first->second.chunk;
   }
 
-  int frequency = AUDIO_SAMPLE_RATE;
-  Uint16 format = AUDIO_S16SYS;
-  int channelsOut = 2;
-  std::unordered_map<std::uint64_t, Chunk> chunks;
+  int frequency_ = AUDIO_SAMPLE_RATE;
+  Uint16 format_ = AUDIO_S16SYS;
+  int channelsOut_ = 2;
+  std::unordered_map<std::uint64_t, Chunk> chunks_;
 };
 
 }  // namespace

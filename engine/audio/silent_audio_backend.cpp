@@ -18,36 +18,36 @@ void SilentAudioBackend::Play(int channel, const ClipPtr& clip, bool loop, float
   if (!InRange(channel) || !clip) {
     return;
   }
-  Channel& c = channels[static_cast<std::size_t>(channel)];
+  Channel& c = channels_[static_cast<std::size_t>(channel)];
   c.clip = clip;
   c.loop = loop;
   c.volume = ClampVolume(volume);
   c.elapsed = 0.0f;
   c.playing = clip->SampleCount() > 0;
-  history.push_back({channel, clip->Name(), loop, c.volume});
+  history_.push_back({channel, clip->Name(), loop, c.volume});
 }
 
 void SilentAudioBackend::Stop(int channel) {
   if (InRange(channel)) {
-    channels[static_cast<std::size_t>(channel)].playing = false;
+    channels_[static_cast<std::size_t>(channel)].playing = false;
   }
 }
 
 void SilentAudioBackend::SetVolume(int channel, float volume) {
   if (InRange(channel)) {
-    channels[static_cast<std::size_t>(channel)].volume = ClampVolume(volume);
+    channels_[static_cast<std::size_t>(channel)].volume = ClampVolume(volume);
   }
 }
 
 bool SilentAudioBackend::IsPlaying(int channel) const {
-  return InRange(channel) && channels[static_cast<std::size_t>(channel)].playing;
+  return InRange(channel) && channels_[static_cast<std::size_t>(channel)].playing;
 }
 
 void SilentAudioBackend::Advance(float seconds) {
   if (!(seconds > 0.0f)) {
     return;
   }
-  for (Channel& c : channels) {
+  for (Channel& c : channels_) {
     if (!c.playing) {
       continue;
     }
@@ -63,7 +63,7 @@ void SilentAudioBackend::Advance(float seconds) {
 
 const SilentAudioBackend::Channel& SilentAudioBackend::ChannelState(int channel) const {
   assert(InRange(channel));
-  return channels[static_cast<std::size_t>(channel)];
+  return channels_[static_cast<std::size_t>(channel)];
 }
 
 }  // namespace engine

@@ -36,11 +36,11 @@ class SilentAudioBackend : public AudioBackend {
   /// State of one channel; channel must be in range.
   const Channel& ChannelState(int channel) const;
   /// Every Play call, in order.
-  const std::vector<PlayRecord>& History() const { return history; }
+  const std::vector<PlayRecord>& History() const { return history_; }
 
  private:
-  std::array<Channel, AUDIO_CHANNEL_COUNT> channels;
-  std::vector<PlayRecord> history;
+  std::array<Channel, AUDIO_CHANNEL_COUNT> channels_;
+  std::vector<PlayRecord> history_;
 };
 
 }  // namespace engine

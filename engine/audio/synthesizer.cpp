@@ -23,16 +23,16 @@ std::size_t SamplesFor(float seconds) {
 
 class NoiseGenerator {
  public:
-  explicit NoiseGenerator(std::uint32_t seed) : state(seed == 0 ? 0x9E3779B9u : seed) {}
+  explicit NoiseGenerator(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
   float Next() {  // xorshift32: tiny, portable and the same on every platform
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return static_cast<float>(state) / 2147483647.5f - 1.0f;
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return static_cast<float>(state_) / 2147483647.5f - 1.0f;
   }
 
  private:
-  std::uint32_t state;
+  std::uint32_t state_;
 };
 
 /// Envelope level (0..1) at sample i of a tone n samples long. The last sample is exactly 0.

@@ -69,7 +69,7 @@ class ScriptCommandTable {
 /// The longest wait a script may ask for, in seconds (a day): a longer one could only hang.
 inline constexpr float MAX_SCRIPT_SECONDS = 86400.0f;
 /// A script file larger than this is refused rather than read into memory.
-inline constexpr std::size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{4} * 1024 * 1024;
 
 /// `text` as a message may echo it: in single quotes, bytes outside printable ASCII as \xNN,
 /// and cut after 40 bytes with "..." so a huge or binary word cannot flood the log.

@@ -249,7 +249,7 @@ struct PhysicsWorld::Impl {
   void Insert(Body& b) {
     const bool inert = b.desc.shapes.empty();
     const int group = inert ? 0 : GroupOf(b.desc.layer);
-    const int mask = inert ? 0 : static_cast<int>(matrixRow(b.desc.layer));
+    const int mask = inert ? 0 : static_cast<int>(MatrixRow(b.desc.layer));
     world.addRigidBody(b.rigid.get(), group, mask);
     const std::uint32_t index = IndexOf(b);
     grid.Place(index, ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound, b.inner,
@@ -287,7 +287,7 @@ struct PhysicsWorld::Impl {
 
   // Set by the owner so Insert can read the matrix without a back pointer.
   const CollisionMatrix* matrix = nullptr;
-  LayerSet matrixRow(int layer) const { return matrix->Row(layer); }
+  LayerSet MatrixRow(int layer) const { return matrix->Row(layer); }
 
   Body* FromObject(const btCollisionObject* o) {
     const int index = o->getUserIndex();

@@ -22,25 +22,25 @@ void Random::Seed(uint64_t seed) {
   uint64_t x = seed;
   const uint64_t a = SplitMix64(x);
   const uint64_t b = SplitMix64(x);
-  state[0] = static_cast<uint32_t>(a);
-  state[1] = static_cast<uint32_t>(a >> 32);
-  state[2] = static_cast<uint32_t>(b);
-  state[3] = static_cast<uint32_t>(b >> 32);
+  state_[0] = static_cast<uint32_t>(a);
+  state_[1] = static_cast<uint32_t>(a >> 32);
+  state_[2] = static_cast<uint32_t>(b);
+  state_[3] = static_cast<uint32_t>(b >> 32);
   // xoshiro must not start from all zeros; splitmix64 practically never gives that.
-  if ((state[0] | state[1] | state[2] | state[3]) == 0) {
-    state[0] = 1;
+  if ((state_[0] | state_[1] | state_[2] | state_[3]) == 0) {
+    state_[0] = 1;
   }
 }
 
 uint32_t Random::NextU32() {
-  const uint32_t result = Rotl(state[1] * 5, 7) * 9;
-  const uint32_t t = state[1] << 9;
-  state[2] ^= state[0];
-  state[3] ^= state[1];
-  state[1] ^= state[2];
-  state[0] ^= state[3];
-  state[2] ^= t;
-  state[3] = Rotl(state[3], 11);
+  const uint32_t result = Rotl(state_[1] * 5, 7) * 9;
+  const uint32_t t = state_[1] << 9;
+  state_[2] ^= state_[0];
+  state_[3] ^= state_[1];
+  state_[1] ^= state_[2];
+  state_[0] ^= state_[3];
+  state_[2] ^= t;
+  state_[3] = Rotl(state_[3], 11);
   return result;
 }
 

@@ -28,7 +28,7 @@ class Random {
   uint32_t NextU32();
 
  private:
-  uint32_t state[4] = {};
+  uint32_t state_[4] = {};
 };
 
 }  // namespace engine

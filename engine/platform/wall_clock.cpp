@@ -91,7 +91,7 @@ DateTime DateTime::FromMicroseconds(int64_t microseconds) {
 }
 
 CivilTime DateTime::ToCivil() const {
-  const int64_t seconds = FloorDiv(micros, MICROS_PER_SECOND);
+  const int64_t seconds = FloorDiv(micros_, MICROS_PER_SECOND);
   const int64_t days = FloorDiv(seconds, SECONDS_PER_DAY);
   const int64_t secondOfDay = seconds - days * SECONDS_PER_DAY;
   CivilTime c;
@@ -106,7 +106,7 @@ DateTime DateTime::AddSeconds(double seconds) const {
   if (std::isnan(seconds)) {
     return *this;
   }
-  const double target = static_cast<double>(micros) + std::round(seconds * 1e6);
+  const double target = static_cast<double>(micros_) + std::round(seconds * 1e6);
   // Compare as doubles before converting: a double beyond int64 does not convert.
   if (target <= static_cast<double>(MIN_MICROS)) {
     return DateTime(MIN_MICROS);

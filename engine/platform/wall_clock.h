@@ -32,7 +32,7 @@ class DateTime {
   static DateTime FromMicroseconds(int64_t microseconds);
 
   CivilTime ToCivil() const;
-  int64_t Microseconds() const { return micros; }
+  int64_t Microseconds() const { return micros_; }
 
   /// A new moment the given seconds later (earlier when negative), to the microsecond;
   /// clamped to the representable years. NaN leaves the moment unchanged.
@@ -44,8 +44,8 @@ class DateTime {
   auto operator<=>(const DateTime&) const = default;
 
  private:
-  explicit DateTime(int64_t microseconds) : micros(microseconds) {}
-  int64_t micros = 0;
+  explicit DateTime(int64_t microseconds) : micros_(microseconds) {}
+  int64_t micros_ = 0;
 };
 
 /// b - a in seconds.
@@ -73,14 +73,14 @@ class SystemWallClock final : public WallClock {
 class FakeWallClock final : public WallClock {
  public:
   FakeWallClock() = default;
-  explicit FakeWallClock(DateTime start) : now(start) {}
+  explicit FakeWallClock(DateTime start) : now_(start) {}
 
-  DateTime Now() const override { return now; }
-  void Set(DateTime moment) { now = moment; }
-  void Advance(double seconds) { now = now.AddSeconds(seconds); }
+  DateTime Now() const override { return now_; }
+  void Set(DateTime moment) { now_ = moment; }
+  void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
 
  private:
-  DateTime now;
+  DateTime now_;
 };
 
 /// The clock the game reads for wall-clock moments: the system clock unless another was set.

@@ -56,7 +56,8 @@ void FloatVertexAttribute(unsigned int index, int components, std::size_t stride
                           std::size_t offset, unsigned int divisor) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                        reinterpret_cast<void*>(offset));
+                        // OpenGL takes the offset into the bound buffer as a pointer.
+                        reinterpret_cast<void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   if (divisor != 0) {
     glVertexAttribDivisor(index, divisor);
   }

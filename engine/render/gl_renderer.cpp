@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
+const char* const MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -30,7 +30,7 @@ void main() {
 }
 )";
 
-const char* MESH_FS = R"(#version 330 core
+const char* const MESH_FS = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uBaseColor;
@@ -55,7 +55,7 @@ void main() {
 }
 )";
 
-const char* SHADOW_VS = R"(#version 330 core
+const char* const SHADOW_VS = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aBlob;
 layout(location = 2) in float aAlpha;
@@ -70,7 +70,7 @@ void main() {
 }
 )";
 
-const char* SHADOW_FS = R"(#version 330 core
+const char* const SHADOW_FS = R"(#version 330 core
 in vec2 vCorner;
 in float vAlpha;
 out vec4 fragColor;
@@ -82,7 +82,7 @@ void main() {
 }
 )";
 
-const char* EFFECT_VS = R"(#version 330 core
+const char* const EFFECT_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
@@ -96,7 +96,7 @@ void main() {
 }
 )";
 
-const char* EFFECT_FS = R"(#version 330 core
+const char* const EFFECT_FS = R"(#version 330 core
 in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;

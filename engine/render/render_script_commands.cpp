@@ -54,8 +54,8 @@ class DragObjectStep : public ScriptStep {
       }
       const glm::vec3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
       const glm::vec2 from(point.x, point.y);
-      LogInfo(where + ": dragobject " + name_ + " from " + std::to_string(from.x) + " " +
-              std::to_string(from.y));
+      LogInfo(where + ": dragobject " + name_ + " from " + NumberText(from.x) + " " +
+              NumberText(from.y));
       drag_ = MakeDragStep(from, to_, seconds_);
     }
     return drag_->Run(context);

@@ -88,7 +88,7 @@ StoreOpenResult Store::ReadCopy(const std::string& path) {
 
 Store::Store(std::string filePath, std::unique_ptr<StoreFile> storeFile,
              std::map<std::string, StoreValue, std::less<>> initial)
-    : path(std::move(filePath)), file(std::move(storeFile)), values(std::move(initial)) {}
+    : path_(std::move(filePath)), file_(std::move(storeFile)), values_(std::move(initial)) {}
 
 Store::~Store() {
   Flush();
@@ -98,8 +98,8 @@ Store::~Store() {
 }
 
 const StoreValue* Store::Find(std::string_view key) const {
-  const auto it = values.find(key);
-  return it == values.end() ? nullptr : &it->second;
+  const auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
 }
 
 bool Store::HasKey(std::string_view key) const {
@@ -125,17 +125,17 @@ std::string Store::GetString(std::string_view key) const {
 }
 
 void Store::Set(std::string_view key, StoreValue value) {
-  auto it = values.find(key);
-  if (it != values.end()) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
     if (SameValue(it->second, value)) {
       return;
     }
     it->second = std::move(value);
   } else {
-    it = values.emplace(std::string(key), std::move(value)).first;
+    it = values_.emplace(std::string(key), std::move(value)).first;
   }
-  if (file != nullptr) {
-    dirty.insert(it->first);
+  if (file_ != nullptr) {
+    dirty_.insert(it->first);
   }
 }
 
@@ -150,40 +150,40 @@ void Store::SetString(std::string_view key, std::string_view value) {
 }
 
 bool Store::DeleteKey(std::string_view key) {
-  const auto it = values.find(key);
-  if (it == values.end()) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
     return false;
   }
-  if (file != nullptr) {
-    dirty.insert(it->first);
+  if (file_ != nullptr) {
+    dirty_.insert(it->first);
   }
-  values.erase(it);
+  values_.erase(it);
   return true;
 }
 
 std::vector<StoreEntry> Store::Keys() const {
   std::vector<StoreEntry> entries;
-  entries.reserve(values.size());
-  for (const auto& [key, value] : values) {
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
     entries.push_back({key, value});
   }
   return entries;
 }
 
 bool Store::Flush() {
-  if (dirty.empty()) {
+  if (dirty_.empty()) {
     return true;
   }
   std::vector<StoreChange> changes;
-  changes.reserve(dirty.size());
-  for (const std::string& key : dirty) {
+  changes.reserve(dirty_.size());
+  for (const std::string& key : dirty_) {
     changes.push_back({key, Find(key)});
   }
   std::optional<std::string> error = CommitOnce(changes);
   if (error) {
     // A full disk: the log beside the file may hold most of the space; folded back into the
     // file it frees that space for this commit.
-    if (const std::optional<std::string> foldError = file->FoldLog()) {
+    if (const std::optional<std::string> foldError = file_->FoldLog()) {
       *error += "; folding the log back failed too: " + *foldError;
     } else {
       error = CommitOnce(changes);
@@ -192,45 +192,45 @@ bool Store::Flush() {
   if (error) {
     // The changes stay in memory and dirty, so the next Tick or Flush tries again. Only the
     // first failure of a series is logged, so a full disk does not flood the log.
-    if (!saveFailing) {
-      LogError("cannot save the store to \"" + path + "\": " + *error +
+    if (!saveFailing_) {
+      LogError("cannot save the store to \"" + path_ + "\": " + *error +
                "; progress is kept in memory and saving is tried again");
     }
-    saveFailing = true;
-    saveFailureReason = *error;
+    saveFailing_ = true;
+    saveFailureReason_ = *error;
     return false;
   }
-  if (saveFailing) {
-    LogInfo("the store saves to \"" + path + "\" again");
+  if (saveFailing_) {
+    LogInfo("the store saves to \"" + path_ + "\" again");
   }
-  saveFailing = false;
-  saveFailureReason.clear();
-  dirty.clear();
+  saveFailing_ = false;
+  saveFailureReason_.clear();
+  dirty_.clear();
   return true;
 }
 
 std::optional<std::string> Store::CommitOnce(const std::vector<StoreChange>& changes) {
-  if (commitFault) {
-    if (std::optional<std::string> reason = commitFault()) {
+  if (commitFault_) {
+    if (std::optional<std::string> reason = commitFault_()) {
       return reason;
     }
   }
-  return file->Commit(changes);
+  return file_->Commit(changes);
 }
 
 void Store::Tick(double nowSeconds) {
-  if (dirty.empty()) {
+  if (dirty_.empty()) {
     return;
   }
   // A clock that went backwards counts as a fresh start of the interval.
-  if (hasCommitted && nowSeconds >= lastCommitSeconds &&
-      nowSeconds - lastCommitSeconds < COMMIT_INTERVAL_SECONDS) {
+  if (hasCommitted_ && nowSeconds >= lastCommitSeconds_ &&
+      nowSeconds - lastCommitSeconds_ < COMMIT_INTERVAL_SECONDS) {
     return;
   }
   Flush();
   // Failed commits wait the interval too, so a full disk is not hammered every frame.
-  hasCommitted = true;
-  lastCommitSeconds = nowSeconds;
+  hasCommitted_ = true;
+  lastCommitSeconds_ = nowSeconds;
 }
 
 Store& Store::Current() {

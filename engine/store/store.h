@@ -125,25 +125,25 @@ class Store {
   bool Flush();
 
   /// The last commit failed: changes are being kept in memory only.
-  bool IsSaveFailing() const { return saveFailing; }
+  bool IsSaveFailing() const { return saveFailing_; }
   /// Changed keys not yet in the file.
-  std::size_t UnsavedChangeCount() const { return dirty.size(); }
+  std::size_t UnsavedChangeCount() const { return dirty_.size(); }
   /// Why the last commit failed; empty while saving works.
-  const std::string& SaveFailureReason() const { return saveFailureReason; }
+  const std::string& SaveFailureReason() const { return saveFailureReason_; }
 
   /// For tests of a full disk: consulted before every commit attempt; a reason it returns
   /// fails that attempt as the file would. Null (the default) lets every attempt through.
   using CommitFault = std::function<std::optional<std::string>()>;
-  void SetCommitFault(CommitFault fault) { commitFault = std::move(fault); }
+  void SetCommitFault(CommitFault fault) { commitFault_ = std::move(fault); }
 
   /// Call once per frame with a monotonic clock in real seconds (not scaled game time): commits
   /// when something changed and at least COMMIT_INTERVAL_SECONDS passed since the last commit.
   void Tick(double nowSeconds);
 
   /// Whether some change is not yet in the file.
-  bool HasUncommittedChanges() const { return !dirty.empty(); }
+  bool HasUncommittedChanges() const { return !dirty_.empty(); }
   /// The file behind the store; empty for an in-memory store.
-  const std::string& Path() const { return path; }
+  const std::string& Path() const { return path_; }
 
   /// The store the game reads and writes. Setting none and then reading is a programmer's
   /// mistake: it asserts in debug builds and uses a throw-away in-memory store otherwise.
@@ -160,15 +160,15 @@ class Store {
   const StoreValue* Find(std::string_view key) const;
   std::optional<std::string> CommitOnce(const std::vector<StoreChange>& changes);
 
-  std::string path;
-  std::unique_ptr<StoreFile> file;
-  std::map<std::string, StoreValue, std::less<>> values;
-  std::set<std::string, std::less<>> dirty;
-  bool hasCommitted = false;
-  double lastCommitSeconds = 0.0;
-  bool saveFailing = false;
-  std::string saveFailureReason;
-  CommitFault commitFault;
+  std::string path_;
+  std::unique_ptr<StoreFile> file_;
+  std::map<std::string, StoreValue, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool hasCommitted_ = false;
+  double lastCommitSeconds_ = 0.0;
+  bool saveFailing_ = false;
+  std::string saveFailureReason_;
+  CommitFault commitFault_;
 };
 
 }  // namespace engine

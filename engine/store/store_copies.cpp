@@ -61,7 +61,7 @@ std::optional<std::string> Store::WriteNewFile(const std::string& path, const St
       RemoveWithCompanions(path);
       return "cannot write the values to \"" + path + "\"";
     }
-    if (std::optional<std::string> problem = opened.store->file->StandAlone()) {
+    if (std::optional<std::string> problem = opened.store->file_->StandAlone()) {
       opened.store.reset();
       RemoveWithCompanions(path);
       return "cannot finish \"" + path + "\": " + *problem;
@@ -100,34 +100,34 @@ std::optional<std::string> Store::MoveAside(const std::string& path, std::string
 }
 
 std::optional<std::string> Store::KeepBackup(int keep) {
-  if (file == nullptr || keep < 1) {
+  if (file_ == nullptr || keep < 1) {
     return std::string("there is no file to copy");
   }
   if (!Flush()) {
     return std::string("pending changes cannot be written");
   }
-  if (std::optional<std::string> problem = file->FoldLog()) {
+  if (std::optional<std::string> problem = file_->FoldLog()) {
     return "the log cannot be folded into the file: " + *problem;
   }
   // Copy first under a temporary name, so a failed copy leaves the older ones alone.
-  const std::string fresh = path + ".backup-new";
+  const std::string fresh = path_ + ".backup-new";
   std::error_code ec;
-  fs::copy_file(path, fresh, fs::copy_options::overwrite_existing, ec);
+  fs::copy_file(path_, fresh, fs::copy_options::overwrite_existing, ec);
   if (ec) {
     fs::remove(fresh, ec);
-    return "cannot copy \"" + path + "\": " + ec.message();
+    return "cannot copy \"" + path_ + "\": " + ec.message();
   }
   MakePrivate(fresh);
-  fs::remove(BackupName(path, keep), ec);
+  fs::remove(BackupName(path_, keep), ec);
   for (int n = keep - 1; n >= 1; --n) {
-    if (fs::exists(BackupName(path, n), ec)) {
-      fs::rename(BackupName(path, n), BackupName(path, n + 1), ec);
+    if (fs::exists(BackupName(path_, n), ec)) {
+      fs::rename(BackupName(path_, n), BackupName(path_, n + 1), ec);
       if (ec) {
-        return "cannot move \"" + BackupName(path, n) + "\" up: " + ec.message();
+        return "cannot move \"" + BackupName(path_, n) + "\" up: " + ec.message();
       }
     }
   }
-  fs::rename(fresh, BackupName(path, 1), ec);
+  fs::rename(fresh, BackupName(path_, 1), ec);
   if (ec) {
     return "cannot put the new copy in place: " + ec.message();
   }

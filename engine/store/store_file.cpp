@@ -48,7 +48,7 @@ std::string FirstProblem(const std::vector<std::string>& problems) {
       if (end == std::string::npos) {
         end = row.size();
       }
-      const std::string line = row.substr(start, end - start);
+      std::string line = row.substr(start, end - start);
       if (!line.empty() && line.rfind("***", 0) != 0) {
         return line;
       }
@@ -459,27 +459,27 @@ std::optional<std::string> StoreFile::ReadValues(
 }
 
 StoreFile::StoreFile(sqlite3* database, int lock, bool isReadOnly)
-    : db(database), lockFd(lock), readOnly(isReadOnly) {}
+    : db_(database), lockFd_(lock), readOnly_(isReadOnly) {}
 
 StoreFile::~StoreFile() {
-  sqlite3_finalize(upsert);
-  sqlite3_finalize(remove);
-  Close(db);
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  Close(db_);
   // Released only after the file is closed, so no other copy opens it while this one writes.
-  if (lockFd >= 0) {
-    ::close(lockFd);
+  if (lockFd_ >= 0) {
+    ::close(lockFd_);
   }
 }
 
 std::optional<std::string> StoreFile::FoldLog() {
   // No waiting for readers of the file: this runs inside a frame, and a refused fold only
   // means the commit waits for its next try.
-  sqlite3_busy_timeout(db, 0);
+  sqlite3_busy_timeout(db_, 0);
   const int rc =
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
   if (rc != SQLITE_OK) {
-    return std::string(sqlite3_errmsg(db));
+    return std::string(sqlite3_errmsg(db_));
   }
   return std::nullopt;
 }
@@ -489,11 +489,11 @@ bool StoreFile::Prepare(std::string& error) {
       "INSERT INTO prefs(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
       "fvalue = excluded.fvalue, svalue = excluded.svalue";
-  if (sqlite3_prepare_v3(db, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) !=
+  if (sqlite3_prepare_v3(db_, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
           SQLITE_OK ||
-      sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                         &remove, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
+      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                         &remove_, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
     return false;
   }
   return true;
@@ -503,8 +503,8 @@ std::optional<std::string> StoreFile::StandAlone() {
   if (std::optional<std::string> problem = FoldLog()) {
     return problem;
   }
-  if (Query(db, "PRAGMA journal_mode = DELETE", [](sqlite3_stmt*) {}) != SQLITE_OK) {
-    return std::string(sqlite3_errmsg(db));
+  if (Query(db_, "PRAGMA journal_mode = DELETE", [](sqlite3_stmt*) {}) != SQLITE_OK) {
+    return std::string(sqlite3_errmsg(db_));
   }
   return std::nullopt;
 }
@@ -513,17 +513,17 @@ std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& cha
   if (changes.empty()) {
     return std::nullopt;
   }
-  if (readOnly) {
+  if (readOnly_) {
     return std::string("the store was opened read-only");
   }
   char* message = nullptr;
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message != nullptr ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
     return reason;
   }
   for (const StoreChange& change : changes) {
-    sqlite3_stmt* stmt = change.value != nullptr ? upsert : remove;
+    sqlite3_stmt* stmt = change.value != nullptr ? upsert_ : remove_;
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     sqlite3_bind_text64(stmt, 1, change.key.data(), change.key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -541,18 +541,18 @@ std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& cha
       }
     }
     if (sqlite3_step(stmt) != SQLITE_DONE) {
-      std::string reason = sqlite3_errmsg(db);
+      std::string reason = sqlite3_errmsg(db_);
       sqlite3_reset(stmt);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       return reason;
     }
   }
-  sqlite3_reset(upsert);
-  sqlite3_reset(remove);
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string reason = message != nullptr ? message : sqlite3_errmsg(db);
+  sqlite3_reset(upsert_);
+  sqlite3_reset(remove_);
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string reason = message != nullptr ? message : sqlite3_errmsg(db_);
     sqlite3_free(message);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return reason;
   }
   return std::nullopt;

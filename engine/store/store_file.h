@@ -57,7 +57,7 @@ class StoreFile {
   /// Copies the write-ahead log back into the file and empties it, freeing the space it holds.
   /// Returns the reason when that fails.
   std::optional<std::string> FoldLog();
-  bool IsReadOnly() const { return readOnly; }
+  bool IsReadOnly() const { return readOnly_; }
 
   /// Folds the log in and leaves write-ahead logging, so the file needs no companion file
   /// even when read by a program that may not write beside it.
@@ -78,11 +78,11 @@ class StoreFile {
   StoreFile(sqlite3* db, int lockFd, bool readOnly);
   bool Prepare(std::string& error);
 
-  sqlite3* db = nullptr;
-  int lockFd = -1;  ///< the exclusive lock on "<path>.lock", or -1
-  bool readOnly = false;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
+  sqlite3* db_ = nullptr;
+  int lockFd_ = -1;  ///< the exclusive lock on "<path>.lock", or -1
+  bool readOnly_ = false;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* remove_ = nullptr;
 };
 
 }  // namespace engine

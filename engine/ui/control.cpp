@@ -16,23 +16,23 @@ void Control::DeclareFields(FieldList& f) {
 void Control::SetInteractable(bool value) {
   interactable = value;
   if (!value) {
-    pressed = false;
+    pressed_ = false;
   }
   UpdateLook();
 }
 
 void Control::OnPress(const PointerEventData&) {
-  pressed = true;
+  pressed_ = true;
   UpdateLook();
 }
 
 void Control::OnRelease(const PointerEventData&, bool) {
-  pressed = false;
+  pressed_ = false;
   UpdateLook();
 }
 
 void Control::OnDeactivate() {
-  pressed = false;
+  pressed_ = false;
   UpdateLook();
 }
 
@@ -46,7 +46,7 @@ void Control::UpdateLook() {
   }
   if (!interactable) {
     visual->SetControlTint(disabledTint);
-  } else if (pressed) {
+  } else if (pressed_) {
     visual->SetControlTint(pressedTint);
   } else {
     visual->SetControlTint({1, 1, 1, 1});

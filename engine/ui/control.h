@@ -26,7 +26,7 @@ class Control : public Component {
 
   bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
   void SetInteractable(bool value);
-  bool IsPressed() const { return pressed; }
+  bool IsPressed() const { return pressed_; }
 
   /// Called by the UI system, in this order: a press on the control, drags while held,
   /// then the release (`inside`: released over this control, which makes a click).
@@ -42,7 +42,7 @@ class Control : public Component {
   void UpdateLook();
 
  private:
-  bool pressed = false;
+  bool pressed_ = false;
 };
 
 /// Runs the actions bound in scene data: targets[i] gets methods[i]. Targets that are

@@ -12,66 +12,66 @@ std::uint64_t Key(int size, char32_t cp) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(GlyphSource& source, int width, int height, int maxHeight)
-    : source(source),
-      width(std::max(width, 16)),
-      height(std::max(height, 16)),
-      maxHeight(std::max(maxHeight, this->height)),
-      pixels(static_cast<std::size_t>(this->width) * static_cast<std::size_t>(this->height)) {}
+    : source_(source),
+      width_(std::max(width, 16)),
+      height_(std::max(height, 16)),
+      maxHeight_(std::max(maxHeight, this->height_)),
+      pixels_(static_cast<std::size_t>(this->width_) * static_cast<std::size_t>(this->height_)) {}
 
 FontMetrics GlyphAtlas::Metrics(int pixelSize) {
-  auto found = metrics.find(pixelSize);
-  if (found != metrics.end()) {
+  auto found = metrics_.find(pixelSize);
+  if (found != metrics_.end()) {
     return found->second;
   }
-  return metrics.emplace(pixelSize, source.Metrics(pixelSize)).first->second;
+  return metrics_.emplace(pixelSize, source_.Metrics(pixelSize)).first->second;
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-  if (w + PADDING > width) {
+  if (w + PADDING > width_) {
     return false;
   }
-  for (Shelf& shelf : shelves) {
+  for (Shelf& shelf : shelves_) {
     // Only shelves not much taller than the glyph, so small text does not waste big rows.
-    if (h <= shelf.height && h * 10 >= shelf.height * 7 && shelf.nextX + w + PADDING <= width) {
+    if (h <= shelf.height && h * 10 >= shelf.height * 7 && shelf.nextX + w + PADDING <= width_) {
       x = shelf.nextX;
       y = shelf.y;
       shelf.nextX += w + PADDING;
       return true;
     }
   }
-  while (shelfBottom + h + PADDING > height) {
-    if (height * 2 > maxHeight) {
+  while (shelfBottom_ + h + PADDING > height_) {
+    if (height_ * 2 > maxHeight_) {
       return false;
     }
-    height *= 2;  // rows are appended, so every placed glyph keeps its position
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    height_ *= 2;  // rows are appended, so every placed glyph keeps its position
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   }
-  shelves.push_back({shelfBottom, h, w + PADDING});
+  shelves_.push_back({shelfBottom_, h, w + PADDING});
   x = 0;
-  y = shelfBottom;
-  shelfBottom += h + PADDING;
+  y = shelfBottom_;
+  shelfBottom_ += h + PADDING;
   return true;
 }
 
 void GlyphAtlas::Clear() {
-  glyphs.clear();
-  shelves.clear();
-  shelfBottom = 0;
-  std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
-  ++generation;
-  ++version;
+  glyphs_.clear();
+  shelves_.clear();
+  shelfBottom_ = 0;
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  ++generation_;
+  ++version_;
 }
 
 Glyph GlyphAtlas::Get(int pixelSize, char32_t codepoint) {
   const std::uint64_t key = Key(pixelSize, codepoint);
-  auto found = glyphs.find(key);
-  if (found != glyphs.end()) {
+  auto found = glyphs_.find(key);
+  if (found != glyphs_.end()) {
     return found->second;
   }
 
   GlyphBitmap bitmap;
-  ++rasterized;
-  if (!source.Render(pixelSize, codepoint, bitmap)) {
+  ++rasterized_;
+  if (!source_.Render(pixelSize, codepoint, bitmap)) {
     bitmap = {};
   }
   Glyph glyph;
@@ -84,7 +84,7 @@ Glyph GlyphAtlas::Get(int pixelSize, char32_t codepoint) {
       Clear();
       if (!Place(bitmap.width, bitmap.height, x, y)) {
         // Larger than the whole atlas: keep its advance, draw nothing.
-        return glyphs.emplace(key, glyph).first->second;
+        return glyphs_.emplace(key, glyph).first->second;
       }
     }
     glyph.atlasX = x;
@@ -93,14 +93,14 @@ Glyph GlyphAtlas::Get(int pixelSize, char32_t codepoint) {
     glyph.height = bitmap.height;
     for (int row = 0; row < bitmap.height; ++row) {
       std::memcpy(
-          &pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)],
+          &pixels_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)],
           &bitmap.alpha[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width)],
           static_cast<std::size_t>(bitmap.width));
     }
-    ++version;
+    ++version_;
   }
-  return glyphs.emplace(key, glyph).first->second;
+  return glyphs_.emplace(key, glyph).first->second;
 }
 
 }  // namespace engine

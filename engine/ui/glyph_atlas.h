@@ -30,17 +30,17 @@ class GlyphAtlas {
   Glyph Get(int pixelSize, char32_t codepoint);
   FontMetrics Metrics(int pixelSize);
 
-  int Width() const { return width; }
-  int Height() const { return height; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   /// Alpha coverage, Width() × Height(), row 0 at the top.
-  const std::vector<std::uint8_t>& Pixels() const { return pixels; }
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   /// Changes whenever Pixels() changes (a texture upload is due).
-  std::uint64_t Version() const { return version; }
+  std::uint64_t Version() const { return version_; }
   /// Changes when the atlas was cleared to make room.
-  std::uint64_t Generation() const { return generation; }
+  std::uint64_t Generation() const { return generation_; }
   /// Glyphs rasterised since the atlas was made (cache misses).
-  std::size_t RasterizedCount() const { return rasterized; }
-  std::size_t GlyphCount() const { return glyphs.size(); }
+  std::size_t RasterizedCount() const { return rasterized_; }
+  std::size_t GlyphCount() const { return glyphs_.size(); }
 
  private:
   struct Shelf {
@@ -49,16 +49,16 @@ class GlyphAtlas {
   bool Place(int w, int h, int& x, int& y);
   void Clear();
 
-  GlyphSource& source;
-  int width, height, maxHeight;
-  std::vector<std::uint8_t> pixels;
-  std::vector<Shelf> shelves;
-  int shelfBottom = 0;
-  std::unordered_map<std::uint64_t, Glyph> glyphs;
-  std::unordered_map<int, FontMetrics> metrics;
-  std::uint64_t version = 1;
-  std::uint64_t generation = 1;
-  std::size_t rasterized = 0;
+  GlyphSource& source_;
+  int width_, height_, maxHeight_;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<Shelf> shelves_;
+  int shelfBottom_ = 0;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<int, FontMetrics> metrics_;
+  std::uint64_t version_ = 1;
+  std::uint64_t generation_ = 1;
+  std::size_t rasterized_ = 0;
 };
 
 }  // namespace engine

@@ -15,12 +15,12 @@ constexpr int MAX_PIXEL_SIZE = 512;
 
 class TtfGlyphSource : public GlyphSource {
  public:
-  explicit TtfGlyphSource(std::string path) : path(std::move(path)) {}
+  explicit TtfGlyphSource(std::string path) : path_(std::move(path)) {}
   ~TtfGlyphSource() override {
-    for (auto& [size, font] : fonts) {
+    for (auto& [size, font] : fonts_) {
       TTF_CloseFont(font);
     }
-    if (initialised) {
+    if (initialised_) {
       TTF_Quit();
     }
   }
@@ -30,9 +30,9 @@ class TtfGlyphSource : public GlyphSource {
       error = std::string("SDL_ttf could not start: ") + TTF_GetError();
       return false;
     }
-    initialised = true;
+    initialised_ = true;
     if (!FontAt(16)) {
-      error = "the font file " + path + " could not be opened: " + TTF_GetError();
+      error = "the font file " + path_ + " could not be opened: " + TTF_GetError();
       return false;
     }
     return true;
@@ -110,24 +110,24 @@ class TtfGlyphSource : public GlyphSource {
  private:
   TTF_Font* FontAt(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    auto found = fonts.find(pixelSize);
-    if (found != fonts.end()) {
+    auto found = fonts_.find(pixelSize);
+    if (found != fonts_.end()) {
       return found->second;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
     if (!font) {
-      LogWarning("ui: cannot open " + path + " at size " + std::to_string(pixelSize) + ": " +
+      LogWarning("ui: cannot open " + path_ + " at size " + std::to_string(pixelSize) + ": " +
                  TTF_GetError());
       return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts.emplace(pixelSize, font);
+    fonts_.emplace(pixelSize, font);
     return font;
   }
 
-  std::string path;
-  bool initialised = false;
-  std::unordered_map<int, TTF_Font*> fonts;
+  std::string path_;
+  bool initialised_ = false;
+  std::unordered_map<int, TTF_Font*> fonts_;
 };
 
 }  // namespace

@@ -128,8 +128,8 @@ UiRect* Visual::Rect() const {
 }
 
 Color Visual::DrawColor() const {
-  return {color.r * controlTint.r, color.g * controlTint.g, color.b * controlTint.b,
-          color.a * controlTint.a};
+  return {color.r * controlTint_.r, color.g * controlTint_.g, color.b * controlTint_.b,
+          color.a * controlTint_.a};
 }
 
 void Image::DeclareFields(FieldList& f) {

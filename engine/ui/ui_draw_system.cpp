@@ -14,33 +14,33 @@
 namespace engine {
 
 UiDrawSystem::UiDrawSystem(std::unique_ptr<GlyphSource> glyphs)
-    : glyphs(std::move(glyphs)), fontLookedUp(this->glyphs != nullptr) {}
+    : glyphs_(std::move(glyphs)), fontLookedUp_(this->glyphs_ != nullptr) {}
 
 UiDrawSystem::~UiDrawSystem() = default;
 
 bool UiDrawSystem::HasFont() {
-  if (!fontLookedUp) {
-    fontLookedUp = true;
+  if (!fontLookedUp_) {
+    fontLookedUp_ = true;
     const FontLookup font = FindFont();
     std::string error = font.error;
     if (font.Found()) {
-      glyphs = OpenTtfGlyphSource(font.path, error);
+      glyphs_ = OpenTtfGlyphSource(font.path, error);
     }
-    if (glyphs) {
+    if (glyphs_) {
       LogInfo("ui: text drawn with " + font.family + " (" + font.path + ")");
     } else {
       LogError("ui: " + error + "; texts will not be drawn");
     }
   }
-  return glyphs != nullptr;
+  return glyphs_ != nullptr;
 }
 
 UiPainter& UiDrawSystem::Painter() {
-  if (!painter) {
+  if (!painter_) {
     HasFont();
-    painter = std::make_unique<UiPainter>(glyphs.get());
+    painter_ = std::make_unique<UiPainter>(glyphs_.get());
   }
-  return *painter;
+  return *painter_;
 }
 
 void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& out) {
@@ -52,38 +52,38 @@ void UiDrawSystem::BuildFrame(World& world, glm::vec2 screenSize, UiDrawList& ou
   }
   const UiSystem* ui = world.GetSystem<UiSystem>();
   if (!ui) {
-    if (!warnedNoUiSystem) {
+    if (!warnedNoUiSystem_) {
       LogWarning("ui: the world has no UiSystem; screen canvases are not drawn");
     }
-    warnedNoUiSystem = true;
+    warnedNoUiSystem_ = true;
     return;
   }
-  ui->CollectElements(world, elements);
-  p.AddElements(elements, out);
+  ui->CollectElements(world, elements_);
+  p.AddElements(elements_, out);
 }
 
 void UiDrawSystem::DrawOverlay(World& world, glm::ivec2 framebufferSize) {
-  drawCalls = 0;
-  if (rendererFailed) {
+  drawCalls_ = 0;
+  if (rendererFailed_) {
     return;
   }
-  if (!renderer) {
+  if (!renderer_) {
     std::string error;
-    renderer = UiRenderer::Create(error);
-    if (!renderer) {
+    renderer_ = UiRenderer::Create(error);
+    if (!renderer_) {
       LogError("ui: the UI cannot be drawn: " + error);
-      rendererFailed = true;
+      rendererFailed_ = true;
       return;
     }
   }
-  BuildFrame(world, glm::vec2(framebufferSize), frame);
-  renderer->Draw(frame, painter ? painter->Atlas() : nullptr, framebufferSize);
-  drawCalls = renderer->LastDrawCalls();
+  BuildFrame(world, glm::vec2(framebufferSize), frame_);
+  renderer_->Draw(frame_, painter_ ? painter_->Atlas() : nullptr, framebufferSize);
+  drawCalls_ = renderer_->LastDrawCalls();
 }
 
 void UiDrawSystem::ReleaseGpu() {
-  renderer.reset();
-  rendererFailed = false;
+  renderer_.reset();
+  rendererFailed_ = false;
 }
 
 UiSystem* AddUi(World& world, std::unique_ptr<GlyphSource> glyphs) {

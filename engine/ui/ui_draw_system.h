@@ -34,22 +34,22 @@ class UiDrawSystem : public System, public RenderOverlay {
   void ReleaseGpu() override;
 
   /// Draw calls of the last UI pass.
-  int LastDrawCalls() const override { return drawCalls; }
+  int LastDrawCalls() const override { return drawCalls_; }
   /// Whether texts can be drawn (a font was given or found).
   bool HasFont();
 
  private:
   UiPainter& Painter();
 
-  std::unique_ptr<GlyphSource> glyphs;
-  bool fontLookedUp = false;
-  std::unique_ptr<UiPainter> painter;
-  std::unique_ptr<UiRenderer> renderer;
-  bool rendererFailed = false;
-  bool warnedNoUiSystem = false;
-  UiDrawList frame;
-  std::vector<UiElement> elements;  // kept between frames so its storage is reused
-  int drawCalls = 0;
+  std::unique_ptr<GlyphSource> glyphs_;
+  bool fontLookedUp_ = false;
+  std::unique_ptr<UiPainter> painter_;
+  std::unique_ptr<UiRenderer> renderer_;
+  bool rendererFailed_ = false;
+  bool warnedNoUiSystem_ = false;
+  UiDrawList frame_;
+  std::vector<UiElement> elements_;  // kept between frames so its storage is reused
+  int drawCalls_ = 0;
 };
 
 /// Adds the UI to a world, each part once: the input system (first, so the UI reads this

@@ -16,18 +16,18 @@ class UiEvent {
  public:
   using Listener = std::function<void(Args...)>;
 
-  void Connect(Listener listener) { listeners.push_back(std::move(listener)); }
-  void DisconnectAll() { listeners.clear(); }
-  std::size_t ListenerCount() const { return listeners.size(); }
+  void Connect(Listener listener) { listeners_.push_back(std::move(listener)); }
+  void DisconnectAll() { listeners_.clear(); }
+  std::size_t ListenerCount() const { return listeners_.size(); }
   void Invoke(Args... args) const {
-    const std::vector<Listener> snapshot = listeners;
+    const std::vector<Listener> snapshot = listeners_;
     for (const Listener& l : snapshot) {
       l(args...);
     }
   }
 
  private:
-  std::vector<Listener> listeners;
+  std::vector<Listener> listeners_;
 };
 
 /// The value a control passes to an action bound in scene data: nothing (a click), the new

@@ -12,7 +12,7 @@ namespace engine {
 
 UiPainter::UiPainter(GlyphSource* glyphs) {
   if (glyphs) {
-    atlas = std::make_unique<GlyphAtlas>(*glyphs);
+    atlas_ = std::make_unique<GlyphAtlas>(*glyphs);
   }
 }
 
@@ -28,7 +28,7 @@ void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& 
     if (const auto* image = dynamic_cast<const Image*>(e.visual)) {
       AddImage(out, e.screenRect, image->shape, image->DrawColor(), image->cornerRadius * scale,
                image->fillMethod, image->fillAmount, image->fillReversed);
-    } else if (const auto* text = dynamic_cast<const Text*>(e.visual); text && atlas) {
+    } else if (const auto* text = dynamic_cast<const Text*>(e.visual); text && atlas_) {
       if (text->text.empty()) {
         continue;
       }
@@ -44,10 +44,10 @@ void UiPainter::AddElements(const std::vector<UiElement>& elements, UiDrawList& 
       const int minSize =
           std::max(1, static_cast<int>(std::lround(static_cast<float>(text->minFontSize) * scale)));
       const TextLayout layout =
-          text->shrinkToFit ? LayoutTextToFit(text->text, style, e.screenRect, *atlas, minSize)
-                            : LayoutText(text->text, style, e.screenRect, *atlas);
+          text->shrinkToFit ? LayoutTextToFit(text->text, style, e.screenRect, *atlas_, minSize)
+                            : LayoutText(text->text, style, e.screenRect, *atlas_);
       AddText(out, layout,
-              {static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())});
+              {static_cast<float>(atlas_->Width()), static_cast<float>(atlas_->Height())});
     }
   }
 }

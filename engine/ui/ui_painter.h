@@ -26,10 +26,10 @@ class UiPainter {
   void AddElements(const std::vector<UiElement>& elements, UiDrawList& out);
 
   /// nullptr without a glyph source.
-  GlyphAtlas* Atlas() { return atlas.get(); }
+  GlyphAtlas* Atlas() { return atlas_.get(); }
 
  private:
-  std::unique_ptr<GlyphAtlas> atlas;
+  std::unique_ptr<GlyphAtlas> atlas_;
 };
 
 /// Draws a UiDrawList with OpenGL 3.3 over what is already in the framebuffer (the UI pass
@@ -45,13 +45,13 @@ class UiRenderer {
   /// Draws the list on a framebuffer of `framebufferSize` pixels; uploads the atlas when its
   /// version changed. `atlas` may be null when the list has no text.
   void Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec2 framebufferSize);
-  int LastDrawCalls() const { return drawCalls; }
+  int LastDrawCalls() const { return drawCalls_; }
 
  private:
   struct Impl;
   explicit UiRenderer(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl;
-  int drawCalls = 0;
+  std::unique_ptr<Impl> impl_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-const char* VERTEX_SHADER = R"(#version 330 core
+const char* const VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-const char* FRAGMENT_SHADER = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vTextured;
@@ -62,7 +62,7 @@ struct UiRenderer::Impl {
   }
 };
 
-UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UiRenderer::~UiRenderer() = default;
 
 std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
@@ -98,11 +98,11 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(std::string& error) {
 }
 
 void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec2 size) {
-  drawCalls = 0;
+  drawCalls_ = 0;
   if (list.vertices.empty() || size.x <= 0 || size.y <= 0) {
     return;
   }
-  Impl& g = *impl;
+  Impl& g = *impl_;
   // The cameras leave their own viewports and scissors behind; the UI spans the framebuffer.
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
@@ -138,7 +138,7 @@ void UiRenderer::Draw(const UiDrawList& list, const GlyphAtlas* atlas, glm::ivec
     }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex),
                  static_cast<GLsizei>(b.vertexCount));
-    ++drawCalls;
+    ++drawCalls_;
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

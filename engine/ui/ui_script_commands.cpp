@@ -43,21 +43,21 @@ std::vector<Entity*> FindAllByPath(const World& world, const std::string& path) 
 // Press on the frame the step starts, release on the next: the control sees a real tap.
 class ClickStep : public ScriptStep {
  public:
-  explicit ClickStep(std::string target) : target(std::move(target)) {}
+  explicit ClickStep(std::string target) : target_(std::move(target)) {}
 
   bool Run(ScriptContext& context) override {
-    if (pressed) {
-      context.QueuePointer({PointerEventKind::Up, at});
+    if (pressed_) {
+      context.QueuePointer({PointerEventKind::Up, at_});
       return true;
     }
     std::string error;
     if (!Aim(context, error)) {
-      context.Fail(where + ": click " + QuoteScriptWord(target) + ": " + error);
+      context.Fail(where + ": click " + QuoteScriptWord(target_) + ": " + error);
       return true;
     }
-    context.QueuePointer({PointerEventKind::Move, at});
-    context.QueuePointer({PointerEventKind::Down, at});
-    pressed = true;
+    context.QueuePointer({PointerEventKind::Move, at_});
+    context.QueuePointer({PointerEventKind::Down, at_});
+    pressed_ = true;
     return false;
   }
   bool EndsFrame() const override { return true; }
@@ -70,13 +70,13 @@ class ClickStep : public ScriptStep {
       error = "this run has no UI";
       return false;
     }
-    const std::vector<Entity*> found = FindAllByPath(*world, target);
+    const std::vector<Entity*> found = FindAllByPath(*world, target_);
     if (found.empty()) {
       error = "no object of that name";
       return false;
     }
     if (found.size() > 1) {
-      error = std::to_string(found.size()) + " objects named " + target +
+      error = std::to_string(found.size()) + " objects named " + target_ +
               " (name it by its path, such as Parent/" + found.front()->Name() + ")";
       return false;
     }
@@ -84,81 +84,81 @@ class ClickStep : public ScriptStep {
     // The step runs before this frame's input: read the screen as the frame will see it.
     ui->RefreshScreen(*world);
     std::string why;
-    if (!ui->AimAt(entity, at, why)) {
-      error = target + " " + why;
+    if (!ui->AimAt(entity, at_, why)) {
+      error = target_ + " " + why;
       return false;
     }
     // Not an error: the press goes where a finger's would, which a script may mean to show.
-    Entity* top = ui->TopmostAt(*world, at);
+    Entity* top = ui->TopmostAt(*world, at_);
     bool reaches = false;
     for (Entity* e = top; e && !reaches; e = e->GetTransform().Parent()) {
       reaches = e == &entity;
     }
     if (!reaches) {
-      LogWarning(where + ": click " + QuoteScriptWord(target) + ": " +
+      LogWarning(where + ": click " + QuoteScriptWord(target_) + ": " +
                  (top ? "\"" + top->Name() + "\" covers its centre and takes the press"
                       : std::string("nothing at its centre takes the pointer")));
     }
     return true;
   }
 
-  std::string target;
-  glm::vec2 at{0.0f};
-  bool pressed = false;
+  std::string target_;
+  glm::vec2 at_{0.0f};
+  bool pressed_ = false;
 };
 
 // Checks the text of a label, named like a click target; fails the run when it differs.
 class ExpectTextStep : public ScriptStep {
  public:
   ExpectTextStep(std::string target, std::string expected)
-      : target(std::move(target)), expected(std::move(expected)) {}
+      : target_(std::move(target)), expected_(std::move(expected)) {}
 
   bool Run(ScriptContext& context) override {
     World* world = context.GetWorld();
     const std::vector<Entity*> found =
-        world ? FindAllByPath(*world, target) : std::vector<Entity*>{};
+        world ? FindAllByPath(*world, target_) : std::vector<Entity*>{};
     if (found.size() != 1) {
-      context.Fail(where + ": expect-text " + target + ": " + std::to_string(found.size()) +
+      context.Fail(where + ": expect-text " + target_ + ": " + std::to_string(found.size()) +
                    " objects of that name");
       return true;
     }
     const Text* label = found.front()->GetComponent<Text>();
     if (!label) {
-      context.Fail(where + ": expect-text " + target + ": it has no text");
-    } else if (label->text != expected) {
-      context.Fail(where + ": expect-text " + target + " \"" + expected + "\": it reads \"" +
+      context.Fail(where + ": expect-text " + target_ + ": it has no text");
+    } else if (label->text != expected_) {
+      context.Fail(where + ": expect-text " + target_ + " \"" + expected_ + "\": it reads \"" +
                    label->text + "\"");
     }
     return true;
   }
 
  private:
-  std::string target;
-  std::string expected;
+  std::string target_;
+  std::string expected_;
 };
 
 // Fails the run unless the one object named (or at the path) is shown or hidden as expected.
 class ShownStep : public ScriptStep {
  public:
-  ShownStep(std::string target, bool shown) : target(std::move(target)), shown(shown) {}
+  ShownStep(std::string target, bool shown) : target_(std::move(target)), shown_(shown) {}
 
   bool Run(ScriptContext& context) override {
     World* world = context.GetWorld();
     const std::vector<Entity*> found =
-        world ? FindAllByPath(*world, target) : std::vector<Entity*>{};
+        world ? FindAllByPath(*world, target_) : std::vector<Entity*>{};
     if (found.size() != 1) {
-      context.Fail(where + ": shown " + target + ": " +
+      context.Fail(where + ": shown " + target_ + ": " +
                    (found.empty() ? std::string("no object of that name")
                                   : std::to_string(found.size()) + " objects of that name"));
-    } else if (found.front()->IsActive() != shown) {
-      context.Fail(where + ": shown " + target + ": it is " + (shown ? "hidden" : "shown"));
+    } else if (found.front()->IsActive() != shown_) {
+      context.Fail(where + ": shown " + target_ + ": it is " + (shown_ ? "hidden" : "shown"));
     }
     return true;
   }
 
  private:
-  std::string target;
-  bool shown;
+  std::string target_;
+  bool shown_;
 };
 
 // Fails the run unless the first object is shown and its pivot (the tip of a pointer
@@ -166,24 +166,24 @@ class ShownStep : public ScriptStep {
 class PointingStep : public ScriptStep {
  public:
   PointingStep(std::string pointer, std::string target)
-      : pointer(std::move(pointer)), target(std::move(target)) {}
+      : pointer_(std::move(pointer)), target_(std::move(target)) {}
 
   bool Run(ScriptContext& context) override {
-    const std::string head = where + ": pointing " + pointer + " " + target + ": ";
+    const std::string head = where + ": pointing " + pointer_ + " " + target_ + ": ";
     World* world = context.GetWorld();
-    UiRect* tip = world ? OneRect(*world, pointer) : nullptr;
-    UiRect* onto = world ? OneRect(*world, target) : nullptr;
+    UiRect* tip = world ? OneRect(*world, pointer_) : nullptr;
+    UiRect* onto = world ? OneRect(*world, target_) : nullptr;
     if (!tip || !onto) {
       context.Fail(head + "each must be one object with a rectangle");
     } else if (!tip->GetEntity().IsActive()) {
-      context.Fail(head + pointer + " is hidden");
+      context.Fail(head + pointer_ + " is hidden");
     } else {
       const Rect tipArea = tip->ScreenRect();
       const glm::vec2 at = tipArea.Min() + tip->pivot * tipArea.Size();
       const Rect area = onto->ScreenRect();
       if (!area.Contains(at)) {
-        context.Fail(head + "it points at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                     "), outside " + target);
+        context.Fail(head + "it points at (" + NumberText(at.x) + ", " + NumberText(at.y) +
+                     "), outside " + target_);
       }
     }
     return true;
@@ -195,8 +195,8 @@ class PointingStep : public ScriptStep {
     return found.size() == 1 ? found.front()->GetComponent<UiRect>() : nullptr;
   }
 
-  std::string pointer;
-  std::string target;
+  std::string pointer_;
+  std::string target_;
 };
 
 }  // namespace

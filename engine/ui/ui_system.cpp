@@ -76,12 +76,12 @@ void CollectCanvasElements(Canvas& canvas, const CanvasScale& scale, std::vector
   Collect(canvas.GetEntity(), scale, {}, false, out);
 }
 
-UiSystem::UiSystem(const Pointer* pointer) : pointer(pointer) {}
+UiSystem::UiSystem(const Pointer* pointer) : pointer_(pointer) {}
 
 void UiSystem::SetScreen(glm::vec2 size, const Rect& area) {
-  followsScreen = false;
-  screenSize = size;
-  gameArea = area;
+  followsScreen_ = false;
+  screenSize_ = size;
+  gameArea_ = area;
 }
 
 void UiSystem::SetScreen(glm::vec2 size) {
@@ -89,18 +89,18 @@ void UiSystem::SetScreen(glm::vec2 size) {
 }
 
 void UiSystem::RefreshScreen(World& world) {
-  if (!followsScreen) {
+  if (!followsScreen_) {
     return;
   }
   // Looked up, never added: systems must not be added while the frame walks them.
   if (const InputSystem* input = world.GetSystem<InputSystem>()) {
-    screenSize = glm::vec2(input->ScreenSize());
+    screenSize_ = glm::vec2(input->ScreenSize());
   }
   if (const Camera* camera = Camera::Primary(world)) {
-    const glm::vec4 r = camera->GetViewport().PixelRect(screenSize);
-    gameArea = {r.x, r.y, r.z, r.w};
+    const glm::vec4 r = camera->GetViewport().PixelRect(screenSize_);
+    gameArea_ = {r.x, r.y, r.z, r.w};
   } else {
-    gameArea = FitAspect(screenSize, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y);
+    gameArea_ = FitAspect(screenSize_, UI_REFERENCE_RESOLUTION.x / UI_REFERENCE_RESOLUTION.y);
   }
 }
 
@@ -144,27 +144,27 @@ std::vector<Visual*> UiSystem::VisualsAt(World& world, glm::vec2 point) const {
 }
 
 bool UiSystem::IsPointerOverUI(World& world) const {
-  return IsPointOverUI(world, lastPosition);
+  return IsPointOverUI(world, lastPosition_);
 }
 
 void UiSystem::OnInput(World& world) {
   RefreshScreen(world);
-  if (!pointer) {
+  if (!pointer_) {
     return;
   }
   ProcessPointer(world,
-                 {pointer->Position(), pointer->IsDown(), pointer->IsHeld(), pointer->IsUp()});
+                 {pointer_->Position(), pointer_->IsDown(), pointer_->IsHeld(), pointer_->IsUp()});
 }
 
 void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
-  lastPosition = p.position;
+  lastPosition_ = p.position;
   const PointerEventData event{p.position};
 
   if (p.down) {
-    pressed.Reset();
-    scrolling.Reset();
-    dragging = false;
-    pressStart = previousPosition = p.position;
+    pressed_.Reset();
+    scrolling_.Reset();
+    dragging_ = false;
+    pressStart_ = previousPosition_ = p.position;
     const std::vector<Visual*> hits = VisualsAt(world, p.position);
     if (!hits.empty()) {
       Entity* top = &hits.front()->GetEntity();
@@ -177,53 +177,53 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
         }
       }
       if (control && control->IsInteractable()) {
-        pressed.Reset(control);
+        pressed_.Reset(control);
         control->OnPress(event);
       }
       if (!control || control->LetsScrollTakeOver()) {
-        scrolling.Reset(FirstUp<ScrollView>(top));
+        scrolling_.Reset(FirstUp<ScrollView>(top));
       }
     }
   }
 
-  Control* control = pressed.Get();
+  Control* control = pressed_.Get();
   if (control && !control->IsInteractable()) {  // hidden or disabled while held
-    pressed.Reset();
+    pressed_.Reset();
     control = nullptr;
   }
   if ((p.held || p.up) && !p.down) {
-    if (ScrollView* view = scrolling.Get(); view && view->IsActiveAndEnabled()) {
-      if (!dragging && glm::length(p.position - pressStart) > DRAG_THRESHOLD) {
-        dragging = true;
-        previousPosition = pressStart;  // the list follows the finger from where it went down
-        if (control) {                  // the drag belongs to the list now: no click
+    if (ScrollView* view = scrolling_.Get(); view && view->IsActiveAndEnabled()) {
+      if (!dragging_ && glm::length(p.position - pressStart_) > DRAG_THRESHOLD) {
+        dragging_ = true;
+        previousPosition_ = pressStart_;  // the list follows the finger from where it went down
+        if (control) {                    // the drag belongs to the list now: no click
           control->OnRelease(event, false);
-          pressed.Reset();
+          pressed_.Reset();
           control = nullptr;
         }
       }
-      if (dragging) {
+      if (dragging_) {
         const Canvas* canvas = view->GetEntity().GetComponentInAncestors<Canvas>();
         const float scale = canvas ? canvas->Scale().scale : 1.0f;
-        view->ScrollBy((p.position.y - previousPosition.y) / scale);
+        view->ScrollBy((p.position.y - previousPosition_.y) / scale);
       }
     }
     if (control) {
       control->OnDragWhilePressed(event);
     }
   }
-  previousPosition = p.position;
+  previousPosition_ = p.position;
 
   if (p.up) {
     if (control) {
       const std::vector<Visual*> hits = VisualsAt(world, p.position);
       const bool inside = !hits.empty() && FirstUp<Control>(&hits.front()->GetEntity()) == control;
-      pressed.Reset();
+      pressed_.Reset();
       control->OnRelease(event, inside);
     }
-    pressed.Reset();
-    scrolling.Reset();
-    dragging = false;
+    pressed_.Reset();
+    scrolling_.Reset();
+    dragging_ = false;
   }
 }
 
@@ -251,7 +251,7 @@ bool UiSystem::AimAt(Entity& entity, glm::vec2& centre, std::string& error) cons
     return false;
   }
   centre = rect->ScreenRect().Center();
-  if (!Rect{0, 0, screenSize.x, screenSize.y}.Contains(centre)) {
+  if (!Rect{0, 0, screenSize_.x, screenSize_.y}.Contains(centre)) {
     error = "is off the screen";
     return false;
   }

@@ -63,15 +63,15 @@ class UiSystem : public System {
   void SetScreen(glm::vec2 screenSize, const Rect& gameArea);
   /// As above, with the game area fitted to the reference aspect (bars where needed).
   void SetScreen(glm::vec2 screenSize);
-  glm::vec2 ScreenSize() const { return screenSize; }
-  const Rect& GameArea() const { return gameArea; }
+  glm::vec2 ScreenSize() const { return screenSize_; }
+  const Rect& GameArea() const { return gameArea_; }
 
   /// Follow the world's screen (the default): before routing input each frame, the screen
   /// is the input system's screen size and the game area the main camera's viewport in
   /// pixels (the letterboxed or pillarboxed picture); with no camera, the screen fitted to
   /// the reference aspect. So a resized window or a changed viewport is followed at once.
-  void FollowScreen() { followsScreen = true; }
-  bool FollowsScreen() const { return followsScreen; }
+  void FollowScreen() { followsScreen_ = true; }
+  bool FollowsScreen() const { return followsScreen_; }
   /// Reads the world's screen now when following it (see FollowScreen); else does nothing.
   void RefreshScreen(World& world);
 
@@ -107,19 +107,19 @@ class UiSystem : public System {
   bool ClickAtCentre(World& world, Entity& entity, std::string& error);
 
   /// The control the pointer currently holds, or nullptr.
-  Control* PressedControl() const { return pressed.Get(); }
+  Control* PressedControl() const { return pressed_.Get(); }
 
  private:
-  const Pointer* pointer;
-  bool followsScreen = true;
-  glm::vec2 screenSize{1080.0f, 1920.0f};
-  Rect gameArea{0.0f, 0.0f, 1080.0f, 1920.0f};
-  glm::vec2 lastPosition{-1e9f, -1e9f};
-  Ref<Control> pressed;
-  Ref<ScrollView> scrolling;
-  glm::vec2 pressStart{0.0f};
-  glm::vec2 previousPosition{0.0f};
-  bool dragging = false;
+  const Pointer* pointer_;
+  bool followsScreen_ = true;
+  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  Rect gameArea_{0.0f, 0.0f, 1080.0f, 1920.0f};
+  glm::vec2 lastPosition_{-1e9f, -1e9f};
+  Ref<Control> pressed_;
+  Ref<ScrollView> scrolling_;
+  glm::vec2 pressStart_{0.0f};
+  glm::vec2 previousPosition_{0.0f};
+  bool dragging_ = false;
 };
 
 }  // namespace engine

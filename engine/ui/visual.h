@@ -20,10 +20,10 @@ class Visual : public Component {
   UiRect* Rect() const;
   /// Colour to draw with: `color` times the tint a control puts on it (grey, pressed).
   Color DrawColor() const;
-  void SetControlTint(const Color& tint) { controlTint = tint; }
+  void SetControlTint(const Color& tint) { controlTint_ = tint; }
 
  private:
-  Color controlTint{1, 1, 1, 1};
+  Color controlTint_{1, 1, 1, 1};
 };
 
 }  // namespace engine

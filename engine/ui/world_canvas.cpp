@@ -18,22 +18,22 @@ namespace {
 class Projector {
  public:
   Projector(const CameraPose& pose, const CameraProjection& projection, glm::vec2 screen)
-      : rect(projection.viewport.PixelRect(screen)),
-        view(ViewMatrix(pose)),
-        proj(ProjectionMatrix(projection, ViewportAspect(projection, screen))) {}
+      : rect_(projection.viewport.PixelRect(screen)),
+        view_(ViewMatrix(pose)),
+        proj_(ProjectionMatrix(projection, ViewportAspect(projection, screen))) {}
 
   /// Screen pixels in x and y, distance in front of the camera in z.
   glm::vec3 operator()(const glm::vec3& world) const {
-    const glm::vec4 v = view * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = proj * v;
+    const glm::vec4 v = view_ * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = proj_ * v;
     const float w = clip.w != 0.0f ? clip.w : 1.0f;
-    return {rect.x + (clip.x / w + 1.0f) * 0.5f * rect.z,
-            rect.y + (clip.y / w + 1.0f) * 0.5f * rect.w, v.z};
+    return {rect_.x + (clip.x / w + 1.0f) * 0.5f * rect_.z,
+            rect_.y + (clip.y / w + 1.0f) * 0.5f * rect_.w, v.z};
   }
 
  private:
-  glm::vec4 rect;
-  glm::mat4 view, proj;
+  glm::vec4 rect_;
+  glm::mat4 view_, proj_;
 };
 
 // Text is rasterised at (font size × scale) pixels. A canvas moving in depth changes its

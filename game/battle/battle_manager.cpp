@@ -235,10 +235,10 @@ void BattleManager::MoveNextStage() {
 }
 
 void BattleManager::GameOver() {
-  if (ended) {
+  if (ended_) {
     return;
   }
-  ended = true;
+  ended_ = true;
   // The watch sets the flag when every turret broke (or the runner arrived); clear, the
   // player quit.
   BattleEnd end = BattleEnd::Quit;

@@ -95,7 +95,7 @@ class BattleManager : public engine::Component {
   void EnemyDestroyed() { currentEnemyCount -= 1; }
 
   /// Whether the shared game-over handling has run.
-  bool HasEnded() const { return ended; }
+  bool HasEnded() const { return ended_; }
 
   /// The report of the battle as it stands, ended as `end`.
   BattleReport MakeReport(BattleEnd end) const;
@@ -112,7 +112,7 @@ class BattleManager : public engine::Component {
   static int32_t StoredLevel();
 
  private:
-  bool ended = false;
+  bool ended_ = false;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ engine::Sequence BossBattleManager::StartBattle() {
   if (isGameOver) {
     co_return;
   }
-  fightStart = GetWorld().Time().NowPrecise();
+  fightStart_ = GetWorld().Time().NowPrecise();
   std::vector<char> taken(enemySpawnPoints.size(), 0);
   for (size_t i = 0; i < enemies.size(); ++i) {
     if (!SpawnFightEnemy(i, taken)) {
@@ -112,7 +112,7 @@ void BossBattleManager::GameOver() {
   fightEnemies.clear();
 
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f", GetWorld().Time().NowPrecise() - fightStart);
+  std::snprintf(seconds, sizeof seconds, "%.1f", GetWorld().Time().NowPrecise() - fightStart_);
   engine::LogInfo("boss battle " + std::to_string(bossIndex) + (success ? " won" : " lost") +
                   " after " + seconds + " s");
 

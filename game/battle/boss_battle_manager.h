@@ -50,7 +50,7 @@ class BossBattleManager : public BattleManager {
   bool SpawnFightEnemy(size_t index, std::vector<char>& taken);
   void GrantRewards();
 
-  double fightStart = 0;  // game clock when the enemies came
+  double fightStart_ = 0;  // game clock when the enemies came
 };
 
 }  // namespace game

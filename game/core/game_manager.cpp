@@ -66,7 +66,7 @@ bool GameManager::StartBattle(const engine::TemplateRef& prefab, const char* wha
     return false;
   }
   isOnBattle = true;
-  isBattlePaused = false;
+  isBattlePaused_ = false;
   ApplyTimeScale();
   currentBattleManager = GetWorld().Instantiate(*templ, nullptr);
   return true;
@@ -110,7 +110,7 @@ void GameManager::StartTimeBattle() {
 
 void GameManager::StopBattle() {
   isOnBattle = false;
-  isBattlePaused = false;
+  isBattlePaused_ = false;
   ApplyTimeScale();
   if (engine::Entity* controller = currentBattleManager.Get()) {
     BattleManager::instance.Reset();
@@ -132,19 +132,19 @@ void GameManager::PauseBattle() {
   if (!isOnBattle) {
     return;
   }
-  isBattlePaused = true;
+  isBattlePaused_ = true;
   ApplyTimeScale();
 }
 
 void GameManager::ResumeBattle() {
-  isBattlePaused = false;
+  isBattlePaused_ = false;
   ApplyTimeScale();
 }
 
 void GameManager::ApplyTimeScale() {
   float scale = 1.0f;
   if (isOnBattle) {
-    scale = isBattlePaused ? 0.0f : static_cast<float>(BattleSpeed());
+    scale = isBattlePaused_ ? 0.0f : static_cast<float>(BattleSpeed());
   }
   GetWorld().Time().SetTimeScale(scale);
 }

@@ -70,7 +70,7 @@ class GameManager : public engine::Component {
   /// goes on exactly where it stopped, at the chosen speed.
   void PauseBattle();
   void ResumeBattle();
-  bool IsBattlePaused() const { return isBattlePaused; }
+  bool IsBattlePaused() const { return isBattlePaused_; }
 
   /// Pays 1000 gems to jump the normal stage to 446; with fewer gems shows the gem warning
   /// and changes nothing.
@@ -96,7 +96,7 @@ class GameManager : public engine::Component {
 
   bool isOnBattle = false;
   bool isOnMetalSpeedUp = false;
-  bool isBattlePaused = false;
+  bool isBattlePaused_ = false;
 };
 
 }  // namespace game

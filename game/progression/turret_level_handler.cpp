@@ -22,8 +22,7 @@ void BindPurchase(engine::Button* button, const engine::Ref<Handler>& handler) {
   if (!button) {
     return;
   }
-  engine::Ref<Handler> target = handler;
-  button->clicked.Connect([target] {
+  button->clicked.Connect([target = handler] {
     if (Handler* h = target.Get()) {
       h->OnPurchase();  // through the virtual slot
     }

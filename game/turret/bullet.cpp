@@ -12,7 +12,7 @@
 namespace game {
 
 void Bullet::SetShooter(Turret* turret) {
-  shooter = turret;
+  shooter_ = turret;
 }
 
 namespace {
@@ -112,7 +112,7 @@ void Bullet::OnContactBegin(const engine::Contact& contact) {
   const int32_t r = GetWorld().Random().Range(0, 100);
   const bool critical = r < CriticalChance();
   enemy->TakeDamage(damage, critical);
-  if (Turret* turret = shooter.Get()) {
+  if (Turret* turret = shooter_.Get()) {
     turret->damageDealt += critical ? int64_t{damage} * 2 : int64_t{damage};
   }
   switch (bulletEffect) {

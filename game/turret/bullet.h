@@ -80,7 +80,7 @@ class Bullet : public engine::Component {
 
   int32_t damage = 0;
   bool didHit = false;
-  engine::Ref<Turret> shooter;
+  engine::Ref<Turret> shooter_;
 };
 
 }  // namespace game

@@ -15,7 +15,7 @@ void BulletEffect::OnCreate() {
 }
 
 void BulletEffect::Begin() {
-  running = true;
+  running_ = true;
   CallLater(&BulletEffect::StopEffect, duration);
   StartEffect();
 }
@@ -30,7 +30,7 @@ void BulletEffect::OnDeactivate() {
   // An enemy that leaves for its pool while affected must not carry the effect (its slow, its
   // ticks, its pending end) into its next life; nor may an effect disabled from outside keep
   // ticking.
-  if (running) {
+  if (running_) {
     CancelCalls(&BulletEffect::StopEffect);
     StopEffect();
   }
@@ -56,7 +56,7 @@ void BulletEffect::StartEffect() {
 }
 
 void BulletEffect::StopEffect() {
-  running = false;
+  running_ = false;
   if (engine::ParticleEffect* e = effect.Get()) {
     e->GetEntity().SetActive(false);
   }

@@ -37,7 +37,7 @@ class BulletEffect : public engine::Component {
  private:
   void Begin();
 
-  bool running = false;  // started and not yet stopped
+  bool running_ = false;  // started and not yet stopped
 };
 
 /// Slows the enemy to 35 % of its base speed.

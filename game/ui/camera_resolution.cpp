@@ -40,7 +40,7 @@ void CameraResolution::OnCreate() {
 }
 
 void CameraResolution::OnFrame() {
-  if (engine::GetInput(GetWorld()).ScreenSize() != fittedScreen) {
+  if (engine::GetInput(GetWorld()).ScreenSize() != fittedScreen_) {
     SetCamera();
   }
 }
@@ -66,12 +66,12 @@ engine::Viewport CameraResolution::FitViewport(glm::ivec2 screen, float wanted) 
 }
 
 void CameraResolution::SetCamera() {
-  fittedScreen = engine::GetInput(GetWorld()).ScreenSize();
+  fittedScreen_ = engine::GetInput(GetWorld()).ScreenSize();
   engine::Camera* camera = cam.Get();
   if (!camera) {
     return;
   }
-  const engine::Viewport viewport = FitViewport(fittedScreen, wantedAspectRatio);
+  const engine::Viewport viewport = FitViewport(fittedScreen_, wantedAspectRatio);
   camera->SetViewport(viewport);
   const bool full =
       viewport.x == 0.0f && viewport.y == 0.0f && viewport.width == 1.0f && viewport.height == 1.0f;

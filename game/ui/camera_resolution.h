@@ -71,7 +71,7 @@ class CameraResolution : public engine::Component {
   void OnDestroy() override;
 
  private:
-  glm::ivec2 fittedScreen{0, 0};
+  glm::ivec2 fittedScreen_{0, 0};
 };
 
 }  // namespace game

@@ -127,7 +127,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {
   using Element = T;
 };
 template <class>
-inline constexpr bool alwaysFalse = false;
+inline constexpr bool ALWAYS_FALSE = false;
 
 template <class T>
 FieldType MakePlain(FieldKind kind, std::string name) {
@@ -249,7 +249,7 @@ const FieldType& FieldTypeOf() {
                   "use std::vector<std::int32_t> instead of std::vector<bool>");
     return detail::ListType<typename detail::IsVector<T>::Element>();
   } else {
-    static_assert(detail::alwaysFalse<T>, "this type cannot be an editor-set field");
+    static_assert(detail::ALWAYS_FALSE<T>, "this type cannot be an editor-set field");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/scene/project_config.h"
 #include "engine/core/scene/scene_file_defs.h"
 #include "engine/core/scene/world.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 
@@ -76,15 +77,16 @@ void ReadTransform(Reader& reader, const Json& json, ObjectDef& def, const std::
   }
 }
 
-// Numbers as a designer wrote them: 1000, 0.01, 1e+30.
-std::string NumberText(double value) {
-  char text[48];
+// Numbers as a designer wrote them (1000, 0.01, 1e+30): whole numbers in full, others in the
+// shortest text that reads back as the same value (a float's own digits when it is one).
+std::string DesignerNumber(double value) {
   if (std::fabs(value) < 1e15 && value == std::floor(value)) {
+    char text[24];
     std::snprintf(text, sizeof text, "%.0f", value);
-  } else {
-    std::snprintf(text, sizeof text, "%.7g", value);  // the digits a float holds
+    return text;
   }
-  return text;
+  const auto single = static_cast<float>(value);
+  return static_cast<double>(single) == value ? NumberText(single) : NumberText(value);
 }
 
 // A number field (or list of numbers) with a declared range: each value inside it.
@@ -101,8 +103,8 @@ void CheckRange(Reader& reader, const Json& json, const FieldInfo& field,
   }
   const double value = json.get<double>();
   if (value < field.min || value > field.max) {
-    reader.Error(place, "expected a number from " + NumberText(field.min) + " to " +
-                            NumberText(field.max) + ", got " + NumberText(value));
+    reader.Error(place, "expected a number from " + DesignerNumber(field.min) + " to " +
+                            DesignerNumber(field.max) + ", got " + DesignerNumber(value));
   }
 }
 

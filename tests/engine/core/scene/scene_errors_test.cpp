@@ -68,6 +68,8 @@ const Case FIELD_CASES[] = {
     {R"("rounds": -1)", "rounds: expected a number from 0 to 100, got -1"},
     {R"("delays": [1, 0, 60])", "delays[1]: expected a number from 0.01 to 60, got 0"},
     {R"("delays": [1e30])", "delays[0]: expected a number from 0.01 to 60, got 1e+30"},
+    // Just above the top: every digit shows, not a rounded "60".
+    {R"("delays": [60.000001])", "delays[0]: expected a number from 0.01 to 60, got 60.000001"},
     {R"("muzzle": "/Missing")",
      "muzzle: no object at '/Missing' (nothing named 'Missing' at the top of the file)"},
     {R"("muzzle": "./Missing")",
