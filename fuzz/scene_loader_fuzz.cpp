@@ -10,6 +10,7 @@
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/project_config.h"
 #include "engine/core/scene/scene_loader.h"
 #include "engine/core/scene/world.h"
