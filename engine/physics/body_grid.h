@@ -16,9 +16,9 @@ namespace engine {
 /// (over x and z, at every height) that holds its centre, in one of two grids: small bodies in
 /// fine columns, larger ones in coarse columns; bodies wider than a coarse column are kept in a
 /// list of their own that every query looks at. A query looks at the columns within reach of
-/// what it asks about. Columns are hashed into a fixed table, so the field may be of any size.
-/// Bodies are named by index (their slot in the world); the grid hands back candidates, each
-/// once and in no set order: the caller makes the exact tests and orders the results.
+/// what it asks about. Columns wrap around a fixed table of buckets, so the field may be of any
+/// size. Bodies are named by index (their slot in the world); the grid hands back candidates,
+/// each once and in no set order: the caller makes the exact tests and orders the results.
 class BodyGrid {
  public:
   /// Puts body `index` in the grid, or moves and resizes it there: `radius` holds the whole
@@ -57,13 +57,14 @@ class BodyGrid {
   };
   struct Level {
     float cell;
-    std::uint32_t bucketMask;
+    std::uint32_t sideBits;
+    std::uint32_t sideMask;
     std::vector<std::vector<Item>> buckets;
     std::size_t count = 0;
     // Every column used since the level was last empty lies within these.
     int minX = 0, maxX = -1, minZ = 0, maxZ = -1;
-    Level(float cellSize, std::uint32_t bucketCount)
-        : cell(cellSize), bucketMask(bucketCount - 1), buckets(bucketCount) {}
+    Level(float cellSize, std::uint32_t bits)
+        : cell(cellSize), sideBits(bits), sideMask((1u << bits) - 1), buckets(1u << (2 * bits)) {}
     /// The largest bounding radius filed here (slack included).
     float MaxRadius() const { return cell * 0.5f; }
     /// How far from the origin the columns in use reach, along x or z.
@@ -71,10 +72,11 @@ class BodyGrid {
       return cell * static_cast<float>(std::max({-minX, maxX + 1, -minZ, maxZ + 1}));
     }
     int Column(float coordinate) const { return static_cast<int>(std::floor(coordinate / cell)); }
+    /// Columns wrap around a square of side² buckets: neighbours never share one, and only
+    /// columns a whole side apart do.
     std::uint32_t Bucket(int x, int z) const {
-      const std::uint32_t h =
-          static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(z) * 0x85EBCA77u;
-      return (h ^ (h >> 15)) & bucketMask;
+      return (static_cast<std::uint32_t>(x) & sideMask) |
+             ((static_cast<std::uint32_t>(z) & sideMask) << sideBits);
     }
     /// Calls look(item) for each item filed in column (x, z).
     template <class Look>
@@ -147,8 +149,8 @@ class BodyGrid {
   static void WalkBand(const Level& level, const glm::vec3& origin, const glm::vec3& direction,
                        float from, float to, float expand, const float& wanted, Look& look);
 
-  Level fine_{2.0f, 1024};
-  Level coarse_{16.0f, 256};
+  Level fine_{2.0f, 5};     // 32 by 32 buckets of 2 units: a field of 64 units without sharing
+  Level coarse_{16.0f, 4};  // 16 by 16 buckets of 16 units
   std::vector<Item> wide_;
   std::vector<Entry> entries_;
 };
