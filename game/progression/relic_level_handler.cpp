@@ -16,8 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* NOT_OWNED_TEXT = "미보유";
-
 // The image a button draws its look on: its target visual when that is an image, else the
 // first image on the button's own object.
 engine::Image* ButtonImage(engine::Button& button) {
@@ -35,6 +33,7 @@ void RelicLevelHandler::DeclareFields(engine::FieldList& f) {
   f.Field("button", button);
   f.Field("redButtonSprite", redButtonSprite);
   f.Field("greenButtonSprite", greenButtonSprite);
+  f.Field("notOwnedText", notOwnedText);
 }
 
 void RelicLevelHandler::OnPurchase() {
@@ -70,8 +69,12 @@ void RelicLevelHandler::UpdateMainUI() {
     image->ShowPicture(*picture);
   }
   if (!owned) {
-    if (engine::Text* label = levelText.Get()) {
-      label->SetText(NOT_OWNED_TEXT);
+    if (engine::Text* label = levelText.Get(); label && !notOwnedText.empty()) {
+      label->SetText(notOwnedText);
+    } else if (label && !loggedMissingText_) {
+      loggedMissingText_ = true;
+      engine::LogWarning("relic row " + dataKey +
+                         ": no notOwnedText in the scene data; the level label is left as it is");
     }
   }
   if (MetalManager* metal = MetalManager::instance.Get()) {

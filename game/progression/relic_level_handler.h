@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/object/ref.h"
 #include "engine/ui/control.h"
 #include "engine/ui/image.h"
@@ -21,16 +23,21 @@ class RelicLevelHandler : public LevelHandler {
   /// Pictures for not owned (level 0) and owned.
   engine::Ref<engine::Image> redButtonSprite;
   engine::Ref<engine::Image> greenButtonSprite;
+  /// The level label of a relic not owned yet ("미보유").
+  std::string notOwnedText;
 
   void DeclareFields(engine::FieldList& f) override;
 
   /// Buys one level at this relic's price in gems (no maximum check: the draw skips relics
   /// at their maximum), then shows the get popup.
   void OnPurchase() override;
-  /// The row as the base draws it, then red with "미보유" at level 0, green once owned.
+  /// The row as the base draws it, then red with `notOwnedText` at level 0, green once owned.
   void UpdateMainUI() override;
   /// The main screen's popup naming this relic.
   void ShowGetPopup();
+
+ private:
+  bool loggedMissingText_ = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/log.h"
 #include "game/core/game_manager.h"
 #include "game/turret/turret_mover.h"
 #include "game/turret/turret_pointer.h"
@@ -34,6 +35,8 @@ void SwitchMode(bool moving) {
 void MoveTurretButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("onSprite", onSprite);
   f.Field("offSprite", offSprite);
+  f.Field("moveLabel", moveLabel);
+  f.Field("pinLabel", pinLabel);
 }
 
 void MoveTurretButtonHandler::OnCreate() {
@@ -52,17 +55,29 @@ void MoveTurretButtonHandler::OnSwitch(bool isOn) {
 void MoveTurretButtonHandler::MoveTurrets() {
   SwitchMode(true);
   ShowLook(onSprite);
-  if (engine::Text* label = text.Get()) {
-    label->SetText(std::string(PIN_LABEL));
-  }
+  ShowLabel(pinLabel, "pinLabel");
 }
 
 void MoveTurretButtonHandler::PinTurrets() {
   SwitchMode(false);
   ShowLook(offSprite);
-  if (engine::Text* label = text.Get()) {
-    label->SetText(std::string(MOVE_LABEL));
+  ShowLabel(moveLabel, "moveLabel");
+}
+
+void MoveTurretButtonHandler::ShowLabel(const std::string& label, const char* field) {
+  engine::Text* shown = text.Get();
+  if (!shown) {
+    return;
   }
+  if (label.empty()) {
+    if (!loggedMissingLabel_) {
+      loggedMissingLabel_ = true;
+      engine::LogWarning(std::string("move turret toggle: no ") + field +
+                         " in the scene data; the label is left as it is");
+    }
+    return;
+  }
+  shown->SetText(label);
 }
 
 void MoveTurretButtonHandler::ShowLook(const engine::Ref<engine::Image>& look) {

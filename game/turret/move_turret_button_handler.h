@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "engine/core/object/component.h"
 #include "engine/core/object/ref.h"
@@ -18,9 +18,10 @@ class MoveTurretButtonHandler : public engine::Component, public engine::UiActio
   SCRAPLINE_COMPONENT(MoveTurretButtonHandler)
 
  public:
-  static constexpr std::string_view MOVE_LABEL = "포탑 이동";
-  static constexpr std::string_view PIN_LABEL = "이동 확정";
-
+  // Editor-set: the label in pointing mode (it offers to move) and in moving mode (it offers
+  // to pin the turrets down).
+  std::string moveLabel;
+  std::string pinLabel;
   // Editor-set: looks (shape, colour, corners) the toggle's image takes in moving and in
   // pointing mode.
   engine::Ref<engine::Image> onSprite;
@@ -34,9 +35,9 @@ class MoveTurretButtonHandler : public engine::Component, public engine::UiActio
   SCRAPLINE_UI_ACTIONS(MoveTurretButtonHandler, OnSwitch)
 
   void OnSwitch(bool isOn);
-  /// Moving mode: mover on, pointer off, remove button hidden, label "이동 확정".
+  /// Moving mode: mover on, pointer off, remove button hidden, label `pinLabel`.
   void MoveTurrets();
-  /// Pointing mode: mover off, pointer on, remove button hidden, label "포탑 이동".
+  /// Pointing mode: mover off, pointer on, remove button hidden, label `moveLabel`.
   void PinTurrets();
 
  protected:
@@ -44,6 +45,11 @@ class MoveTurretButtonHandler : public engine::Component, public engine::UiActio
 
  private:
   void ShowLook(const engine::Ref<engine::Image>& look);
+  /// Writes `label` on the toggle's label; an empty one (missing from the scene data) leaves
+  /// the label as it is and is logged once.
+  void ShowLabel(const std::string& label, const char* field);
+
+  bool loggedMissingLabel_ = false;
 };
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "engine/platform/log.h"
 #include "game/core/format.h"
 
 namespace game {
@@ -11,6 +13,7 @@ void RelicGetPopupHandler::DeclareFields(engine::FieldList& f) {
   f.Field("relicImage", relicImage);
   f.Field("relicText", relicText);
   f.Field("relicSprites", relicSprites);
+  f.Field("relicNames", relicNames);
   f.Field("gotFormat", gotFormat);
 }
 
@@ -22,8 +25,21 @@ void RelicGetPopupHandler::Show(Relic relic) {
     image->ShowPicture(*picture);
   }
   if (engine::Text* label = relicText.Get()) {
-    label->SetText(Format(gotFormat, RelicShownName(relic)));
+    label->SetText(Format(gotFormat, ShownName(relic)));
   }
+}
+
+std::string RelicGetPopupHandler::ShownName(Relic relic) const {
+  const auto index = static_cast<int32_t>(relic);
+  if (index < 0 || index >= static_cast<int32_t>(Relic::Count)) {
+    return {};
+  }
+  if (static_cast<size_t>(index) >= relicNames.size()) {
+    engine::LogWarning("relic popup: no name for relic " + std::to_string(index) +
+                       " in the scene data's relicNames");
+    return {};
+  }
+  return relicNames[static_cast<size_t>(index)];
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@ class RelicGetPopupHandler : public engine::Component {
   engine::Ref<engine::Text> relicText;
   /// One picture per relic, in `Relic` order.
   std::vector<engine::Ref<engine::Image>> relicSprites;
+  /// The name the player reads for each relic, in `Relic` order.
+  std::vector<std::string> relicNames;
   /// The popup's text, {0} the relic's name ("<color=#42FF48>{0}</color>를 획득하였습니다!").
   std::string gotFormat;
 
@@ -29,6 +31,10 @@ class RelicGetPopupHandler : public engine::Component {
   /// Fills the popup for `relic` (showing it is the main screen's part): its picture and
   /// its name in `gotFormat`.
   void Show(Relic relic);
+
+  /// The shown name of `relic`: empty for a value outside the ten, and (logged) for one the
+  /// scene data does not name.
+  std::string ShownName(Relic relic) const;
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/object/fields.h"
 
 #include "game/metal/metal_create_ui_manager.h"
+#include "game/progression/relic_level_handler.h"
+#include "game/turret/move_turret_button_handler.h"
 #include "game/ui/main_ui_manager.h"
 #include "game/ui/relic_get_popup_handler.h"
 #include "game/ui/time_result_popup_handler.h"
@@ -61,8 +63,30 @@ inline void UseGameTexts(TimeResultPopupHandler& popup) {
   popup.prevRecordFormat = GAME_PREV_RECORD_FORMAT;
 }
 
+inline const std::vector<std::string>& GameRelicNames() {
+  static const std::vector<std::string> names{
+      "자이언트 해머", "수리검",    "백룡의 눈", "전설의 물약", "신비로운 사과",
+      "고대 동전",     "보물 상자", "빛의 성수", "만능 열쇠",   "행운의 클로버"};
+  return names;
+}
+
 inline void UseGameTexts(RelicGetPopupHandler& popup) {
   popup.gotFormat = GAME_RELIC_GOT_FORMAT;
+  popup.relicNames = GameRelicNames();
+}
+
+inline constexpr const char* GAME_NOT_OWNED_TEXT = "미보유";
+
+inline void UseGameTexts(RelicLevelHandler& row) {
+  row.notOwnedText = GAME_NOT_OWNED_TEXT;
+}
+
+inline constexpr const char* GAME_MOVE_LABEL = "포탑 이동";
+inline constexpr const char* GAME_PIN_LABEL = "이동 확정";
+
+inline void UseGameTexts(MoveTurretButtonHandler& toggle) {
+  toggle.moveLabel = GAME_MOVE_LABEL;
+  toggle.pinLabel = GAME_PIN_LABEL;
 }
 
 }  // namespace game

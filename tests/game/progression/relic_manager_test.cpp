@@ -4,7 +4,10 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/platform/log.h"
 #include "engine/ui/control.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -89,6 +92,7 @@ class RelicDrawTest : public GameFixture {
     for (int i = 0; i < RELICS; ++i) {
       engine::Entity* row = world.CreateEntity("Row" + std::to_string(i));
       auto* level = row->AddComponent<RelicLevelHandler>();
+      UseGameTexts(*level);
       level->relic = static_cast<Relic>(i);
       level->dataKey = std::string(RelicManager::GetRelicData(level->relic));
       level->payment = LevelHandler::Payment::Gem;
@@ -237,6 +241,26 @@ TEST_F(RelicDrawTest, ARowIsRedAndNotOwnedAtLevelZeroAndGreenOnceBought) {
   SetLevel(Relic::DragonEye, 10);
   Row(Relic::DragonEye)->UpdateMainUI();
   EXPECT_EQ(Row(Relic::DragonEye)->levelText->GetText(), "MAX");
+}
+
+TEST_F(RelicDrawTest, TextsMissingFromTheSceneDataAreLoggedAndLeaveTheLabels) {
+  std::vector<std::string> lines;
+  engine::SetLogSink(
+      [&lines](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  RelicLevelHandler* knife = Row(Relic::Knife);
+  knife->notOwnedText.clear();
+  knife->UpdateMainUI();
+  knife->UpdateMainUI();
+  EXPECT_EQ(knife->levelText->GetText(), "LV.0");
+  popup->relicNames.resize(2);
+  popup->Show(Relic::DragonEye);
+  EXPECT_EQ(popup->relicText->GetText(), "<color=#42FF48></color>를 획득하였습니다!");
+  popup->Show(Relic::Knife);
+  EXPECT_EQ(popup->relicText->GetText(), "<color=#42FF48>수리검</color>를 획득하였습니다!");
+  engine::SetLogSink({});
+  ASSERT_EQ(lines.size(), 2u) << "the row logs once";
+  EXPECT_NE(lines[0].find("notOwnedText"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("relicNames"), std::string::npos) << lines[1];
 }
 
 TEST_F(RelicDrawTest, TheAppleRewritesTheTurretLimitFromTheCountAttributesValue) {

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
+#include "game/core/screen_texts.h"
 #include "game/metal/turret_metal_creator.h"
 #include "game/skill/skill_manager.h"
 #include "game/turret/move_turret_button_handler.h"
@@ -249,6 +250,7 @@ TEST_F(TurretMoverTest, MoveToggleSwitchesModesAndLabels) {
   auto* image = e->AddComponent<engine::Image>();
   e->AddComponent<engine::Toggle>();
   auto* handler = e->AddComponent<MoveTurretButtonHandler>();
+  UseGameTexts(*handler);
   world.CreateEntity("Caption", e)->AddComponent<engine::Text>();
   auto* on = world.CreateEntity("On", e)->AddComponent<engine::Image>();
   on->color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};

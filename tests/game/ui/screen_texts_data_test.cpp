@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +61,35 @@ TEST(ScreenTextsData, TheMainScenesPopupsHaveTheGameTexts) {
   const std::optional<Json> relic = FindComponent(scene["objects"], "RelicGetPopupHandler");
   ASSERT_TRUE(relic);
   EXPECT_EQ(relic->value("gotFormat", ""), GAME_RELIC_GOT_FORMAT);
+  EXPECT_EQ(relic->value("relicNames", std::vector<std::string>{}), GameRelicNames());
+}
+
+std::vector<Json> FindComponents(const Json& objects, const std::string& type) {
+  std::vector<Json> found;
+  for (const Json& object : objects) {
+    for (const Json& c : object.value("components", Json::array())) {
+      if (c.value("type", "") == type) {
+        found.push_back(c);
+      }
+    }
+    for (Json& inside : FindComponents(object.value("children", Json::array()), type)) {
+      found.push_back(std::move(inside));
+    }
+  }
+  return found;
+}
+
+TEST(ScreenTextsData, TheMainScenesRelicRowsAndMoveToggleHaveTheGameTexts) {
+  const Json scene = ReadScene("MainScene");
+  const std::vector<Json> rows = FindComponents(scene["objects"], "RelicLevelHandler");
+  EXPECT_EQ(rows.size(), 10u);
+  for (const Json& row : rows) {
+    EXPECT_EQ(row.value("notOwnedText", ""), GAME_NOT_OWNED_TEXT) << row.value("dataKey", "");
+  }
+  const std::optional<Json> toggle = FindComponent(scene["objects"], "MoveTurretButtonHandler");
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(toggle->value("moveLabel", ""), GAME_MOVE_LABEL);
+  EXPECT_EQ(toggle->value("pinLabel", ""), GAME_PIN_LABEL);
 }
 
 TEST(ScreenTextsData, TheMetalSceneGivesItsScreenTheFourWarningsItCanShow) {
