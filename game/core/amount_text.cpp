@@ -1,23 +1,38 @@
 #include "game/core/amount_text.h"
 
-#include <array>
+#include <utility>
 
+#include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/format.h"
 #include "game/core/own_keys.h"
 
 namespace game {
 
-std::string FormatKoreanUnits(int64_t value) {
+namespace {
+
+std::vector<std::string>& InstalledUnits() {
+  static std::vector<std::string> units;
+  return units;
+}
+
+// Whether the lack of units was logged since they were last set.
+bool& LackLogged() {
+  static bool logged = false;
+  return logged;
+}
+
+}  // namespace
+
+std::string FormatKoreanUnits(int64_t value, const std::vector<std::string>& units) {
   // Unsigned magnitude, so that the lowest 64-bit value keeps its digits too.
   const bool negative = value < 0;
   uint64_t rest = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  if (rest < 10000) {
+  if (rest < 10000 || units.size() < 2) {
     return FormatNumber(value);
   }
-  // Groups of four digits, lowest first: ones, 만, 억, 조, 경.
-  static constexpr std::array<const char*, 5> UNITS{"", "만", "억", "조", "경"};
-  std::array<uint64_t, UNITS.size()> groups{};
+  // Groups of four digits, lowest first; the last group keeps the rest.
+  std::vector<uint64_t> groups(units.size());
   for (size_t i = 0; i < groups.size() && rest > 0; ++i) {
     groups[i] = i + 1 < groups.size() ? rest % 10000 : rest;
     rest /= 10000;
@@ -31,10 +46,19 @@ std::string FormatKoreanUnits(int64_t value) {
     if (shown > 0) {
       out += ' ';
     }
-    out += std::to_string(groups[i]) + UNITS[i];
+    out += std::to_string(groups[i]) + units[i];
     ++shown;
   }
   return out;
+}
+
+const std::vector<std::string>& AmountUnits() {
+  return InstalledUnits();
+}
+
+void SetAmountUnits(std::vector<std::string> units) {
+  InstalledUnits() = std::move(units);
+  LackLogged() = false;
 }
 
 bool UsesKoreanUnits() {
@@ -46,7 +70,17 @@ void SetUsesKoreanUnits(bool on) {
 }
 
 std::string FormatAmount(int64_t value) {
-  return UsesKoreanUnits() ? FormatKoreanUnits(value) : FormatNumber(value);
+  if (!UsesKoreanUnits()) {
+    return FormatNumber(value);
+  }
+  if (AmountUnits().size() < 2) {
+    if (!LackLogged()) {
+      LackLogged() = true;
+      engine::LogWarning("amounts: no amountUnits in the screen's scene data; plain digits");
+    }
+    return FormatNumber(value);
+  }
+  return FormatKoreanUnits(value, AmountUnits());
 }
 
 }  // namespace game

@@ -39,10 +39,14 @@ void MetalCreateUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("metalSpeedUpPopup", metalSpeedUpPopup);
   f.Field("tutorial", tutorial);
   f.Field("warningTexts", warningTexts);
+  f.Field("amountUnits", amountUnits);
 }
 
 void MetalCreateUIManager::OnCreate() {
   instance = this;
+  if (!amountUnits.empty()) {
+    SetAmountUnits(amountUnits);
+  }
   engine::Button* confirm = metalSpeedUpConfirmButton.Get();
   if (!confirm) {
     return;

@@ -39,6 +39,9 @@ class MetalCreateUIManager : public engine::Component, public engine::UiActionRe
   /// The warning line's text of each `Warning`, in value order; the screen knows the first
   /// four (what its purchases can be refused for).
   std::vector<std::string> warningTexts;
+  /// The unit words of large amounts, handed over when the screen is created (as the main
+  /// screen does).
+  std::vector<std::string> amountUnits;
 
   void DeclareFields(engine::FieldList& f) override;
 

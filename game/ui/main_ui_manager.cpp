@@ -97,8 +97,16 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("bossStageText", bossStageText);
   f.Field("timeStageText", timeStageText);
   f.Field("warningTexts", warningTexts);
+  f.Field("amountUnits", amountUnits);
   f.Field("bossSucceedText", bossSucceedText);
   f.Field("bossFailText", bossFailText);
+}
+
+void MainUIManager::OnCreate() {
+  instance = this;
+  if (!amountUnits.empty()) {
+    SetAmountUnits(amountUnits);
+  }
 }
 
 void MainUIManager::OnFirstRun() {

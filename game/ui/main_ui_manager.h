@@ -112,6 +112,9 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   /// The boss result popup's text after a win and after a loss.
   std::string bossSucceedText;
   std::string bossFailText;
+  /// The unit words of large amounts, lowest group first (see `FormatKoreanUnits`), handed
+  /// to every amount text when the screen is created.
+  std::vector<std::string> amountUnits;
 
   void DeclareFields(engine::FieldList& f) override;
 
@@ -228,7 +231,7 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
                        RefreshAmounts)
 
  protected:
-  void OnCreate() override { instance = this; }
+  void OnCreate() override;
   /// Fills the texts and the settings controls, then binds the buttons (so setting the
   /// controls stores nothing), and shows the tutorial until it was finished.
   void OnFirstRun() override;

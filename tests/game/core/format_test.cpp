@@ -5,13 +5,19 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/platform/log.h"
 #include "game/core/amount_text.h"
 #include "game/core/own_keys.h"
 #include "store_fixture.h"
 
 namespace game {
 namespace {
+
+// The unit words the game's scenes give.
+const std::vector<std::string> UNITS{"", "만", "억", "조", "경"};
 
 TEST(FormatTest, PlaceholdersAndSpecifiers) {
   struct Case {
@@ -83,13 +89,17 @@ TEST(FormatTest, KoreanUnitsShowTheTwoLargestNonZeroGroups) {
       {std::numeric_limits<int64_t>::min(), "-922경 3372조"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatKoreanUnits(c.value), c.text) << c.value;
+    EXPECT_EQ(FormatKoreanUnits(c.value, UNITS), c.text) << c.value;
   }
+  // The last unit keeps what is left; without units the digits are plain.
+  EXPECT_EQ(FormatKoreanUnits(1000000000000, {"", "만", "억"}), "10000억");
+  EXPECT_EQ(FormatKoreanUnits(123456789, {""}), "123456789");
 }
 
 using AmountTextTest = StoreTest;
 
 TEST_F(AmountTextTest, PlainDigitsUnlessThePlayerAskedForUnits) {
+  SetAmountUnits(UNITS);
   EXPECT_EQ(FormatAmount(1999999999), "1999999999");
   EXPECT_FALSE(Store().HasKey(OwnKey::ShortNumberData)) << "reading stores nothing";
   SetUsesKoreanUnits(true);
@@ -99,6 +109,20 @@ TEST_F(AmountTextTest, PlainDigitsUnlessThePlayerAskedForUnits) {
   EXPECT_EQ(FormatAmount(123456789), "123456789");
   Store().SetInt(OwnKey::ShortNumberData, 7);  // only 1 means on
   EXPECT_EQ(FormatAmount(10000), "10000");
+}
+
+TEST_F(AmountTextTest, WithoutUnitsFromTheSceneDataAmountsStayPlainAndTheLackIsLogged) {
+  std::vector<std::string> lines;
+  engine::SetLogSink(
+      [&lines](engine::LogLevel, std::string_view text) { lines.emplace_back(text); });
+  SetAmountUnits({});
+  SetUsesKoreanUnits(true);
+  EXPECT_EQ(FormatAmount(1999999999), "1999999999");
+  EXPECT_EQ(FormatAmount(123456789), "123456789");
+  engine::SetLogSink({});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("amountUnits"), std::string::npos) << lines[0];
+  SetAmountUnits(UNITS);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ inline const std::vector<std::pair<std::string, std::string>>& GameMainScreenTex
   return texts;
 }
 
+inline const std::vector<std::string>& GameAmountUnits() {
+  static const std::vector<std::string> units{"", "만", "억", "조", "경"};
+  return units;
+}
+
 inline void UseGameTexts(MainUIManager& screen) {
   engine::FieldList fields;
   screen.DeclareFields(fields);
@@ -43,6 +48,7 @@ inline void UseGameTexts(MainUIManager& screen) {
     *static_cast<std::string*>(fields.Find(name)->value) = text;
   }
   screen.warningTexts = GameWarningTexts();
+  screen.amountUnits = GameAmountUnits();
 }
 
 /// The metal screen knows the first four: what its purchases can be refused for.
@@ -52,6 +58,7 @@ inline std::vector<std::string> GameMetalWarningTexts() {
 
 inline void UseGameTexts(MetalCreateUIManager& screen) {
   screen.warningTexts = GameMetalWarningTexts();
+  screen.amountUnits = GameAmountUnits();
 }
 
 inline constexpr const char* GAME_RECORD_FORMAT = "대미지: {0}";

@@ -50,6 +50,7 @@ TEST(ScreenTextsData, TheMainSceneGivesTheMainScreenTheGameTexts) {
     EXPECT_EQ(data->value(field, ""), text) << field;
   }
   EXPECT_EQ(data->value("warningTexts", std::vector<std::string>{}), GameWarningTexts());
+  EXPECT_EQ(data->value("amountUnits", std::vector<std::string>{}), GameAmountUnits());
 }
 
 TEST(ScreenTextsData, TheMainScenesPopupsHaveTheGameTexts) {
@@ -97,6 +98,7 @@ TEST(ScreenTextsData, TheMetalSceneGivesItsScreenTheFourWarningsItCanShow) {
       FindComponent(ReadScene("MetalCreateScene")["objects"], "MetalCreateUIManager");
   ASSERT_TRUE(data);
   EXPECT_EQ(data->value("warningTexts", std::vector<std::string>{}), GameMetalWarningTexts());
+  EXPECT_EQ(data->value("amountUnits", std::vector<std::string>{}), GameAmountUnits());
 }
 
 }  // namespace
