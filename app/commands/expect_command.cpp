@@ -5,6 +5,7 @@
 
 #include "app/commands/store_text.h"
 #include "engine/input/script.h"
+#include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/time_record.h"
@@ -159,7 +160,7 @@ bool StoreExpectation::Holds(const engine::Store& store, std::string& message) c
     }
     case engine::StoreKind::Float: {
       const float stored = store.GetFloat(key);
-      shown = FloatText(stored);
+      shown = engine::NumberText(stored);
       const std::optional<float> wanted = ParseStoreFloat(value);
       if (!wanted) {
         message = head + key + " holds a float and " + engine::QuoteScriptWord(value) +

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/commands/store_text.h"
+#include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/time_record.h"
@@ -25,7 +26,7 @@ std::string JsonValue(const engine::StoreValue& value) {
     return std::to_string(*i);
   }
   if (const auto* f = std::get_if<float>(&value)) {
-    return std::isfinite(*f) ? FloatText(*f) : std::string("null");
+    return std::isfinite(*f) ? engine::NumberText(*f) : std::string("null");
   }
   return JsonText(std::get<std::string>(value));
 }
@@ -92,7 +93,7 @@ CommandResult PrefsSet(engine::Store& store, std::string_view key, std::string_v
         return Refuse(JsonText(value) + " is not a finite number");
       }
       store.SetFloat(key, *parsed);
-      shown = FloatText(*parsed);
+      shown = engine::NumberText(*parsed);
       break;
     }
     case engine::StoreKind::Text:

@@ -1,7 +1,5 @@
 #include "app/commands/store_text.h"
 
-#include <charconv>
-
 #include "engine/input/script.h"
 #include "engine/store/store.h"
 
@@ -74,12 +72,6 @@ bool IsValidStoreKey(std::string_view key) {
     }
   }
   return true;
-}
-
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, ptr) : std::string("nan");
 }
 
 }  // namespace app

@@ -28,7 +28,5 @@ engine::StoreKind StoreKindOf(game::KeyKind kind);
 std::optional<engine::StoreKind> StoredKind(const engine::Store& store, std::string_view key);
 /// Letters, digits and '_', 1 to 128 characters.
 bool IsValidStoreKey(std::string_view key);
-/// The shortest text that reads back as the same float.
-std::string FloatText(float value);
 
 }  // namespace app
