@@ -7,6 +7,7 @@ namespace fs = std::filesystem;
 
 DataWatcher::DataWatcher(std::string dataDir) : dataDir_(std::move(dataDir)) {
   last_ = Snapshot();
+  seen_ = last_;
 }
 
 std::map<std::string, DataWatcher::Stamp> DataWatcher::Snapshot() const {
@@ -36,10 +37,12 @@ bool DataWatcher::Poll(double nowSeconds) {
   }
   lastLook_ = nowSeconds;
   std::map<std::string, Stamp> now = Snapshot();
-  if (now == last_) {
+  const bool settled = now == seen_;
+  seen_ = std::move(now);
+  if (!settled || seen_ == last_) {
     return false;
   }
-  last_ = std::move(now);
+  last_ = seen_;
   return true;
 }
 

@@ -75,8 +75,9 @@ noticed=$(wait_for "data changed on disk" 20)
 took=$(wait_for "data reloaded" 20)
 echo "edited template: noticed after $noticed s, scene rebuilt after $took s"
 
-# During the battle: a broken edit is shown and logged, the battle goes on.
-sleep 9.5
+# During the battle (its first screenshot taken, five seconds of it to go): a broken edit is
+# shown and logged, the battle goes on.
+wait_for "reload_fast_battle.png" 40 > /dev/null
 printf '{ "name": "EnemySlime", "components": [ { "type": "Enemy", "health": ' > "$slime"
 edited=$(date +%s.%N)
 took=$(wait_for "data changed but not reloaded" 20)
@@ -90,6 +91,11 @@ took=$(wait_for "scene MetalCreateScene built again" 20)
 echo "mended template on the metal screen: scene rebuilt after $took s"
 wait "$game" || { cat "$dir/out.txt"; fail "the game did not go on after a broken edit"; }
 grep -q "EnemySlime.json" "$dir/log.txt" || fail "the log does not name the broken file"
-[ "$(grep -c "data reloaded" "$dir/log.txt")" -eq 2 ] || fail "broken data was loaded"
+# Once the broken edit was reported, the only reload is the mended one on the metal screen.
+reloads_after_broken=$(awk '/data changed but not reloaded/ { broken = 1 }
+                             broken && /data reloaded/ { print }' "$dir/log.txt")
+[ "$(printf '%s\n' "$reloads_after_broken" | wc -l)" -eq 1 ] &&
+  grep -q "scene MetalCreateScene" <<< "$reloads_after_broken" ||
+  fail "broken data was loaded: $reloads_after_broken"
 expect_drawn "$shots" reload_main reload_fast_battle reload_broken reload_after_battle reload_metal reload_home
 echo "live reload in the window: ok"
