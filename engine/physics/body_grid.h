@@ -30,13 +30,10 @@ class BodyGrid {
   void Move(std::uint32_t index, const glm::vec3& center);
   void Remove(std::uint32_t index);
 
-  struct Candidate {
-    std::uint32_t index;
-    bool surely;  ///< The sphere meets the body's inner ball: no exact test needed.
-  };
-  /// Appends every body on a layer of `mask` whose bounds may meet the sphere.
-  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
-                   std::vector<Candidate>& out) const;
+  /// Hands `visit(index, surely)` every body on a layer of `mask` whose bounds may meet the
+  /// sphere; `surely` when the sphere meets the body's inner ball, so no exact test is needed.
+  template <class Visit>
+  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask, Visit visit) const;
 
   /// Hands `visit` every body on a layer of `mask` whose bounds may meet the segment from
   /// `origin` along the unit `direction` for `length`, roughly nearest first. `visit(index)`
@@ -57,6 +54,7 @@ class BodyGrid {
   };
   struct Level {
     float cell;
+    float inverse;
     std::uint32_t sideBits;
     std::uint32_t sideMask;
     std::vector<std::vector<Item>> buckets;
@@ -64,14 +62,25 @@ class BodyGrid {
     // Every column used since the level was last empty lies within these.
     int minX = 0, maxX = -1, minZ = 0, maxZ = -1;
     Level(float cellSize, std::uint32_t bits)
-        : cell(cellSize), sideBits(bits), sideMask((1u << bits) - 1), buckets(1u << (2 * bits)) {}
+        : cell(cellSize),
+          inverse(1.0f / cellSize),
+          sideBits(bits),
+          sideMask((1u << bits) - 1),
+          buckets(1u << (2 * bits)) {}
     /// The largest bounding radius filed here (slack included).
     float MaxRadius() const { return cell * 0.5f; }
     /// How far from the origin the columns in use reach, along x or z.
     float Extent() const {
       return cell * static_cast<float>(std::max({-minX, maxX + 1, -minZ, maxZ + 1}));
     }
-    int Column(float coordinate) const { return static_cast<int>(std::floor(coordinate / cell)); }
+    /// floor(coordinate / cell), for coordinates within reach of the grid: the cell is a power
+    /// of two, so multiplying by its inverse is exact, and truncating then stepping down below
+    /// zero is the floor without a call.
+    int Column(float coordinate) const {
+      const float scaled = coordinate * inverse;
+      const int column = static_cast<int>(scaled);
+      return column - (scaled < static_cast<float>(column) ? 1 : 0);
+    }
     /// Columns wrap around a square of side² buckets: neighbours never share one, and only
     /// columns a whole side apart do.
     std::uint32_t Bucket(int x, int z) const {
@@ -199,6 +208,60 @@ void BodyGrid::WalkBand(const Level& level, const glm::vec3& origin, const glm::
     }
     if (a == last) {
       return;
+    }
+  }
+}
+
+template <class Visit>
+void BodyGrid::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                           Visit visit) const {
+  const float slack = Slack(center, radius);
+  auto look = [&](const Item& item) {
+    if ((item.layers & mask) == 0) {
+      return;
+    }
+    const glm::vec3 d = item.center - center;
+    const float distance2 = glm::dot(d, d);
+    const float reach = item.reach + radius + slack;
+    if (distance2 <= reach * reach) {
+      // Well inside the inner ball's reach, rounding cannot turn the exact test.
+      const float sure = item.sure + radius - slack;
+      visit(item.index, item.sure > 0.0f && sure > 0.0f && distance2 <= sure * sure);
+    }
+  };
+  for (const Item& item : wide_) {
+    look(item);
+  }
+  // The columns within reach, per grid, unless they outnumber the bodies.
+  float expand[2];
+  bool walk = Near(center.x) && Near(center.z) && Near(radius);
+  const Level* levels[2] = {&fine_, &coarse_};
+  for (int i = 0; i < 2; ++i) {
+    const Level& level = *levels[i];
+    expand[i] = radius + level.MaxRadius() + Slack(center, radius + level.Extent());
+    const float side = 2.0f * expand[i] / level.cell + 2.0f;
+    walk = walk && (level.count == 0 || side * side <= static_cast<float>(level.count + 16));
+  }
+  if (!walk) {
+    VisitAll(look);
+    return;
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Level& level = *levels[i];
+    if (level.count == 0) {
+      continue;
+    }
+    // Only the columns in use, and of each row only those within reach of the centre.
+    const float reach = expand[i];
+    const int x1 = std::min(level.maxX, level.Column(center.x + reach));
+    for (int x = std::max(level.minX, level.Column(center.x - reach)); x <= x1; ++x) {
+      const float left = static_cast<float>(x) * level.cell;
+      const float dx = std::max({0.0f, left - center.x, center.x - (left + level.cell)});
+      const float half = std::sqrt(std::max(0.0f, reach * reach - dx * dx));
+      const int z1 = std::min(level.maxZ, level.Column(center.z + half));
+      for (int z = std::max(level.minZ, level.Column(center.z - half)); z <= z1; ++z) {
+        level.VisitColumn(x, z, look);
+      }
     }
   }
 }

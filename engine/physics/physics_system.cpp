@@ -344,12 +344,10 @@ RayHit PhysicsSystem::ToHit(const QueryHit& hit) const {
 std::vector<Collider*> PhysicsSystem::QuerySphere(const glm::vec3& center, float radius,
                                                   LayerSet mask) {
   SyncMoved();
-  bodies_.QuerySphere(center, radius, mask, scratch_);
-  std::vector<Collider*> out;
-  out.reserve(scratch_.size());
-  for (const QueryHit& h : scratch_) {
-    out.push_back(static_cast<Collider*>(h.shape));
-  }
+  bodies_.QuerySphere(center, radius, mask, shapeScratch_);
+  std::vector<Collider*> out(shapeScratch_.size());
+  std::transform(shapeScratch_.begin(), shapeScratch_.end(), out.begin(),
+                 [](void* shape) { return static_cast<Collider*>(shape); });
   return out;
 }
 

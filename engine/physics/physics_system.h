@@ -105,6 +105,7 @@ class PhysicsSystem : public System {
   // Instance ids of entities whose transforms logged a change (see Transform::WatchChanges).
   std::vector<std::uint64_t> changed_;
   std::vector<QueryHit> scratch_;
+  std::vector<void*> shapeScratch_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <tuple>
@@ -101,6 +102,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btRigidBody> rigid;
+    // The ranks of the shapes, in the order of desc.shapes.
+    std::vector<std::uint32_t> ranks;
   };
 
   btDefaultCollisionConfiguration config;
@@ -127,16 +130,30 @@ struct PhysicsWorld::Impl {
   // Queries look for bodies here rather than in Bullet's bounds trees.
   BodyGrid grid;
   bool scanEveryBody = false;
-  std::vector<BodyGrid::Candidate> found;
+  std::vector<std::uint32_t> found;
+  // Every shape of every live body, by order key. A sphere query collects the ranks of what it
+  // finds and reads them back in rank order, mostly by marking them in a bit set, instead of
+  // sorting its hits.
+  struct Ranked {
+    std::uint64_t order;
+    void* shape;
+    void* body;
+    std::uint32_t slot;
+    std::uint32_t child;
+  };
+  std::vector<Ranked> ranked;
+  // Per slot, the rank of a one-shape body's shape, kept apart from the bodies so that a query
+  // that needs no exact test reads only this.
+  std::vector<std::uint32_t> loneRank;
+  std::vector<std::uint32_t> hitRanks;
+  std::vector<std::uint64_t> marks;  // all clear between queries
+  // What the reference path (every body tested) collects before sorting.
   struct Overlap {
     std::uint64_t order;
     void* shape;
     void* body;
   };
   std::vector<Overlap> overlaps;
-  // Per slot, what a sphere query hands back for a one-shape body, kept apart from the bodies
-  // so that a query that needs no exact test reads only this.
-  std::vector<Overlap> loneShapes;
 
   Impl() {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -254,11 +271,54 @@ struct PhysicsWorld::Impl {
     const std::uint32_t index = IndexOf(b);
     grid.Place(index, ToGlm(b.rigid->getWorldTransform().getOrigin()), b.bound, b.inner,
                inert ? 0 : LayerBit(b.desc.layer));
-    if (loneShapes.size() <= index) {
-      loneShapes.resize(index + 1);
+  }
+
+  void SetRank(std::uint32_t rank) {
+    const Ranked& r = ranked[rank];
+    Body& b = bodies[r.slot];
+    b.ranks[r.child] = rank;
+    if (b.ranks.size() == 1) {
+      loneRank[r.slot] = rank;
     }
-    const ShapeDesc* lone = b.desc.shapes.size() == 1 ? &b.desc.shapes[0] : nullptr;
-    loneShapes[index] = lone ? Overlap{lone->order, lone->user, b.desc.user} : Overlap{};
+  }
+
+  // Ranks the shapes of a body that has none ranked.
+  void AddRanks(Body& b) {
+    const std::uint32_t slot = IndexOf(b);
+    if (loneRank.size() <= slot) {
+      loneRank.resize(slot + 1);
+    }
+    b.ranks.assign(b.desc.shapes.size(), 0);
+    for (std::uint32_t child = 0; child < b.ranks.size(); ++child) {
+      const ShapeDesc& s = b.desc.shapes[child];
+      // Shapes made last have the highest keys: most go at the end.
+      auto at =
+          std::upper_bound(ranked.begin(), ranked.end(), s.order,
+                           [](std::uint64_t order, const Ranked& r) { return order < r.order; });
+      const auto first = static_cast<std::uint32_t>(at - ranked.begin());
+      ranked.insert(at, {s.order, s.user, b.desc.user, slot, child});
+      for (auto rank = first; rank < ranked.size(); ++rank) {
+        SetRank(rank);
+      }
+    }
+    marks.resize((ranked.size() + 63) / 64);
+  }
+
+  void RemoveRanks(Body& b) {
+    if (b.ranks.empty()) {
+      return;
+    }
+    const std::uint32_t slot = IndexOf(b);
+    const std::uint32_t first = *std::min_element(b.ranks.begin(), b.ranks.end());
+    b.ranks.clear();
+    std::uint32_t kept = first;
+    for (auto rank = first; rank < ranked.size(); ++rank) {
+      if (ranked[rank].slot != slot) {
+        ranked[kept] = ranked[rank];
+        SetRank(kept++);
+      }
+    }
+    ranked.resize(kept);
   }
 
   static std::uint32_t IndexOf(const Body& b) {
@@ -350,15 +410,20 @@ struct PhysicsWorld::Impl {
 
   // Every live body with shapes on a layer of the mask, in slot order. A body whose pose is
   // not finite is found by no query.
-  void EveryBody(LayerSet mask, std::vector<BodyGrid::Candidate>& out) const {
+  void EveryBody(LayerSet mask, std::vector<std::uint32_t>& out) const {
     for (std::uint32_t i = 0; i < bodies.size(); ++i) {
       const Body& b = bodies[i];
       if (b.alive && !b.desc.shapes.empty() && (LayerBit(b.desc.layer) & mask) != 0 &&
           Finite(ToGlm(b.rigid->getWorldTransform().getOrigin()))) {
-        out.push_back({i, false});
+        out.push_back(i);
       }
     }
   }
+
+  // Hands `emit(order, shape, body)` every shape on the mask's layers that overlaps the sphere,
+  // by order key.
+  template <class Emit>
+  void SphereHits(const glm::vec3& center, float radius, LayerSet mask, Emit emit);
 
   // Hands every shape on the mask's layers that the ray enters to `visit`, in no set order;
   // `visit` returns the distance beyond which no more hits are wanted.
@@ -403,8 +468,8 @@ void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direc
   if (scanEveryBody) {
     found.clear();
     EveryBody(mask, found);
-    for (const BodyGrid::Candidate& c : found) {
-      test(c.index);
+    for (std::uint32_t index : found) {
+      test(index);
     }
   } else {
     grid.WalkRay(origin, dir, length, mask, test);
@@ -473,6 +538,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rigid->setLinearVelocity(ToBt(desc.linearVelocity));
   }
   m.Insert(b);
+  m.AddRanks(b);
   ++m.liveCount;
   return {index, b.generation};
 }
@@ -484,6 +550,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   }
   impl_->world.removeRigidBody(b->rigid.get());
   impl_->grid.Remove(id.index);
+  impl_->RemoveRanks(*b);
   b->rigid.reset();
   b->shape.reset();
   b->children.clear();
@@ -504,8 +571,10 @@ std::size_t PhysicsWorld::BodyCount() const {
 
 void PhysicsWorld::SetShapes(BodyId id, const std::vector<ShapeDesc>& shapes) {
   if (Impl::Body* b = impl_->Find(id)) {
+    impl_->RemoveRanks(*b);
     b->desc.shapes = shapes;
     impl_->Rebuild(*b, true);
+    impl_->AddRanks(*b);
   }
 }
 
@@ -748,42 +817,93 @@ void PhysicsWorld::Step(float dt) {
   std::swap(m.touching, nowTouching);
 }
 
-void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
-                               std::vector<QueryHit>& out) const {
-  out.clear();
+template <class Emit>
+void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, LayerSet mask,
+                                    Emit emit) {
   if (!(radius >= 0.0f) || !Finite(center)) {
     return;
   }
-  Impl& m = *impl_;
-  m.found.clear();
-  if (m.scanEveryBody) {
-    m.EveryBody(mask, m.found);
-  } else {
-    m.grid.QuerySphere(center, radius, mask, m.found);
-  }
-  m.overlaps.clear();
-  for (const BodyGrid::Candidate& c : m.found) {
-    if (c.surely) {
-      m.overlaps.push_back(m.loneShapes[c.index]);
-      continue;
-    }
-    const Impl::Body& b = m.bodies[c.index];
+  // The exact tests of a body's shapes; `add(rank, order)` for each that the sphere meets.
+  auto test = [&](std::uint32_t index, auto add) {
+    const Body& b = bodies[index];
     const btTransform& t = b.rigid->getWorldTransform();
     const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
     const bool single = b.desc.shapes.size() == 1;
-    for (const ShapeDesc& s : b.desc.shapes) {
-      const glm::vec3 local = single ? inBody : inBody - s.center;
-      if (SphereOverlapsShape(s, local, radius)) {
-        m.overlaps.push_back({s.order, s.user, b.desc.user});
+    for (std::size_t child = 0; child < b.desc.shapes.size(); ++child) {
+      const ShapeDesc& s = b.desc.shapes[child];
+      if (SphereOverlapsShape(s, single ? inBody : inBody - s.center, radius)) {
+        add(b, child);
       }
     }
+  };
+  if (scanEveryBody) {
+    // Plainly: every body tested, the hits sorted.
+    found.clear();
+    EveryBody(mask, found);
+    overlaps.clear();
+    for (std::uint32_t index : found) {
+      test(index, [&](const Body& b, std::size_t child) {
+        const ShapeDesc& s = b.desc.shapes[child];
+        overlaps.push_back({s.order, s.user, b.desc.user});
+      });
+    }
+    std::sort(overlaps.begin(), overlaps.end(),
+              [](const Overlap& x, const Overlap& y) { return x.order < y.order; });
+    for (const Overlap& o : overlaps) {
+      emit(o.order, o.shape, o.body);
+    }
+    return;
   }
-  std::sort(m.overlaps.begin(), m.overlaps.end(),
-            [](const Impl::Overlap& x, const Impl::Overlap& y) { return x.order < y.order; });
-  out.reserve(m.overlaps.size());
-  for (const Impl::Overlap& o : m.overlaps) {
-    out.push_back({o.shape, o.body, o.order});
+  hitRanks.clear();
+  grid.QuerySphere(center, radius, mask, [&](std::uint32_t index, bool surely) {
+    if (surely) {
+      hitRanks.push_back(loneRank[index]);
+    } else {
+      test(index, [&](const Body& b, std::size_t child) { hitRanks.push_back(b.ranks[child]); });
+    }
+  });
+  if (hitRanks.empty()) {
+    return;
   }
+  const auto [low, high] = std::minmax_element(hitRanks.begin(), hitRanks.end());
+  const std::uint32_t firstWord = *low / 64;
+  const std::uint32_t lastWord = *high / 64;
+  auto emitRank = [&](std::uint32_t rank) {
+    const Ranked& r = ranked[rank];
+    emit(r.order, r.shape, r.body);
+  };
+  if (lastWord - firstWord > 4 * hitRanks.size() + 16) {
+    // Hits spread thinly over many shapes: sorting them is cheaper than walking the words.
+    std::sort(hitRanks.begin(), hitRanks.end());
+    for (std::uint32_t rank : hitRanks) {
+      emitRank(rank);
+    }
+    return;
+  }
+  for (std::uint32_t rank : hitRanks) {
+    marks[rank / 64] |= std::uint64_t{1} << (rank % 64);
+  }
+  for (std::uint32_t word = firstWord; word <= lastWord; ++word) {
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      emitRank(word * 64 + static_cast<std::uint32_t>(std::countr_zero(bits)));
+    }
+    marks[word] = 0;
+  }
+}
+
+void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                               std::vector<QueryHit>& out) const {
+  out.clear();
+  impl_->SphereHits(center, radius, mask, [&](std::uint64_t order, void* shape, void* body) {
+    out.push_back({shape, body, order});
+  });
+}
+
+void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                               std::vector<void*>& shapes) const {
+  shapes.clear();
+  impl_->SphereHits(center, radius, mask,
+                    [&](std::uint64_t, void* shape, void*) { shapes.push_back(shape); });
 }
 
 std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,

@@ -142,6 +142,9 @@ class PhysicsWorld {
   /// Every shape on a layer of `mask` that overlaps the sphere, ordered by order key.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                    std::vector<QueryHit>& out) const;
+  /// The same, handing back only each shape's `user`.
+  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                   std::vector<void*>& shapes) const;
   /// The closest shape on a layer of `mask` that the ray meets within `maxDistance`.
   /// `direction` need not be unit length; a zero direction meets nothing.
   std::optional<QueryHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,

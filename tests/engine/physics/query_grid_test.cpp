@@ -77,11 +77,19 @@ class RandomWorld {
     return s;
   }
 
+  // Mostly new shapes; some come back from bodies that are gone, as pooled colliders do, so
+  // that their order keys fall between those of the shapes in the world.
   std::vector<ShapeDesc> Shapes() {
     std::vector<ShapeDesc> shapes;
     const int count = Chance(0.08f) ? 0 : (Chance(0.2f) ? 2 + Pick(2) : 1);
     for (int i = 0; i < count; ++i) {
-      shapes.push_back(Shape());
+      if (!retired_.empty() && Chance(0.3f)) {
+        const std::size_t j = static_cast<std::size_t>(Pick(static_cast<int>(retired_.size())));
+        shapes.push_back(retired_[j]);
+        retired_.erase(retired_.begin() + static_cast<std::ptrdiff_t>(j));
+      } else {
+        shapes.push_back(Shape());
+      }
       if (count > 1 || Chance(0.3f)) {
         shapes.back().center = {Uniform(-3, 3), Uniform(-1, 1), Uniform(-3, 3)};
       }
@@ -119,6 +127,7 @@ class RandomWorld {
     d.key = nextOrder_++;
     live_.push_back(world.CreateBody(d));
     bounds_.push_back(Bound(d.shapes));
+    shapes_.push_back(d.shapes);
   }
 
   // Where a body's shapes are and how far they reach, to aim queries at its edge.
@@ -148,13 +157,17 @@ class RandomWorld {
     switch (Pick(8)) {
       case 0:
         world.DestroyBody(id);
+        Retire(shapes_[i]);
         live_.erase(live_.begin() + static_cast<std::ptrdiff_t>(i));
         bounds_.erase(bounds_.begin() + static_cast<std::ptrdiff_t>(i));
+        shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(i));
         break;
       case 1: {
         const std::vector<ShapeDesc> shapes = Shapes();
         world.SetShapes(id, shapes);
         bounds_[i] = Bound(shapes);
+        Retire(shapes_[i]);
+        shapes_[i] = shapes;
         break;
       }
       case 2:
@@ -287,6 +300,12 @@ class RandomWorld {
   std::uint64_t nextOrder_ = 1;
   std::vector<BodyId> live_;
   std::vector<Bounds> bounds_;
+  std::vector<std::vector<ShapeDesc>> shapes_;
+  std::vector<ShapeDesc> retired_;  // shapes of no live body
+
+  void Retire(const std::vector<ShapeDesc>& shapes) {
+    retired_.insert(retired_.end(), shapes.begin(), shapes.end());
+  }
 };
 
 std::string Describe(const std::vector<QueryHit>& hits) {
