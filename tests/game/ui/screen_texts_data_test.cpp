@@ -93,6 +93,51 @@ TEST(ScreenTextsData, TheMainScenesRelicRowsAndMoveToggleHaveTheGameTexts) {
   EXPECT_EQ(toggle->value("pinLabel", ""), GAME_PIN_LABEL);
 }
 
+// The object at an absolute scene path ("/UICanvas/Menu/Row"), or null.
+const Json* FindByPath(const Json& objects, const std::string& path) {
+  const Json* level = &objects;
+  const Json* found = nullptr;
+  std::stringstream parts(path);
+  std::string name;
+  while (std::getline(parts, name, '/')) {
+    if (name.empty()) {
+      continue;
+    }
+    found = nullptr;
+    for (const Json& object : *level) {
+      if (object.value("name", "") == name) {
+        found = &object;
+        break;
+      }
+    }
+    if (!found) {
+      return nullptr;
+    }
+    static const Json none = Json::array();
+    level = found->contains("children") ? &(*found)["children"] : &none;
+  }
+  return found;
+}
+
+// The relic popup names each relic it shows; the name must be the one on that relic's menu row,
+// the row whose icon the popup shows beside it.
+TEST(ScreenTextsData, TheRelicPopupNamesEachRelicAsItsMenuRowDoes) {
+  const Json scene = ReadScene("MainScene");
+  const std::optional<Json> popup = FindComponent(scene["objects"], "RelicGetPopupHandler");
+  ASSERT_TRUE(popup);
+  const auto icons = popup->value("relicSprites", std::vector<std::string>{});
+  const auto names = popup->value("relicNames", std::vector<std::string>{});
+  ASSERT_EQ(icons.size(), names.size());
+  for (size_t i = 0; i < icons.size(); ++i) {
+    const std::string rowPath = icons[i].substr(0, icons[i].rfind('/'));
+    const Json* label = FindByPath(scene["objects"], rowPath + "/Name");
+    ASSERT_NE(label, nullptr) << rowPath;
+    const std::optional<Json> text = FindComponent(Json::array({*label}), "Text");
+    ASSERT_TRUE(text) << rowPath;
+    EXPECT_EQ(text->value("text", ""), names[i]) << rowPath;
+  }
+}
+
 TEST(ScreenTextsData, TheMetalSceneGivesItsScreenTheFourWarningsItCanShow) {
   const std::optional<Json> data =
       FindComponent(ReadScene("MetalCreateScene")["objects"], "MetalCreateUIManager");
