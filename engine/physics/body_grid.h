@@ -30,10 +30,11 @@ class BodyGrid {
   void Move(std::uint32_t index, const glm::vec3& center);
   void Remove(std::uint32_t index);
 
-  /// Hands `visit(index, surely)` every body on a layer of `mask` whose bounds may meet the
-  /// sphere; `surely` when the sphere meets the body's inner ball, so no exact test is needed.
-  template <class Visit>
-  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask, Visit visit) const;
+  /// Writes index × 2 + surely into `found` (grown as needed) for every body on a layer of
+  /// `mask` whose bounds may meet the sphere, and returns how many it wrote; `surely` is 1 when
+  /// the sphere meets the body's inner ball, so that no exact test is needed.
+  std::size_t QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                          std::vector<std::uint32_t>& found) const;
 
   /// Hands `visit` every body on a layer of `mask` whose bounds may meet the segment from
   /// `origin` along the unit `direction` for `length`, roughly nearest first. `visit(index)`
@@ -57,8 +58,11 @@ class BodyGrid {
     float inverse;
     std::uint32_t sideBits;
     std::uint32_t sideMask;
-    std::vector<std::vector<Item>> buckets;
-    std::size_t count = 0;
+    // The items by bucket: those of a bucket lie from start[bucket] up to start[bucket + 1].
+    // Buckets run along z first, so the columns of a row lie side by side and a query reads
+    // each row's stretch in one go.
+    std::vector<Item> items;
+    std::vector<std::uint32_t> start;
     // Every column used since the level was last empty lies within these.
     int minX = 0, maxX = -1, minZ = 0, maxZ = -1;
     Level(float cellSize, std::uint32_t bits)
@@ -66,7 +70,7 @@ class BodyGrid {
           inverse(1.0f / cellSize),
           sideBits(bits),
           sideMask((1u << bits) - 1),
-          buckets(1u << (2 * bits)) {}
+          start((1u << (2 * bits)) + 1, 0) {}
     /// The largest bounding radius filed here (slack included).
     float MaxRadius() const { return cell * 0.5f; }
     /// How far from the origin the columns in use reach, along x or z.
@@ -84,25 +88,51 @@ class BodyGrid {
     /// Columns wrap around a square of side² buckets: neighbours never share one, and only
     /// columns a whole side apart do.
     std::uint32_t Bucket(int x, int z) const {
-      return (static_cast<std::uint32_t>(x) & sideMask) |
-             ((static_cast<std::uint32_t>(z) & sideMask) << sideBits);
+      return ((static_cast<std::uint32_t>(x) & sideMask) << sideBits) |
+             (static_cast<std::uint32_t>(z) & sideMask);
     }
-    /// Calls look(item) for each item filed in column (x, z).
-    template <class Look>
-    void VisitColumn(int x, int z, Look& look) const {
-      for (const Item& item : buckets[Bucket(x, z)]) {
-        if (item.x == x && item.z == z) {
-          look(item);
-        }
+    /// Calls run(from, to) for the stretches of items that hold the columns (x, z0) to
+    /// (x, z1): one, or two where the stretch wraps around the row's end. They may hold other
+    /// columns too, a whole side away.
+    template <class Run>
+    void ForRow(int x, int z0, int z1, Run run) const {
+      const std::uint32_t row = (static_cast<std::uint32_t>(x) & sideMask) << sideBits;
+      const std::uint32_t first = static_cast<std::uint32_t>(z0) & sideMask;
+      const std::uint32_t last = static_cast<std::uint32_t>(z1) & sideMask;
+      if (z1 - z0 >= static_cast<int>(sideMask)) {
+        run(start[row], start[row + sideMask + 1]);
+      } else if (first <= last) {
+        run(start[row | first], start[(row | last) + 1]);
+      } else {
+        run(start[row | first], start[row + sideMask + 1]);
+        run(start[row], start[(row | last) + 1]);
       }
+    }
+    /// Calls look(item) for each item filed in the columns (x, z0) to (x, z1).
+    template <class Look>
+    void VisitRow(int x, int z0, int z1, Look& look) const {
+      ForRow(x, z0, z1, [&](std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t i = from; i < to; ++i) {
+          const Item& item = items[i];
+          if (item.x == x && item.z >= z0 && item.z <= z1) {
+            look(item);
+          }
+        }
+      });
+    }
+    /// Widens the columns in use to hold (x, z).
+    void Use(int x, int z) {
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minZ = std::min(minZ, z);
+      maxZ = std::max(maxZ, z);
     }
   };
   // Where a body is filed.
   enum Where : std::uint8_t { FINE = 0, COARSE = 1, WIDE = 2, NOWHERE = 3 };
   struct Entry {
     Where where = NOWHERE;
-    std::uint32_t bucket = 0;
-    std::uint32_t slot = 0;
+    std::uint32_t slot = 0;  // in the level's items or in the wide list
     float radius = 0.0f;
     float inner = 0.0f;
   };
@@ -127,24 +157,46 @@ class BodyGrid {
     return glm::dot(away, away) <= reach * reach;
   }
 
+  /// What a sphere query tests each item against.
+  struct SphereTest {
+    glm::vec3 center;
+    float radius;
+    float slack;
+    LayerSet mask;
+  };
+  /// Writes the item's index × 2 + surely at `out` and returns where the next goes: one past
+  /// it if the sphere may meet the item (and `keep`), else `out` again. No branches, so a query
+  /// pays nothing for guessing wrong which items it finds.
+  static std::uint32_t* Test(const Item& item, const SphereTest& s, bool keep, std::uint32_t* out) {
+    const glm::vec3 d = item.center - s.center;
+    const float distance2 = glm::dot(d, d);
+    const float reach = item.reach + s.radius + s.slack;
+    // Well inside the inner ball's reach, rounding cannot turn the exact test.
+    const float sure = item.sure + s.radius - s.slack;
+    const bool surely = (item.sure > 0.0f) & (sure > 0.0f) & (distance2 <= sure * sure);
+    const bool hit = keep & ((item.layers & s.mask) != 0) & (distance2 <= reach * reach);
+    *out = item.index * 2 + static_cast<std::uint32_t>(surely);
+    return out + static_cast<std::ptrdiff_t>(hit);
+  }
+
   Level& LevelOf(Where where) { return where == FINE ? fine_ : coarse_; }
   std::vector<Item>& ListOf(const Entry& e) {
-    return e.where == WIDE ? wide_ : LevelOf(e.where).buckets[e.bucket];
-  }
-  const Item& ItemOf(const Entry& e) const {
-    return e.where == WIDE ? wide_[e.slot]
-                           : (e.where == FINE ? fine_ : coarse_).buckets[e.bucket][e.slot];
+    return e.where == WIDE ? wide_ : LevelOf(e.where).items;
   }
   /// Files an item where its size and centre say.
   void File(Item item);
-  /// Takes an item out of its list, keeping the moved one's entry right.
+  /// Takes an item out of its list, keeping the entries of the items after it right.
   Item Unfile(Entry& e);
-  /// Calls look(item) for every body in the grid.
+  /// Moves a level's item to the bucket of column (x, z).
+  void Refile(Level& level, Entry& e, int x, int z);
+  /// Points the entries of the items from..to of a list back at them.
+  void Renumber(const std::vector<Item>& list, std::size_t from, std::size_t to);
+  /// Calls look(item) for every body in the columns.
   template <class Look>
   void VisitAll(Look& look) const {
-    for (const Entry& e : entries_) {
-      if (e.where != NOWHERE && e.where != WIDE) {
-        look(ItemOf(e));
+    for (const Level* level : {&fine_, &coarse_}) {
+      for (const Item& item : level->items) {
+        look(item);
       }
     }
   }
@@ -198,70 +250,16 @@ void BodyGrid::WalkBand(const Level& level, const glm::vec3& origin, const glm::
       const float b1 = ob + db * t1;
       const int bFrom = std::max(minB, level.Column(std::min(b0, b1) - expand));
       const int bTo = std::min(maxB, level.Column(std::max(b0, b1) + expand));
-      for (int b = bFrom; b <= bTo; ++b) {
-        if (alongX) {
-          level.VisitColumn(a, b, look);
-        } else {
-          level.VisitColumn(b, a, look);
+      if (alongX) {
+        level.VisitRow(a, bFrom, bTo, look);
+      } else {
+        for (int b = bFrom; b <= bTo; ++b) {
+          level.VisitRow(b, a, a, look);
         }
       }
     }
     if (a == last) {
       return;
-    }
-  }
-}
-
-template <class Visit>
-void BodyGrid::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
-                           Visit visit) const {
-  const float slack = Slack(center, radius);
-  auto look = [&](const Item& item) {
-    if ((item.layers & mask) == 0) {
-      return;
-    }
-    const glm::vec3 d = item.center - center;
-    const float distance2 = glm::dot(d, d);
-    const float reach = item.reach + radius + slack;
-    if (distance2 <= reach * reach) {
-      // Well inside the inner ball's reach, rounding cannot turn the exact test.
-      const float sure = item.sure + radius - slack;
-      visit(item.index, item.sure > 0.0f && sure > 0.0f && distance2 <= sure * sure);
-    }
-  };
-  for (const Item& item : wide_) {
-    look(item);
-  }
-  // The columns within reach, per grid, unless they outnumber the bodies.
-  float expand[2];
-  bool walk = Near(center.x) && Near(center.z) && Near(radius);
-  const Level* levels[2] = {&fine_, &coarse_};
-  for (int i = 0; i < 2; ++i) {
-    const Level& level = *levels[i];
-    expand[i] = radius + level.MaxRadius() + Slack(center, radius + level.Extent());
-    const float side = 2.0f * expand[i] / level.cell + 2.0f;
-    walk = walk && (level.count == 0 || side * side <= static_cast<float>(level.count + 16));
-  }
-  if (!walk) {
-    VisitAll(look);
-    return;
-  }
-  for (int i = 0; i < 2; ++i) {
-    const Level& level = *levels[i];
-    if (level.count == 0) {
-      continue;
-    }
-    // Only the columns in use, and of each row only those within reach of the centre.
-    const float reach = expand[i];
-    const int x1 = std::min(level.maxX, level.Column(center.x + reach));
-    for (int x = std::max(level.minX, level.Column(center.x - reach)); x <= x1; ++x) {
-      const float left = static_cast<float>(x) * level.cell;
-      const float dx = std::max({0.0f, left - center.x, center.x - (left + level.cell)});
-      const float half = std::sqrt(std::max(0.0f, reach * reach - dx * dx));
-      const int z1 = std::min(level.maxZ, level.Column(center.z + half));
-      for (int z = std::max(level.minZ, level.Column(center.z - half)); z <= z1; ++z) {
-        level.VisitColumn(x, z, look);
-      }
     }
   }
 }
@@ -294,7 +292,7 @@ void BodyGrid::WalkRay(const glm::vec3& origin, const glm::vec3& direction, floa
   Band bands[2] = {{&coarse_, 0, 0, 0, false}, {&fine_, 0, 0, 0, false}};
   for (Band& band : bands) {
     const Level& level = *band.level;
-    if (!walk || level.count == 0) {
+    if (!walk || level.items.empty()) {
       continue;
     }
     band.expand = level.MaxRadius() + Slack(origin, level.Extent());
@@ -303,7 +301,7 @@ void BodyGrid::WalkRay(const glm::vec3& origin, const glm::vec3& direction, floa
     const float slabs = std::max(std::abs(direction.x), std::abs(direction.z)) *
                             (band.to - band.from) / level.cell +
                         4.0f;
-    walk = !band.crosses || slabs * 3.0f <= static_cast<float>(level.count + 16);
+    walk = !band.crosses || slabs * 3.0f <= static_cast<float>(level.items.size() + 16);
   }
   if (!walk) {
     // A walk longer than the list of bodies: look at each of them instead.

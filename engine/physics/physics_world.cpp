@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <tuple>
 
 #include <btBulletDynamicsCommon.h>
@@ -119,11 +120,15 @@ struct PhysicsWorld::Impl {
   // Sorted pairs of order keys in contact after the last step.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
   // Kept between calls so that steps and queries do not allocate.
+  // A contact point of the last step, small so that sorting them moves little; its event is
+  // made only when its pair begins to touch.
   struct PointState {
     std::uint64_t a, b;
-    bool touching;
     float depth;
-    ContactEvent event;
+    bool touching;
+    bool swap;  // shape a is that of Bullet's body 1
+    int manifold;
+    int point;
   };
   std::vector<PointState> points;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> nowTouching;
@@ -406,6 +411,23 @@ struct PhysicsWorld::Impl {
         world.updateSingleAabb(o);
       }
     }
+  }
+
+  ContactEvent EventOf(const PointState& state) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(state.manifold);
+    const btManifoldPoint& pt = manifold->getContactPoint(state.point);
+    const std::uint64_t key0 = FromObject(manifold->getBody0())->desc.key;
+    const std::uint64_t key1 = FromObject(manifold->getBody1())->desc.key;
+    ContactEvent e;
+    e.shapeA = state.a;
+    e.bodyA = state.swap ? key1 : key0;
+    e.shapeB = state.b;
+    e.bodyB = state.swap ? key0 : key1;
+    e.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
+    // Bullet's normal points from body 1 toward body 0.
+    const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
+    e.normalOnA = state.swap ? -n : n;
+    return e;
   }
 
   // Every live body with shapes on a layer of the mask, in slot order. A body whose pose is
@@ -773,21 +795,9 @@ void PhysicsWorld::Step(float dt) {
         continue;
       }
       const bool swap = s1->order < s0->order;
-      Impl::PointState state;
-      state.a = swap ? s1->order : s0->order;
-      state.b = swap ? s0->order : s1->order;
-      state.depth = pt.getDistance();
-      state.touching = state.depth <= TOUCH_DISTANCE;
-      ContactEvent& e = state.event;
-      e.shapeA = state.a;
-      e.bodyA = swap ? body1->desc.key : body0->desc.key;
-      e.shapeB = state.b;
-      e.bodyB = swap ? body0->desc.key : body1->desc.key;
-      e.point = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
-      // Bullet's normal points from body 1 toward body 0.
-      const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);
-      e.normalOnA = swap ? -n : n;
-      pairs.push_back(state);
+      const float depth = pt.getDistance();
+      pairs.push_back({swap ? s1->order : s0->order, swap ? s0->order : s1->order, depth,
+                       depth <= TOUCH_DISTANCE, swap, i, p});
     }
   }
   // Per pair keep the deepest point, and whether any point touches.
@@ -810,7 +820,7 @@ void PhysicsWorld::Step(float dt) {
       nowTouching.push_back(key);
     }
     if (touching && !wasTouching) {
-      contactBegins_.push_back(pairs[i].event);
+      contactBegins_.push_back(m.EventOf(pairs[i]));
     }
     i = j;
   }
@@ -823,7 +833,7 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
   if (!(radius >= 0.0f) || !Finite(center)) {
     return;
   }
-  // The exact tests of a body's shapes; `add(rank, order)` for each that the sphere meets.
+  // The exact tests of a body's shapes; `add(body, child)` for each that the sphere meets.
   auto test = [&](std::uint32_t index, auto add) {
     const Body& b = bodies[index];
     const btTransform& t = b.rigid->getWorldTransform();
@@ -854,33 +864,49 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
     }
     return;
   }
-  hitRanks.clear();
-  grid.QuerySphere(center, radius, mask, [&](std::uint32_t index, bool surely) {
-    if (surely) {
-      hitRanks.push_back(loneRank[index]);
-    } else {
-      test(index, [&](const Body& b, std::size_t child) { hitRanks.push_back(b.ranks[child]); });
-    }
-  });
-  if (hitRanks.empty()) {
+  const std::size_t count = grid.QuerySphere(center, radius, mask, found);
+  if (count == 0) {
     return;
   }
-  const auto [low, high] = std::minmax_element(hitRanks.begin(), hitRanks.end());
+  // Mostly one rank per body found: a body found holds at least one shape.
+  if (hitRanks.size() < count) {
+    hitRanks.resize(count);
+  }
+  std::size_t hits = 0;
+  auto put = [&](std::uint32_t rank) {
+    if (hits == hitRanks.size()) {
+      hitRanks.resize(hits * 2);
+    }
+    hitRanks[hits++] = rank;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t index = found[i] / 2;
+    if (found[i] % 2 != 0) {
+      put(loneRank[index]);
+    } else {
+      test(index, [&](const Body& b, std::size_t child) { put(b.ranks[child]); });
+    }
+  }
+  const auto ranks = std::span(hitRanks).first(hits);
+  if (ranks.empty()) {
+    return;
+  }
+  const auto [low, high] = std::minmax_element(ranks.begin(), ranks.end());
   const std::uint32_t firstWord = *low / 64;
   const std::uint32_t lastWord = *high / 64;
   auto emitRank = [&](std::uint32_t rank) {
     const Ranked& r = ranked[rank];
     emit(r.order, r.shape, r.body);
   };
-  if (lastWord - firstWord > 4 * hitRanks.size() + 16) {
+  if (lastWord - firstWord > 4 * ranks.size() + 16) {
     // Hits spread thinly over many shapes: sorting them is cheaper than walking the words.
-    std::sort(hitRanks.begin(), hitRanks.end());
-    for (std::uint32_t rank : hitRanks) {
+    std::sort(ranks.begin(), ranks.end());
+    for (std::uint32_t rank : ranks) {
       emitRank(rank);
     }
     return;
   }
-  for (std::uint32_t rank : hitRanks) {
+  for (std::uint32_t rank : ranks) {
     marks[rank / 64] |= std::uint64_t{1} << (rank % 64);
   }
   for (std::uint32_t word = firstWord; word <= lastWord; ++word) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/body_grid.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_queries.h"
 
@@ -25,6 +26,7 @@ class RandomWorld {
   explicit RandomWorld(unsigned seed) : rng_(seed) {}
 
   PhysicsWorld world;
+  bool small = false;  // every shape fits the fine columns
 
   float Uniform(float low, float high) {
     return std::uniform_real_distribution<float>(low, high)(rng_);
@@ -49,6 +51,9 @@ class RandomWorld {
   // How far a shape reaches from its centre: mostly small, often right about the widest body
   // of the fine or of the coarse columns, sometimes tiny (below the smallest extent) or huge.
   float Reach() {
+    if (small) {
+      return Uniform(0.05f, 0.9f);
+    }
     switch (Pick(8)) {
       case 0:
         return Uniform(0, 2e-4f);
@@ -405,7 +410,75 @@ TEST_P(QueryGrid, FindsWhatTestingEveryBodyFinds) {
   EXPECT_GT(rayHits, 400u);
 }
 
+// A field wider than the grid's table of buckets, crowded enough that queries reaching over
+// more than a whole table's side still walk the columns: columns that share buckets must each
+// be found, and once.
+TEST_P(QueryGrid, WideQueriesOverACrowdedFieldFindWhatTestingEveryBodyFinds) {
+  RandomWorld r(GetParam());
+  r.small = true;
+  for (int i = 0; i < 2000; ++i) {
+    r.CreateAt({r.Uniform(-90, 90), r.Uniform(-2, 4), r.Uniform(-90, 90)});
+  }
+  std::vector<QueryHit> grid;
+  std::vector<QueryHit> every;
+  std::size_t hits = 0;
+  for (int q = 0; q < 60; ++q) {
+    const glm::vec3 center{r.Uniform(-60, 60), r.Uniform(-1, 3), r.Uniform(-60, 60)};
+    const float radius = r.Uniform(30, 40);
+    const LayerSet mask = r.Mask();
+    SCOPED_TRACE(testing::Message() << "sphere at " << center.x << "," << center.y << ","
+                                    << center.z << " radius " << radius << " mask " << mask);
+    r.world.SetScanEveryBody(false);
+    r.world.QuerySphere(center, radius, mask, grid);
+    r.world.SetScanEveryBody(true);
+    r.world.QuerySphere(center, radius, mask, every);
+    ExpectSame(grid, every);
+    hits += grid.size();
+    // Now and then a body leaves or comes back, and some move across the field.
+    for (int i = 0; i < 5; ++i) {
+      r.Change();
+    }
+  }
+  EXPECT_GT(hits, 5000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, QueryGrid, ::testing::Values(1u, 2u, 3u));
+
+// The grid names each body near a sphere exactly once, also where the sphere spans more
+// columns than the table has buckets along a side (so that columns share buckets).
+TEST(BodyGrid, NamesEachBodyNearASphereOnce) {
+  std::mt19937 rng(5);
+  auto uniform = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(rng);
+  };
+  constexpr std::uint32_t BODIES = 2000;
+  constexpr float RADIUS = 0.3f;
+  BodyGrid grid;
+  std::vector<glm::vec3> centers;
+  for (std::uint32_t i = 0; i < BODIES; ++i) {
+    centers.push_back({uniform(-90, 90), uniform(-2, 2), uniform(-90, 90)});
+    grid.Place(i, centers.back(), RADIUS, RADIUS, LayerBit(1));
+  }
+  std::vector<std::uint32_t> found;
+  for (int q = 0; q < 40; ++q) {
+    const glm::vec3 center{uniform(-60, 60), 0, uniform(-60, 60)};
+    const float radius = q % 2 == 0 ? uniform(30, 40) : uniform(1, 10);
+    const std::size_t count = grid.QuerySphere(center, radius, ALL_LAYERS, found);
+    std::vector<int> times(BODIES, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      ++times[found[i] / 2];
+    }
+    for (std::uint32_t i = 0; i < BODIES; ++i) {
+      const float distance = glm::length(centers[i] - center);
+      if (distance <= radius + RADIUS) {
+        EXPECT_EQ(times[i], 1) << "query " << q << ", body " << i;
+      } else {
+        EXPECT_LE(times[i], distance <= radius + RADIUS + 0.1f ? 1 : 0)
+            << "query " << q << ", body " << i;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace engine
