@@ -30,8 +30,10 @@ void BodyGrid::File(Item item) {
   if (level.items.empty()) {
     level.minX = level.maxX = item.x;
     level.minZ = level.maxZ = item.z;
+    level.widest = item.reach;
   } else {
     level.Use(item.x, item.z);
+    level.widest = std::max(level.widest, item.reach);
   }
   // At the end of its bucket; the buckets after it start one later.
   const std::uint32_t bucket = level.Bucket(item.x, item.z);
@@ -145,6 +147,7 @@ void BodyGrid::Move(std::uint32_t index, const glm::vec3& center) {
     Level& level = LevelOf(e.where);
     if (Near(center.x) && Near(center.z) && item.reach <= level.MaxRadius() &&
         (e.where == FINE || item.reach > fine_.MaxRadius())) {
+      level.widest = std::max(level.widest, item.reach);
       const int x = level.Column(center.x);
       const int z = level.Column(center.z);
       if (x != item.x || z != item.z) {
@@ -181,7 +184,7 @@ std::size_t BodyGrid::QuerySphere(const glm::vec3& center, float radius, LayerSe
   const Level* levels[2] = {&fine_, &coarse_};
   for (int i = 0; i < 2; ++i) {
     const Level& level = *levels[i];
-    expand[i] = radius + level.MaxRadius() + Slack(center, radius + level.Extent());
+    expand[i] = radius + level.widest + Slack(center, radius + level.Extent());
     const float side = 2.0f * expand[i] / level.cell + 2.0f;
     walk =
         walk && (level.items.empty() || side * side <= static_cast<float>(level.items.size() + 16));

@@ -65,6 +65,8 @@ class BodyGrid {
     std::vector<std::uint32_t> start;
     // Every column used since the level was last empty lies within these.
     int minX = 0, maxX = -1, minZ = 0, maxZ = -1;
+    // No bounding radius filed since then was wider (slack included).
+    float widest = 0.0f;
     Level(float cellSize, std::uint32_t bits)
         : cell(cellSize),
           inverse(1.0f / cellSize),
@@ -295,7 +297,7 @@ void BodyGrid::WalkRay(const glm::vec3& origin, const glm::vec3& direction, floa
     if (!walk || level.items.empty()) {
       continue;
     }
-    band.expand = level.MaxRadius() + Slack(origin, level.Extent());
+    band.expand = level.widest + Slack(origin, level.Extent());
     band.crosses = Clip(level, origin, direction, length, band.expand, band.from, band.to);
     // Columns the band crosses: slabs along the ray, each a few columns wide.
     const float slabs = std::max(std::abs(direction.x), std::abs(direction.z)) *

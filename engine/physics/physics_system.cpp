@@ -113,6 +113,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
       if (it->rigidBody) {
         it->rigidBody->body_ = BodyId{};
       }
+      SetSlot(it->body, nullptr, nullptr);
       bodies_.DestroyBody(it->body);
       records_.erase(it);
     }
@@ -164,6 +165,14 @@ void PhysicsSystem::Refresh(Entity& entity) {
     }
     rigidBody->body_ = r.body;
   }
+  SetSlot(r.body, &entity, rigidBody);
+}
+
+void PhysicsSystem::SetSlot(BodyId body, const Entity* entity, RigidBody* rigidBody) {
+  if (slots_.size() <= body.index) {
+    slots_.resize(body.index + 1);
+  }
+  slots_[body.index] = {entity, rigidBody};
 }
 
 void PhysicsSystem::ApplySettings(Record& r, bool force) {
@@ -252,13 +261,16 @@ void PhysicsSystem::SyncAll() {
 
 void PhysicsSystem::WriteBack() {
   for (Record& r : records_) {
-    if (!r.rigidBody || r.rigidBody->movedByCode || bodies_.IsSleeping(r.body)) {
+    glm::vec3 position;
+    glm::quat rotation;
+    if (!r.rigidBody || r.rigidBody->movedByCode ||
+        !bodies_.AwakePose(r.body, position, rotation)) {
       continue;
     }
     Transform& t = r.entity->GetTransform();
     const bool logged = t.ChangeLogged();
     const std::size_t logSize = changed_.size();
-    t.SetPose(bodies_.Position(r.body), bodies_.Rotation(r.body));
+    t.SetPose(position, rotation);
     r.transformVersion = t.WorldVersion();
     // The body is where its transform now says: no change to sync (entities under it, which
     // logged after it, still have theirs).
@@ -332,7 +344,9 @@ RayHit PhysicsSystem::ToHit(const QueryHit& hit) const {
   RayHit out;
   out.collider = static_cast<Collider*>(hit.shape);
   out.entity = static_cast<Entity*>(hit.body);
-  if (const Record* r = FindRecord(out.entity->ObjectId())) {
+  if (hit.slot < slots_.size() && slots_[hit.slot].entity == out.entity) {
+    out.rigidBody = slots_[hit.slot].rigidBody;
+  } else if (const Record* r = FindRecord(out.entity->ObjectId())) {
     out.rigidBody = r->rigidBody;
   }
   out.point = hit.point;

@@ -104,6 +104,14 @@ class PhysicsSystem : public System {
   std::vector<Record> records_;
   // Instance ids of entities whose transforms logged a change (see Transform::WatchChanges).
   std::vector<std::uint64_t> changed_;
+  // Per body slot (BodyId::index), whose body lies there, so that a ray's hit finds its rigid
+  // body without looking for the record.
+  struct Slot {
+    const Entity* entity = nullptr;
+    RigidBody* rigidBody = nullptr;
+  };
+  std::vector<Slot> slots_;
+  void SetSlot(BodyId body, const Entity* entity, RigidBody* rigidBody);
   std::vector<QueryHit> scratch_;
   std::vector<void*> shapeScratch_;
 };

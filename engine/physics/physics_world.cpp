@@ -157,6 +157,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t order;
     void* shape;
     void* body;
+    std::uint32_t slot;
   };
   std::vector<Overlap> overlaps;
 
@@ -442,8 +443,8 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Hands `emit(order, shape, body)` every shape on the mask's layers that overlaps the sphere,
-  // by order key.
+  // Hands `emit(order, shape, body, slot)` every shape on the mask's layers that overlaps the
+  // sphere, by order key.
   template <class Emit>
   void SphereHits(const glm::vec3& center, float radius, LayerSet mask, Emit emit);
 
@@ -479,7 +480,7 @@ void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direc
       if (!h || h->distance > length) {
         continue;
       }
-      QueryHit hit{s.user, b->desc.user, s.order};
+      QueryHit hit{s.user, b->desc.user, s.order, index};
       hit.distance = h->distance;
       hit.point = origin + dir * h->distance;
       hit.normal = ToGlm(t.getBasis() * ToBt(h->normal));
@@ -688,6 +689,23 @@ glm::quat PhysicsWorld::Rotation(BodyId id) const {
   return b ? ToGlm(b->rigid->getWorldTransform().getRotation()) : glm::quat(1, 0, 0, 0);
 }
 
+bool PhysicsWorld::AwakePose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
+  const Impl::Body* b = impl_->Find(id);
+  if (!b) {
+    position = glm::vec3(0.0f);
+    rotation = glm::quat(1, 0, 0, 0);
+    return true;
+  }
+  const btRigidBody& r = *b->rigid;
+  if (b->desc.motion == BodyMotion::Dynamic && r.getActivationState() == ISLAND_SLEEPING) {
+    return false;
+  }
+  const btTransform& t = r.getWorldTransform();
+  rotation = ToGlm(t.getRotation());
+  position = ToGlm(t.getOrigin()) - rotation * b->offset;
+  return true;
+}
+
 glm::vec3 PhysicsWorld::LinearVelocity(BodyId id) const {
   const Impl::Body* b = impl_->Find(id);
   return b ? ToGlm(b->rigid->getLinearVelocity()) : glm::vec3(0.0f);
@@ -802,11 +820,19 @@ void PhysicsWorld::Step(float dt) {
   }
   // Per pair keep the deepest point, and whether any point touches.
   std::sort(pairs.begin(), pairs.end(), [](const Impl::PointState& x, const Impl::PointState& y) {
-    return std::tie(x.a, x.b, x.depth) < std::tie(y.a, y.b, y.depth);
+    if (x.a != y.a) {
+      return x.a < y.a;
+    }
+    if (x.b != y.b) {
+      return x.b < y.b;
+    }
+    return x.depth < y.depth;
   });
   std::vector<std::pair<std::uint64_t, std::uint64_t>>& nowTouching = m.nowTouching;
   nowTouching.clear();
   contactBegins_.clear();
+  // Both the pairs and those that touched before run in key order: walk them side by side.
+  auto before = m.touching.begin();
   for (std::size_t i = 0; i < pairs.size();) {
     std::size_t j = i;
     bool touching = false;
@@ -815,7 +841,12 @@ void PhysicsWorld::Step(float dt) {
       ++j;
     }
     const std::pair key(pairs[i].a, pairs[i].b);
-    const bool wasTouching = std::binary_search(m.touching.begin(), m.touching.end(), key);
+    while (before != m.touching.end() &&
+           (before->first < key.first ||
+            (before->first == key.first && before->second < key.second))) {
+      ++before;
+    }
+    const bool wasTouching = before != m.touching.end() && *before == key;
     if (touching || wasTouching) {
       nowTouching.push_back(key);
     }
@@ -854,13 +885,13 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
     for (std::uint32_t index : found) {
       test(index, [&](const Body& b, std::size_t child) {
         const ShapeDesc& s = b.desc.shapes[child];
-        overlaps.push_back({s.order, s.user, b.desc.user});
+        overlaps.push_back({s.order, s.user, b.desc.user, index});
       });
     }
     std::sort(overlaps.begin(), overlaps.end(),
               [](const Overlap& x, const Overlap& y) { return x.order < y.order; });
     for (const Overlap& o : overlaps) {
-      emit(o.order, o.shape, o.body);
+      emit(o.order, o.shape, o.body, o.slot);
     }
     return;
   }
@@ -896,7 +927,7 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
   const std::uint32_t lastWord = *high / 64;
   auto emitRank = [&](std::uint32_t rank) {
     const Ranked& r = ranked[rank];
-    emit(r.order, r.shape, r.body);
+    emit(r.order, r.shape, r.body, r.slot);
   };
   if (lastWord - firstWord > 4 * ranks.size() + 16) {
     // Hits spread thinly over many shapes: sorting them is cheaper than walking the words.
@@ -920,16 +951,18 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
 void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                                std::vector<QueryHit>& out) const {
   out.clear();
-  impl_->SphereHits(center, radius, mask, [&](std::uint64_t order, void* shape, void* body) {
-    out.push_back({shape, body, order});
-  });
+  impl_->SphereHits(center, radius, mask,
+                    [&](std::uint64_t order, void* shape, void* body, std::uint32_t slot) {
+                      out.push_back({shape, body, order, slot});
+                    });
 }
 
 void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                                std::vector<void*>& shapes) const {
   shapes.clear();
-  impl_->SphereHits(center, radius, mask,
-                    [&](std::uint64_t, void* shape, void*) { shapes.push_back(shape); });
+  impl_->SphereHits(center, radius, mask, [&](std::uint64_t, void* shape, void*, std::uint32_t) {
+    shapes.push_back(shape);
+  });
 }
 
 std::optional<QueryHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,

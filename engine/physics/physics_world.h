@@ -74,6 +74,7 @@ struct QueryHit {
   void* shape = nullptr;
   void* body = nullptr;
   std::uint64_t order = 0;
+  std::uint32_t slot = 0;  ///< The body's BodyId::index.
   glm::vec3 point{0.0f};   ///< Rays only.
   glm::vec3 normal{0.0f};  ///< Rays only: the surface normal at the hit.
   float distance = 0.0f;   ///< Rays only: from the origin, in world units.
@@ -131,6 +132,9 @@ class PhysicsWorld {
   void Sleep(BodyId id);
   void WakeUp(BodyId id);
   bool IsSleeping(BodyId id) const;
+  /// Position and Rotation of a body in one look; false, leaving both as they are, for a
+  /// sleeping one.
+  bool AwakePose(BodyId id, glm::vec3& position, glm::quat& rotation) const;
 
   /// Advances the simulation by exactly one step of `dt` seconds and records contact begins.
   void Step(float dt = PHYSICS_STEP);

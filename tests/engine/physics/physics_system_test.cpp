@@ -254,6 +254,35 @@ TEST_F(PhysicsSystemTest, RaysRespectMasksLengthsAndDisabledColliders) {
   EXPECT_EQ(physics->HitsAlongRay(ray, 50.0f, enemies).size(), 0u);
 }
 
+TEST_F(PhysicsSystemTest, RayHitsNameTheRigidBodyOfWhatTheyMeet) {
+  Entity* ball = Ball("Ball", {0, 0, 10}, 0.5f, ENEMY_LAYER);
+  Entity* box = StaticBox("Box", {0, 0, 20}, {1, 1, 1}, ENEMY_LAYER);
+  auto* body = ball->GetComponent<RigidBody>();
+  const Ray ray{{0, 0, 0}, {0, 0, 1}};
+  auto rigidBodies = [&] {
+    std::vector<RigidBody*> found;
+    for (const RayHit& hit : physics->HitsAlongRay(ray)) {
+      found.push_back(hit.rigidBody);
+    }
+    return found;
+  };
+  EXPECT_EQ(rigidBodies(), (std::vector<RigidBody*>{body, nullptr}));
+  EXPECT_EQ(physics->Raycast(ray)->rigidBody, body);
+
+  // The ball keeps its collider without its rigid body, and gets it back.
+  body->SetEnabled(false);
+  EXPECT_EQ(rigidBodies(), (std::vector<RigidBody*>{nullptr, nullptr}));
+  body->SetEnabled(true);
+  EXPECT_EQ(rigidBodies(), (std::vector<RigidBody*>{body, nullptr}));
+
+  // A body made where a gone one was is named as its own.
+  ball->SetActive(false);
+  Entity* other = Ball("Other", {0, 0, 15}, 0.5f, ENEMY_LAYER);
+  box->AddComponent<RigidBody>()->movedByCode = true;
+  EXPECT_EQ(rigidBodies(), (std::vector<RigidBody*>{other->GetComponent<RigidBody>(),
+                                                    box->GetComponent<RigidBody>()}));
+}
+
 TEST_F(PhysicsSystemTest, FastBulletHitsThinEnemy) {
   for (float speed : {30.0f, 60.0f, 150.0f}) {
     Entity* enemy = world.CreateEntity("Enemy");
