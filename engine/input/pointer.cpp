@@ -17,6 +17,13 @@ void Pointer::BeginFrame() {
     // While one source holds the pointer, every other source is ignored: a second finger
     // neither moves nor releases the primary pointer.
     bool owns = !held_ || e.source == owner_;
+    // A move after this frame's press or release waits for the next frame, and the rest behind
+    // it, so each is seen where it happened: a whole drag that arrives within one long frame
+    // still picks up what was under the finger and follows it to where it lifted, and a click
+    // followed by a move still releases on the button.
+    if (e.kind == PointerEventKind::Move && (down_ || up_) && owns && e.position != position_) {
+      break;
+    }
     switch (e.kind) {
       case PointerEventKind::Down:
         if (held_) {

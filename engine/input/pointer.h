@@ -23,7 +23,8 @@ struct PointerEvent {
 /// The primary pointer: the first mouse button or the first finger that touches. Events are
 /// queued as they arrive and applied at the start of the next frame, so that "down" and "up"
 /// are true for exactly the frame in which they happened, even when both happen in one frame.
-/// A press that comes after a release within one frame is kept for the next frame.
+/// A press that comes after a release within one frame is kept for the next frame, and so is
+/// a move that comes after a press or a release: a frame sees them where they happened.
 class Pointer {
  public:
   void Queue(const PointerEvent& event) { pending_.push_back(event); }

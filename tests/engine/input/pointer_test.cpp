@@ -62,11 +62,38 @@ TEST(Pointer, TwoTapsInOneLongFrameAreTwoTaps) {
   p.Queue({PointerEventKind::Up, {9, 9}});
   p.BeginFrame();
   EXPECT_FRAME(p, true, false, true);
-  EXPECT_EQ(p.Position(), glm::vec2(7, 7));     // moves after the first tap still apply
+  EXPECT_EQ(p.Position(), glm::vec2(5, 5));     // the move after the first tap waits
   p.Queue({PointerEventKind::Move, {11, 11}});  // arrives behind the kept tap
   p.BeginFrame();
   EXPECT_FRAME(p, true, false, true);
+  EXPECT_EQ(p.Position(), glm::vec2(9, 9));
+  p.BeginFrame();
+  EXPECT_FRAME(p, false, false, false);
   EXPECT_EQ(p.Position(), glm::vec2(11, 11));
+}
+
+// A whole drag within one long frame: the press is seen where it went down, the moves and the
+// release on the next frame. Only a move that goes somewhere holds the rest back.
+TEST(Pointer, MovesAfterAPressInOneFrameWaitForTheNext) {
+  Pointer p;
+  p.Queue({PointerEventKind::Down, {10, 10}});
+  p.Queue({PointerEventKind::Move, {20, 30}});
+  p.Queue({PointerEventKind::Move, {40, 60}});
+  p.Queue({PointerEventKind::Up, {40, 60}});
+  p.BeginFrame();
+  EXPECT_FRAME(p, true, true, false);
+  EXPECT_EQ(p.Position(), glm::vec2(10, 10));
+  p.BeginFrame();
+  EXPECT_FRAME(p, false, false, true);
+  EXPECT_EQ(p.Position(), glm::vec2(40, 60));
+
+  // A move onto the press point or by another finger keeps a quick tap within its frame.
+  p.Queue({PointerEventKind::Down, {5, 5}});
+  p.Queue({PointerEventKind::Move, {5, 5}});
+  p.Queue({PointerEventKind::Move, {90, 90}, 4});
+  p.Queue({PointerEventKind::Up, {5, 5}});
+  p.BeginFrame();
+  EXPECT_FRAME(p, true, false, true);
   p.BeginFrame();
   EXPECT_FRAME(p, false, false, false);
 }

@@ -127,6 +127,19 @@ TEST_F(TurretMoverTest, EventsThatArriveInOneFrameMoveAndDropAsWhenSpreadOut) {
   EXPECT_EQ(mover->movingTurret.Get(), nullptr);
   Drag(ScreenOf(glm::vec3(-4.0f, 0.0f, -3.0f)), ScreenOf(glm::vec3(-2.0f, 0.0f, -3.0f)));
   EXPECT_EQ(t->GetTransform().Position(), dropped);
+
+  // A whole drag in one frame picks the turret up where the finger went down and drops it
+  // where the finger lifted.
+  const glm::vec2 far = ScreenOf(glm::vec3(-2.0f, 0.0f, 2.0f));
+  events.Queue({engine::PointerEventKind::Down, ScreenOf(dropped)});
+  events.Queue({engine::PointerEventKind::Move, ScreenOf(glm::vec3(0.0f, 0.0f, 2.0f))});
+  events.Queue({engine::PointerEventKind::Move, far});
+  events.Queue({engine::PointerEventKind::Up, far});
+  StepFrames(2);
+  EXPECT_NEAR(t->GetTransform().Position().x, -1.7f, 1e-3f);
+  EXPECT_NEAR(t->GetTransform().Position().z, 1.1f, 1e-3f);
+  EXPECT_EQ(store->GetFloat("TurretPosZData1"), t->GetTransform().Position().z);
+  EXPECT_EQ(mover->movingTurret.Get(), nullptr);
 }
 
 TEST_F(TurretMoverTest, DropOntoAnotherTurretGoesBackAndStoresThatPlaceAgain) {
