@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/input/input_system.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 namespace {
@@ -150,6 +151,61 @@ class CallStep : public ScriptStep {
 
  private:
   std::function<void(ScriptContext&)> call_;
+};
+
+// Passes everything through to the run's context but keeps a check's failure to itself.
+class CheckContext : public ScriptContext {
+ public:
+  explicit CheckContext(ScriptContext& outer) : outer_(outer) {}
+  float FrameSeconds() const override { return outer_.FrameSeconds(); }
+  void QueuePointer(const PointerEvent& e) override { outer_.QueuePointer(e); }
+  void RequestScreenshot(const std::string& path) override { outer_.RequestScreenshot(path); }
+  void RequestQuit() override { outer_.RequestQuit(); }
+  World* GetWorld() override { return outer_.GetWorld(); }
+  void Fail(const std::string& message) override {
+    if (failure.empty()) {
+      failure = message;
+    }
+  }
+  float WorkSeconds() const override { return outer_.WorkSeconds(); }
+  void PressKey(const std::string& name) override { outer_.PressKey(name); }
+
+  std::string failure;
+
+ private:
+  ScriptContext& outer_;
+};
+
+// Runs a check every frame until it holds; the run fails with the check's last message when
+// `limit` seconds (counted as `wait` counts them) pass first.
+class WaitUntilStep : public ScriptStep {
+ public:
+  WaitUntilStep(float limit, std::unique_ptr<ScriptStep> check)
+      : limit_(limit), check_(std::move(check)) {}
+  bool Run(ScriptContext& context) override {
+    check_->where = where;
+    CheckContext checking(context);
+    check_->Run(checking);
+    if (checking.failure.empty()) {
+      return true;
+    }
+    if (started_) {
+      waited_ += context.FrameSeconds();
+    }
+    started_ = true;
+    if (waited_ + 1e-4f >= limit_) {
+      context.Fail(checking.failure + " (still so after waiting " + NumberText(limit_) + " s)");
+      return true;
+    }
+    return false;
+  }
+  bool EndsFrame() const override { return true; }
+
+ private:
+  float limit_;
+  std::unique_ptr<ScriptStep> check_;
+  float waited_ = 0.0f;
+  bool started_ = false;
 };
 
 bool ParsePoint(const std::vector<std::string>& args, std::size_t first, glm::vec2& out,
@@ -326,6 +382,36 @@ ScriptCommandTable::ScriptCommandTable() {
         }
         return std::make_unique<DragStep>(from, to, seconds);
       });
+  // The check is any command that only looks (expect, expect-text, shown, pointing): one that
+  // waits, presses or ends its frame would be run again every frame.
+  Register("wait-until",
+           [this](const std::vector<std::string>& args,
+                  std::string& error) -> std::unique_ptr<ScriptStep> {
+             constexpr const char* USAGE = "wait-until needs SECONDS and a check command";
+             float limit;
+             if (args.size() < 2) {
+               error = USAGE;
+               return nullptr;
+             }
+             if (!ParseScriptSeconds(args[0], "wait-until", limit, error)) {
+               return nullptr;
+             }
+             const ScriptCommandFactory* factory = Find(args[1]);
+             if (factory == nullptr || args[1] == "wait-until") {
+               error = "wait-until: " + QuoteScriptWord(args[1]) + " is not a check command";
+               return nullptr;
+             }
+             std::unique_ptr<ScriptStep> check =
+                 (*factory)(std::vector<std::string>(args.begin() + 2, args.end()), error);
+             if (check == nullptr) {
+               return nullptr;
+             }
+             if (check->EndsFrame()) {
+               error = "wait-until: " + QuoteScriptWord(args[1]) + " is not a check command";
+               return nullptr;
+             }
+             return std::make_unique<WaitUntilStep>(limit, std::move(check));
+           });
   Register(
       "screenshot",
       [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {

@@ -59,6 +59,9 @@ using ScriptCommandFactory = std::function<std::unique_ptr<ScriptStep>(
 class ScriptCommandTable {
  public:
   ScriptCommandTable();
+  // `wait-until` looks its check command up in this table, so the table stays where it is.
+  ScriptCommandTable(const ScriptCommandTable&) = delete;
+  ScriptCommandTable& operator=(const ScriptCommandTable&) = delete;
   void Register(const std::string& name, ScriptCommandFactory factory);
   const ScriptCommandFactory* Find(std::string_view name) const;
 

@@ -159,5 +159,71 @@ TEST(Script, LaterPartsRegisterTheirOwnCommands) {
   EXPECT_EQ(error, "t:1: expect needs KEY OP VALUE");
 }
 
+// A check that holds once `value` reaches its argument, registered as a later part would.
+void RegisterReachedCheck(ScriptCommandTable& table, const int& value) {
+  table.Register("reached",
+                 [&value](const std::vector<std::string>& args,
+                          std::string& error) -> std::unique_ptr<ScriptStep> {
+                   int wanted = 0;
+                   if (!ExpectScriptArgs(args, 1, "reached", "N", error) ||
+                       !ParseScriptInt(args[0], wanted, error)) {
+                     return nullptr;
+                   }
+                   struct Step : ScriptStep {
+                     const int* value;
+                     int wanted;
+                     bool Run(ScriptContext& context) override {
+                       if (*value < wanted) {
+                         context.Fail(where + ": at " + std::to_string(*value));
+                       }
+                       return true;
+                     }
+                   };
+                   auto step = std::make_unique<Step>();
+                   step->value = &value;
+                   step->wanted = wanted;
+                   return step;
+                 });
+}
+
+TEST(Script, WaitUntilRunsItsCheckEveryFrameUntilItHoldsOrTimeRunsOut) {
+  ScriptCommandTable table;
+  int value = 0;
+  RegisterReachedCheck(table, value);
+  Script s =
+      MustParse("wait-until 1 reached 5\nscreenshot done.png\nwait-until 0.5 reached 99\n", table);
+  FakeContext c;
+  int frames = 0;
+  while (c.screenshots.empty()) {
+    s.Advance(c);
+    ++value;
+    ++frames;
+  }
+  EXPECT_EQ(frames, 7);  // five looks that fail, one that holds, the screenshot in the next
+  EXPECT_EQ(c.failure, "") << "a failing check only means: not yet";
+
+  while (!s.Finished()) {
+    s.Advance(c);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 7 + 30);  // the first look comes with the screenshot, then 0.5 s
+  EXPECT_EQ(c.failure, "play.txt:3: at 7 (still so after waiting 0.5 s)");
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"wait-until 1", "play.txt:1: wait-until needs SECONDS and a check command"},
+      {"wait-until soon reached 1", "play.txt:1: 'soon' is not a number"},
+      {"wait-until 1 dance", "play.txt:1: wait-until: 'dance' is not a check command"},
+      {"wait-until 1 wait 2", "play.txt:1: wait-until: 'wait' is not a check command"},
+      {"wait-until 1 wait-until 1 reached 1",
+       "play.txt:1: wait-until: 'wait-until' is not a check command"},
+      {"wait-until 1 reached", "play.txt:1: reached needs N"},
+  };
+  for (const auto& [text, message] : refused) {
+    std::string error;
+    EXPECT_FALSE(Script::Parse(text, "play.txt", table, error).has_value()) << text;
+    EXPECT_EQ(error, message);
+  }
+}
+
 }  // namespace
 }  // namespace engine
