@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup aspect
 shots="${SCRAPLINE_SHOTS:-$dir}"
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup speed
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -20,7 +21,6 @@ cp "$db" "$dir/seed.db"
 
 play() {  # play SAVE SCRIPT
   local run=("$scrapline" --save "$1" --seed 11 --window 540x960 --script "$2")
-  on_a_display run
   SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 }
 stored() { "$scrapline" prefs dump --save "$1" | sed -n "s/.*\"$2\": {\"kind\": \"[a-z]*\", \"value\": \"\{0,1\}\([-0-9]*\).*/\1/p"; }

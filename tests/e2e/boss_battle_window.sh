@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup boss
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -17,7 +18,6 @@ for kind in 0 1 2; do set_pref "TurretAttackData$kind" int 10; done
 play() {
   local name="$1"
   local run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/$name.txt")
-  on_a_display run
   if ! SDL_AUDIODRIVER=dummy "${run[@]}" --log "$dir/$name.log" 2> "$dir/$name.err"; then
     cat "$dir/$name.err"; return 1
   fi

@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup overlay
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -38,7 +39,6 @@ quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960 --log "$dir/log.txt"
      --script "$dir/overlay.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "the run failed"; }
 
 mapfile -t times < <(grep -o "frame-times: .*" "$dir/log.txt")

@@ -5,6 +5,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup healing
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -47,6 +48,5 @@ screenshot $shots/healing_battle.png
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960 --script "$dir/buy.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 echo "healing turret in the window: ok"

@@ -9,6 +9,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup metal
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -74,7 +75,6 @@ SCRIPT
 
 play() {
   local run=("$scrapline" --save "$db" --seed 5 --window 540x960 --script "$1")
-  on_a_display run
   SDL_AUDIODRIVER=dummy "${run[@]}" 2> "$dir/err.txt" || { cat "$dir/err.txt"; exit 1; }
   if grep -q "warning: ui:" "$dir/err.txt"; then
     echo "a control's binding failed:"; grep "warning: ui:" "$dir/err.txt"; exit 1

@@ -5,6 +5,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup battle
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -34,7 +35,6 @@ quit
 SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/battle.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 
 expect_drawn "$shots" main battle1 battle2 battle3 end

@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup numbers
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -43,7 +44,6 @@ quit
 SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/numbers.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 
 # A poor save: every attribute price but the cheapest is tinted.
@@ -61,7 +61,6 @@ expect PlayerCoinData == 150
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/prices.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 
 if cmp -s "$shots/digits.png" "$shots/units.png"; then echo "the switch changed nothing"; exit 1; fi

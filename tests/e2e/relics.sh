@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup relics
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -41,7 +42,6 @@ screenshot $shots/relic_menu_bottom.png
 quit
 SCRIPT
 run=("$scrapline" --save "$db" --seed 7 --window 540x960 --script "$dir/draw.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}"
 owned=0
 for relic in "${relics[@]}"; do

@@ -9,6 +9,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup skills
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -82,7 +83,6 @@ SCRIPT
 
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --log "$dir/log.txt"
      --script "$dir/skills.txt")
-on_a_display run
 if ! SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1; then
   grep -v '^info' "$dir/out.txt"; exit 1
 fi

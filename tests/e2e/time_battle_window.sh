@@ -6,6 +6,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup time
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -33,7 +34,6 @@ SCRIPT
 window=(--window 540x960)
 run() {
   local cmd=("$scrapline" --save "$db" --seed 5 "${window[@]}" "$@")
-  on_a_display cmd
   SDL_AUDIODRIVER=dummy "${cmd[@]}"
 }
 run --script "$dir/run.txt" --log "$dir/first.log"

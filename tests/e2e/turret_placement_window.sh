@@ -7,6 +7,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup placement
 shots="${SCRAPLINE_SHOTS:-$dir}"
 set_pref TutorialFinished int 1
