@@ -55,12 +55,27 @@ on_a_display() {
   fi
 }
 
-# own_display ARGS: runs this script again under an X display of its own, so the real pointer
-# reaches no other test's window; call it first, with the script's arguments.
+# own_display ARGS: runs this script again under an X display of its own; call it first, with
+# the script's arguments. On a shared display another test's window opening over this one takes
+# its focus, which cancels a press the script holds, and moves the pointer in it; the real
+# pointer of an xdotool run would reach other windows too.
 own_display() {
   if [ -z "${SCRAPLINE_OWN_DISPLAY:-}" ]; then
     SCRAPLINE_OWN_DISPLAY=1 exec "${xvfb[@]}" bash "$0" "$@"
   fi
+}
+
+# wait_for_file PATH: waits until the game of window_game_start has written PATH (a screenshot
+# its script takes when it reaches a point); fails with its log when the game ends first.
+wait_for_file() {
+  until [ -s "$1" ]; do
+    if ! kill -0 "$game" 2> /dev/null; then
+      echo "the game ended before it wrote $(basename "$1")"
+      grep -v '^info' "$dir/log.txt"
+      exit 1
+    fi
+    sleep 0.05
+  done
 }
 
 # window_game_start LINE...: starts the game on $db (seed 5) in a 540 x 960 window in the
@@ -75,28 +90,16 @@ window_game_start() {
     --script "$dir/window_script.txt" > "$dir/log.txt" 2>&1 &
   game=$!
   window=""
-  for _ in $(seq 1 300); do
+  until [ -n "$window" ]; do
+    if ! kill -0 "$game" 2> /dev/null; then
+      echo "no game window"
+      cat "$dir/log.txt"
+      exit 1
+    fi
+    sleep 0.05
     window="$(xdotool search --name '^Scrapline$' 2> /dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.2
   done
-  if [ -z "$window" ]; then
-    echo "no game window"
-    kill "$game" 2> /dev/null || true
-    cat "$dir/log.txt"
-    exit 1
-  fi
-  for _ in $(seq 1 300); do
-    [ -s "$dir/ready.png" ] && break
-    sleep 0.2
-  done
-  if [ ! -s "$dir/ready.png" ]; then
-    echo "the game took no frames"
-    kill "$game" 2> /dev/null || true
-    cat "$dir/log.txt"
-    exit 1
-  fi
-  sleep 0.5
+  wait_for_file "$dir/ready.png"
 }
 
 # window_game_finish: waits for the game of window_game_start; fails with its log unless it

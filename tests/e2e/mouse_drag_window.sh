@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A turret is dragged with a real mouse: X11 button and motion events on the window (through
-# SDL's event path, not the script's pointer queue) switch to moving mode, drag the middle
-# turret toward the field's front edge and switch back; the dropped place is stored.
+# Turrets are dragged with a real mouse: X11 button and motion events on the window (through
+# SDL's event path, not the script's pointer queue) switch to moving mode, drag a turret toward
+# the field's front edge and switch back; the dropped place is stored. The second drag is made
+# while the game is stopped, so all of its events reach the game within one frame.
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
@@ -10,20 +11,36 @@ e2e_setup drag
 set_pref TutorialFinished int 1
 set_pref PlayerMaxTurretCountData int 5
 seed_turrets 3 3
-window_game_start "wait 12" "expect TurretPosZData1 < -2" "expect TurretPosXData1 > 0.5"
-# Window pixels at 540 x 960 (from the top left): the move toggle, the middle turret, and
-# ground near the field's front edge.
-xdotool mousemove --window "$window" 82 750 click 1
-sleep 0.5
-xdotool mousemove --window "$window" 270 505 mousedown 1
-sleep 0.2
-for step in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$window" $((270 + step * 4)) $((505 + step * 20))
-  sleep 0.05
-done
-sleep 0.2
-xdotool mouseup 1
-sleep 0.5
-xdotool mousemove --window "$window" 82 750 click 1
+# Each wait ends when the game has seen the drop or the switch back, however slowly it runs.
+window_game_start \
+  "wait-until 120 expect TurretPosZData1 < -2" \
+  "expect TurretPosXData1 > 0.5" \
+  "wait-until 120 expect-text MoveTurretToggle/Caption 포탑 이동" \
+  "screenshot $dir/first_drag.png" \
+  "wait-until 120 expect TurretPosZData0 < -2" \
+  "expect TurretPosXData0 < -0.5" \
+  "wait-until 120 expect-text MoveTurretToggle/Caption 포탑 이동"
+
+# drag_turret X Y DX: window pixels from the top left: the move toggle is clicked, the turret at
+# (X, Y) is pressed and moved in eight steps of DX across and 20 down, then released, and the
+# toggle is clicked again.
+drag_turret() {
+  local x="$1" y="$2" dx="$3"
+  xdotool mousemove --window "$window" 82 750 click 1
+  xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$window" $((x + step * dx)) $((y + step * 20))
+  done
+  xdotool mouseup 1
+  xdotool mousemove --window "$window" 82 750 click 1
+}
+
+# The middle turret, then (once the game has seen all of that) the left one with no frame
+# drawn between its events.
+drag_turret 270 505 4
+wait_for_file "$dir/first_drag.png"
+kill -STOP "$game"
+drag_turret 148 505 2
+kill -CONT "$game"
 window_game_finish
 echo "mouse drag: ok"

@@ -5,6 +5,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup inuse
 saved="$XDG_DATA_HOME/scrapline/scrapline.db"
 
@@ -14,13 +15,16 @@ saved="$XDG_DATA_HOME/scrapline/scrapline.db"
 [ "$(stat -c %a "$saved")" = 600 ] || { echo "file mode $(stat -c %a "$saved")"; exit 1; }
 
 "$scrapline" prefs set PlayerCoinData int 500 --save "$db" > /dev/null
-printf 'wait 6\nquit\n' > "$dir/hold.txt"
+# The first copy holds the save from its first frames (the picture says it got there) until it
+# is told to stop, however long the checks below take.
+printf 'frames 5\nscreenshot %s\nwait 600\nquit\n' "$dir/holding.png" > "$dir/hold.txt"
 cmd=("$scrapline" --save "$db" --window 540x960 --script "$dir/hold.txt")
-on_a_display cmd
 SDL_AUDIODRIVER=dummy "${cmd[@]}" 2> /dev/null &
 first=$!
-for _ in $(seq 100); do [ -e "$db.lock" ] && [ -e "$db-wal" ] && break; sleep 0.1; done
-sleep 1
+until [ -s "$dir/holding.png" ]; do
+  kill -0 "$first" 2> /dev/null || { echo "the first copy ended before it held the save"; exit 1; }
+  sleep 0.05
+done
 
 set +e
 "$scrapline" --headless --frames 5 --save "$db" 2> "$dir/second.txt"
@@ -30,6 +34,8 @@ set_code=$?
 "$scrapline" prefs dump --save "$db" > "$dir/dump.txt" 2> /dev/null
 dump_code=$?
 set -e
+# SDL turns the signal into a quit: the game ends as when its window is closed.
+kill -TERM "$first"
 wait "$first"
 
 [ "$second" -ne 0 ] && grep -q 'is in use by another copy of the game' "$dir/second.txt" ||

@@ -8,6 +8,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup tutorial
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -76,7 +77,6 @@ SCRIPT
 run=("$scrapline" --save "$db" --seed 5 --window 540x960)
 # Four times the game speed: the battle reaches its enemies and the last stage's 3 s pass quickly.
 road=(--time-scale 4)
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" "${road[@]}" --script "$dir/road.txt"
 
 # The next start shows no tutorial, and the one cannon wins the first wave on its own (a
