@@ -11,7 +11,10 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/progression/level_handler.h"
@@ -117,6 +120,28 @@ TEST_F(SkillSceneTest, TheButtonsOfTheMainSceneReadTheSceneRelicAndLevelsWhenABa
   EXPECT_FLOAT_EQ(bomb->currentCoolTime, bomb->coolTime * 0.8f);
   EXPECT_FLOAT_EQ(powerup->currentCoolTime, (powerup->coolTime + 10.0f) * 0.8f)
       << "the power-up's duration is added before the relic";
+}
+
+// The tutorial's bomb stage points at an enemy kept inside the field area: a tap anywhere in
+// that area, up to its corners, must meet the ground that skills are dropped on.
+TEST_F(SkillSceneTest, TheTutorialFieldAreaLiesWhereATapDropsASkill) {
+  LoadMainScene();
+  const std::vector<engine::Entity*> found = world.FindAllByName("FieldArea");  // hidden too
+  ASSERT_EQ(found.size(), 1u);
+  const engine::Entity* area = found.front();
+  // The screen a 540 x 960 window shows, as the pointer sees it.
+  world.AddSystem<engine::UiSystem>()->RefreshScreen(world);
+  const engine::Rect rect = area->GetComponent<engine::UiRect>()->ScreenRect();
+  const engine::Camera* camera = engine::Camera::Primary(world);
+  ASSERT_NE(camera, nullptr);
+  auto* physics = world.GetSystem<engine::PhysicsSystem>();
+  const glm::vec2 low = rect.Min();
+  const glm::vec2 high = rect.Min() + rect.Size();
+  for (const glm::vec2 corner : {low, glm::vec2(high.x, low.y), glm::vec2(low.x, high.y), high}) {
+    EXPECT_TRUE(physics->Raycast(camera->RayThroughScreenPoint(corner), engine::INFINITE_DISTANCE,
+                                 GameManager::instance->groundLayer))
+        << corner.x << " " << corner.y;
+  }
 }
 
 }  // namespace
