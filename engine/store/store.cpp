@@ -181,8 +181,8 @@ bool Store::Flush() {
   }
   std::optional<std::string> error = CommitOnce(changes);
   if (error) {
-    // A full disk: the log beside the file may hold most of the space; folded back into the
-    // file it frees that space for this commit.
+    // A full disk: the log beside the file grows with every commit; folded back into the
+    // file, the room it already holds takes this commit without asking the disk for more.
     if (const std::optional<std::string> foldError = file_->FoldLog()) {
       *error += "; folding the log back failed too: " + *foldError;
     } else {

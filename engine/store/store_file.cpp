@@ -473,10 +473,12 @@ StoreFile::~StoreFile() {
 
 std::optional<std::string> StoreFile::FoldLog() {
   // No waiting for readers of the file: this runs inside a frame, and a refused fold only
-  // means the commit waits for its next try.
+  // means the commit waits for its next try. The log keeps its length and the next commit
+  // writes over it from the start: on a full disk the room it held stays the game's, where
+  // emptying the file would hand it to whichever program writes first.
   sqlite3_busy_timeout(db_, 0);
   const int rc =
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
   sqlite3_busy_timeout(db_, BUSY_TIMEOUT_MS);
   if (rc != SQLITE_OK) {
     return std::string(sqlite3_errmsg(db_));

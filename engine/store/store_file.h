@@ -54,8 +54,8 @@ class StoreFile {
 
   /// Writes every change in one transaction; all or nothing. On failure returns the reason.
   std::optional<std::string> Commit(const std::vector<StoreChange>& changes);
-  /// Copies the write-ahead log back into the file and empties it, freeing the space it holds.
-  /// Returns the reason when that fails.
+  /// Copies the write-ahead log back into the file, so the next commit writes the log from its
+  /// start again in the room the log already holds. Returns the reason when that fails.
   std::optional<std::string> FoldLog();
   bool IsReadOnly() const { return readOnly_; }
 

@@ -99,6 +99,12 @@ TEST_F(StoreSafetyTest, AFullDiskFoldsTheLogBackAndRetries) {
   StoreOpenResult opened = Store::Open(path);
   ASSERT_TRUE(opened.Ok());
   Store& store = *opened.store;
+  // A few seconds of play before the disk fills: the log holds several commits.
+  for (int i = 0; i < 8; ++i) {
+    store.SetInt(engine::testing::NumberedKey("TurretNumberData", static_cast<size_t>(i)), i);
+    ASSERT_TRUE(store.Flush());
+  }
+  const std::uintmax_t logSize = fs::file_size(path + "-wal");
   int faults = 1;
   store.SetCommitFault([&faults]() -> std::optional<std::string> {
     if (faults == 0) {
@@ -112,6 +118,10 @@ TEST_F(StoreSafetyTest, AFullDiskFoldsTheLogBackAndRetries) {
   EXPECT_FALSE(store.IsSaveFailing());
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(engine::testing::CommittedInt(path, "PlayerCoinData"), 10);
+  // The commit went into the room the log already held: on a full disk another program
+  // could have taken any room given back before the second try.
+  EXPECT_EQ(fs::file_size(path + "-wal"), logSize);
+  EXPECT_EQ(engine::testing::CommittedInt(path, "TurretNumberData7"), 7);
 }
 
 TEST_F(StoreSafetyTest, ADiskThatStaysFullIsReportedOnceAndSavingResumesWhenItFrees) {
