@@ -38,10 +38,13 @@ record() {
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/$name.raw" "${run[@]}" > "$dir/$name.log" 2>&1
 }
 
-# rms NAME: the RMS and the peak of NAME.raw (signed 16-bit samples).
+# rms NAME: the RMS and the peak of NAME.raw (signed 16-bit samples) from its first sound to
+# its last: the device records silence while the game loads and closes, longer on a busy
+# machine, and that silence says nothing about the levels.
 rms() {
   od -An -v -td2 -w2 "$dir/$1.raw" |
-    awk '{ s += $1 * $1; n++; a = $1 < 0 ? -$1 : $1; if (a > m) m = a }
+    awk '$1 != 0 || n > 0 { ps += $1 * $1; pn++ }
+         $1 != 0 { s += ps; n += pn; ps = pn = 0; a = $1 < 0 ? -$1 : $1; if (a > m) m = a }
          END { if (n == 0) { print "0 0" } else { printf "%.1f %d\n", sqrt(s / n), m } }'
 }
 
