@@ -43,17 +43,8 @@ expect_drawn() {
   done
 }
 
-# The virtual X display the windowed runs get where there is none.
+# The virtual X display each windowed run gets for itself.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
-
-# on_a_display NAME: puts xvfb-run before the command in the array NAME when there is no X
-# display, so a windowed run works on a desktop and in CI alike.
-on_a_display() {
-  local -n command_line="$1"
-  if [ -z "${DISPLAY:-}" ]; then
-    command_line=("${xvfb[@]}" "${command_line[@]}")
-  fi
-}
 
 # own_display ARGS: runs this script again under an X display of its own; call it first, with
 # the script's arguments. On a shared display another test's window opening over this one takes

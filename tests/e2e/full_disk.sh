@@ -9,9 +9,10 @@
 # a fold of its log. Skipped (77) where no private tmpfs can be mounted.
 set -euo pipefail
 scrapline="$1"
-# The game is a child of this script, so it can be stopped and ended.
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+# The game is a child of this script, so it can be stopped and ended; it gets an X display of
+# its own, as every window run does, so no other test's window takes its focus.
+if [ -z "${SCRAPLINE_OWN_DISPLAY:-}" ]; then
+  SCRAPLINE_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 if [ "${2:-}" != inside ]; then
   if ! unshare -rm true 2> /dev/null; then echo "no private mount namespace here: skipped"; exit 77; fi

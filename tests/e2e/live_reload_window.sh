@@ -8,6 +8,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup reload
 shots="${SCRAPLINE_SHOTS:-$dir}"
 mkdir -p "$shots"
@@ -46,7 +47,6 @@ quit
 SCRIPT
 run=("$scrapline" --save "$db" --data "$dir/data" --seed 3 --window 540x960 --watch
      --log "$dir/log.txt" --script "$dir/play.txt")
-on_a_display run
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 &
 game=$!
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
+own_display "$@"
 e2e_setup sound
 set_pref TutorialFinished int 1
 set_pref PlayerMaxTurretCountData int 3
@@ -34,7 +35,6 @@ record() {
   "$scrapline" prefs set SFXVolume float "$4" --save "$dir/$name.db" > /dev/null
   "$scrapline" prefs set Mute int "$5" --save "$dir/$name.db" > /dev/null
   local run=("$scrapline" --save "$dir/$name.db" --seed 11 --window 540x960 --script "$script")
-  on_a_display run
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/$name.raw" "${run[@]}" > "$dir/$name.log" 2>&1
 }
 
