@@ -341,6 +341,20 @@ void ExpectSame(const std::vector<QueryHit>& grid, const std::vector<QueryHit>& 
   }
 }
 
+// One sphere query through the grid and again testing every body; both must give the same
+// hits. Returns how many there were.
+std::size_t ExpectSameSphereHits(PhysicsWorld& world, const glm::vec3& center, float radius,
+                                 LayerSet mask) {
+  std::vector<QueryHit> grid;
+  std::vector<QueryHit> every;
+  world.SetScanEveryBody(false);
+  world.QuerySphere(center, radius, mask, grid);
+  world.SetScanEveryBody(true);
+  world.QuerySphere(center, radius, mask, every);
+  ExpectSame(grid, every);
+  return grid.size();
+}
+
 class QueryGrid : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(QueryGrid, FindsWhatTestingEveryBodyFinds) {
@@ -372,12 +386,7 @@ TEST_P(QueryGrid, FindsWhatTestingEveryBodyFinds) {
       what << "round " << round << ": sphere at " << center.x << "," << center.y << "," << center.z
            << " radius " << radius << " mask " << mask;
       SCOPED_TRACE(what.str());
-      r.world.SetScanEveryBody(false);
-      r.world.QuerySphere(center, radius, mask, grid);
-      r.world.SetScanEveryBody(true);
-      r.world.QuerySphere(center, radius, mask, every);
-      ExpectSame(grid, every);
-      sphereHits += grid.size();
+      sphereHits += ExpectSameSphereHits(r.world, center, radius, mask);
     }
     for (int q = 0; q < 40; ++q) {
       glm::vec3 origin;
@@ -419,8 +428,6 @@ TEST_P(QueryGrid, WideQueriesOverACrowdedFieldFindWhatTestingEveryBodyFinds) {
   for (int i = 0; i < 2000; ++i) {
     r.CreateAt({r.Uniform(-90, 90), r.Uniform(-2, 4), r.Uniform(-90, 90)});
   }
-  std::vector<QueryHit> grid;
-  std::vector<QueryHit> every;
   std::size_t hits = 0;
   for (int q = 0; q < 60; ++q) {
     const glm::vec3 center{r.Uniform(-60, 60), r.Uniform(-1, 3), r.Uniform(-60, 60)};
@@ -428,12 +435,7 @@ TEST_P(QueryGrid, WideQueriesOverACrowdedFieldFindWhatTestingEveryBodyFinds) {
     const LayerSet mask = r.Mask();
     SCOPED_TRACE(testing::Message() << "sphere at " << center.x << "," << center.y << ","
                                     << center.z << " radius " << radius << " mask " << mask);
-    r.world.SetScanEveryBody(false);
-    r.world.QuerySphere(center, radius, mask, grid);
-    r.world.SetScanEveryBody(true);
-    r.world.QuerySphere(center, radius, mask, every);
-    ExpectSame(grid, every);
-    hits += grid.size();
+    hits += ExpectSameSphereHits(r.world, center, radius, mask);
     // Now and then a body leaves or comes back, and some move across the field.
     for (int i = 0; i < 5; ++i) {
       r.Change();

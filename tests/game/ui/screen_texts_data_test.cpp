@@ -2,10 +2,7 @@
 // hand-built screens of the other tests use.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,20 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/screen_texts.h"
+#include "game/ui/scene_json.h"
 
 namespace game {
 namespace {
 
 using Json = nlohmann::json;
 
-Json ReadScene(const std::string& name) {
-  const char* env = std::getenv("SCRAPLINE_DATA_DIR");
-  std::ifstream in(std::string(env ? env : SCRAPLINE_SOURCE_DATA_DIR) + "/scenes/" + name +
-                   ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str());
-}
+using scene_json::FindByPath;
+using scene_json::ReadScene;
 
 std::optional<Json> FindComponent(const Json& objects, const std::string& type) {
   for (const Json& object : objects) {
@@ -93,32 +85,6 @@ TEST(ScreenTextsData, TheMainScenesRelicRowsAndMoveToggleHaveTheGameTexts) {
   EXPECT_EQ(toggle->value("pinLabel", ""), GAME_PIN_LABEL);
 }
 
-// The object at an absolute scene path ("/UICanvas/Menu/Row"), or null.
-const Json* FindByPath(const Json& objects, const std::string& path) {
-  const Json* level = &objects;
-  const Json* found = nullptr;
-  std::stringstream parts(path);
-  std::string name;
-  while (std::getline(parts, name, '/')) {
-    if (name.empty()) {
-      continue;
-    }
-    found = nullptr;
-    for (const Json& object : *level) {
-      if (object.value("name", "") == name) {
-        found = &object;
-        break;
-      }
-    }
-    if (!found) {
-      return nullptr;
-    }
-    static const Json none = Json::array();
-    level = found->contains("children") ? &(*found)["children"] : &none;
-  }
-  return found;
-}
-
 // The relic popup names each relic it shows; the name must be the one on that relic's menu row,
 // the row whose icon the popup shows beside it.
 TEST(ScreenTextsData, TheRelicPopupNamesEachRelicAsItsMenuRowDoes) {
@@ -130,7 +96,7 @@ TEST(ScreenTextsData, TheRelicPopupNamesEachRelicAsItsMenuRowDoes) {
   ASSERT_EQ(icons.size(), names.size());
   for (size_t i = 0; i < icons.size(); ++i) {
     const std::string rowPath = icons[i].substr(0, icons[i].rfind('/'));
-    const Json* label = FindByPath(scene["objects"], rowPath + "/Name");
+    const Json* label = FindByPath(scene, rowPath + "/Name");
     ASSERT_NE(label, nullptr) << rowPath;
     const std::optional<Json> text = FindComponent(Json::array({*label}), "Text");
     ASSERT_TRUE(text) << rowPath;

@@ -2,15 +2,14 @@
 // points at the control that stage asks the player to use.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/ui/scene_json.h"
 
 namespace game {
 namespace {
@@ -19,39 +18,8 @@ using Json = nlohmann::json;
 
 constexpr int STAGES = 11;
 
-std::string DataDir() {
-  const char* env = std::getenv("SCRAPLINE_DATA_DIR");
-  return env ? env : SCRAPLINE_SOURCE_DATA_DIR;
-}
-
-Json ReadScene(const std::string& name) {
-  std::ifstream in(DataDir() + "/scenes/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str());
-}
-
-/// The object at an absolute path such as "/UICanvas/Menu/Button", or none.
-const Json* FindByPath(const Json& scene, const std::string& path) {
-  const Json* level = &scene["objects"];
-  const Json* found = nullptr;
-  std::stringstream parts(path.substr(1));
-  for (std::string part; std::getline(parts, part, '/');) {
-    found = nullptr;
-    for (const Json& object : *level) {
-      if (object.value("name", "") == part) {
-        found = &object;
-        break;
-      }
-    }
-    if (!found) {
-      return nullptr;
-    }
-    static const Json none = Json::array();
-    level = found->contains("children") ? &(*found)["children"] : &none;
-  }
-  return found;
-}
+using scene_json::FindByPath;
+using scene_json::ReadScene;
 
 /// The first component of `type` anywhere in the scene, with the path of its object.
 std::optional<std::pair<std::string, Json>> FindComponent(const Json& objects,
