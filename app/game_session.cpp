@@ -1,9 +1,12 @@
 #include "app/game_session.h"
 
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
+#include <string>
 
 #include "app/commands/check_data_command.h"
 #include "app/commands/expect_command.h"
@@ -71,6 +74,16 @@ bool ReportUnsaved(const engine::Store& store) {
   return false;
 }
 
+/// A seed no other launch is likely to share: the system's entropy mixed with the clock, so
+/// that even a source that always answers the same still gives each launch its own.
+unsigned long long FreshSeed() {
+  std::random_device entropy;
+  const uint64_t drawn = (uint64_t{entropy()} << 32) ^ entropy();
+  const auto now =
+      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return drawn ^ now;
+}
+
 }  // namespace
 
 int RunGame(const char* argv0, const CommonOptions& common, const std::vector<std::string>& args) {
@@ -101,9 +114,12 @@ int RunGame(const char* argv0, const CommonOptions& common, const std::vector<st
   int exitCode = 0;
   {
     engine::World world;
-    if (common.seed) {
-      world.Random().Seed(*common.seed);
-    }
+    // Without --seed every launch draws a different game; the seed is logged either way so
+    // that any run can be played again with --seed.
+    const unsigned long long seed = common.seed.value_or(FreshSeed());
+    world.Random().Seed(seed);
+    engine::LogInfo("random seed " + std::to_string(seed) + " (replay with --seed " +
+                    std::to_string(seed) + ")");
 
     engine::SceneFiles files;
     const std::optional<glm::ivec2> screen =

@@ -31,7 +31,7 @@ expect TurretCountData == 2
 expect TurretNumberData0 == 1
 quit
 SCRIPT
-  SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --window "$size" --script "$dir/play.txt"
+  SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 3 --window "$size" --script "$dir/play.txt"
   # The screenshot has the window's size (PNG width and height, big-endian, at byte 16).
   read -r w h <<< "$(od -An -tu1 -j16 -N8 "$shots/field-$size.png" |
     awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')"

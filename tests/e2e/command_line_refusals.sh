@@ -15,7 +15,7 @@ refuse() {
   local expected="$1"
   shift
   set +e
-  timeout 20 "$scrapline" --headless --save "$db" "$@" > /dev/null 2> "$dir/err.txt"
+  timeout 20 "$scrapline" --headless --seed 3 --save "$db" "$@" > /dev/null 2> "$dir/err.txt"
   local code=$?
   set -e
   if [ "$code" -eq 0 ] || [ "$code" -eq 124 ]; then
@@ -33,6 +33,6 @@ refuse "--time-scale needs a number from 0.01 to 100, got '1e-30'" --time-scale 
 refuse "wait needs a time of zero or more seconds, at most 86400" --script "$dir/long_wait.txt"
 refuse "'\\xFF\\xFF\\xFF" --script "$dir/binary.txt"
 
-timeout 20 "$scrapline" --headless --save "$db" --script "$dir/bom.txt" 2> "$dir/err.txt" ||
+timeout 20 "$scrapline" --headless --seed 3 --save "$db" --script "$dir/bom.txt" 2> "$dir/err.txt" ||
   { echo "the script with a byte-order mark and comments did not play:"; cat "$dir/err.txt"; exit 1; }
 echo "command-line refusals: ok"

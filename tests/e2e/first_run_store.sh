@@ -6,7 +6,7 @@ scrapline="$1"
 source "$(dirname "$0")/common.sh"
 e2e_setup x
 
-"$scrapline" --headless --save "$db" --frames 5
+"$scrapline" --headless --seed 3 --save "$db" --frames 5
 "$scrapline" prefs dump --save "$db" > "$dir/dump.json"
 expected='{
   "BGMVolume": {"kind": "float", "value": 0.5},
@@ -22,7 +22,7 @@ fi
 
 printf 'frames 2\nexpect NormalStageData == 1\nexpect PlayerCoinData > 0\nquit\n' > "$dir/check.txt"
 set +e
-"$scrapline" --headless --save "$db" --script "$dir/check.txt" 2> "$dir/err.txt"
+"$scrapline" --headless --seed 3 --save "$db" --script "$dir/check.txt" 2> "$dir/err.txt"
 code=$?
 set -e
 if [ "$code" -ne 3 ]; then echo "expected exit code 3, got $code"; cat "$dir/err.txt"; exit 1; fi

@@ -5,6 +5,7 @@
 # while the game is stopped, so all of its events reach the game within one frame.
 set -euo pipefail
 scrapline="$1"
+# The game runs with --seed 5 (window_game_start), so every run meets the same enemies.
 source "$(dirname "$0")/common.sh"
 own_display "$@"
 e2e_setup drag

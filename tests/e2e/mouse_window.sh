@@ -4,6 +4,7 @@
 # then fought until the stage advances.
 set -euo pipefail
 scrapline="$1"
+# The game runs with --seed 5 (window_game_start), so every run meets the same enemies.
 source "$(dirname "$0")/common.sh"
 own_display "$@"
 e2e_setup mouse

@@ -2,6 +2,7 @@
 # `prefs set` refuses what does not parse and changes nothing.
 set -euo pipefail
 scrapline="$1"
+# Only prefs commands run here: no game starts, so no --seed is needed.
 source "$(dirname "$0")/common.sh"
 e2e_setup p
 "$scrapline" prefs set PlayerCoinData int 500 --save "$db"

@@ -10,7 +10,7 @@ e2e_setup inuse
 saved="$XDG_DATA_HOME/scrapline/scrapline.db"
 
 # The first run makes the default save: folder 0700, file 0600.
-"$scrapline" --headless --frames 5 2> /dev/null
+"$scrapline" --headless --seed 3 --frames 5 2> /dev/null
 [ "$(stat -c %a "$XDG_DATA_HOME/scrapline")" = 700 ] || { echo "folder mode $(stat -c %a "$XDG_DATA_HOME/scrapline")"; exit 1; }
 [ "$(stat -c %a "$saved")" = 600 ] || { echo "file mode $(stat -c %a "$saved")"; exit 1; }
 
@@ -18,7 +18,7 @@ saved="$XDG_DATA_HOME/scrapline/scrapline.db"
 # The first copy holds the save from its first frames (the picture says it got there) until it
 # is told to stop, however long the checks below take.
 printf 'frames 5\nscreenshot %s\nwait 600\nquit\n' "$dir/holding.png" > "$dir/hold.txt"
-cmd=("$scrapline" --save "$db" --window 540x960 --script "$dir/hold.txt")
+cmd=("$scrapline" --save "$db" --seed 3 --window 540x960 --script "$dir/hold.txt")
 SDL_AUDIODRIVER=dummy "${cmd[@]}" 2> /dev/null &
 first=$!
 until [ -s "$dir/holding.png" ]; do
@@ -27,7 +27,7 @@ until [ -s "$dir/holding.png" ]; do
 done
 
 set +e
-"$scrapline" --headless --frames 5 --save "$db" 2> "$dir/second.txt"
+"$scrapline" --headless --seed 3 --frames 5 --save "$db" 2> "$dir/second.txt"
 second=$?
 "$scrapline" prefs set PlayerCoinData int 9 --save "$db" > /dev/null 2> "$dir/set.txt"
 set_code=$?
@@ -60,7 +60,7 @@ set -e
   { echo "dump of a damaged save (exit $code):"; cat "$dir/out.txt" "$dir/err.txt"; exit 1; }
 [ "$(cat "$db")" = 'these bytes are no store' ] || { echo "the dump changed the damaged file"; exit 1; }
 if ls "$db".damaged-* > /dev/null 2>&1; then echo "the dump moved the file aside"; exit 1; fi
-"$scrapline" --headless --frames 2 --save "$db" 2> /dev/null
+"$scrapline" --headless --seed 3 --frames 2 --save "$db" 2> /dev/null
 ls "$db".damaged-* > /dev/null 2>&1 || { echo "the game did not move the damaged file aside"; exit 1; }
 [ "$(stat -c %a "$db")" = 600 ] || { echo "fresh file mode $(stat -c %a "$db")"; exit 1; }
 echo "save in use: ok"

@@ -15,7 +15,7 @@ dump_of() {
   "$scrapline" prefs dump --save "$copy"
   rm -f "$copy"*
 }
-start() { "$scrapline" --save "$db" --headless --frames 2 > /dev/null 2>&1; }
+start() { "$scrapline" --save "$db" --seed 3 --headless --frames 2 > /dev/null 2>&1; }
 
 # Four starts, each after a different coin count: the copies are of starts 4, 3 and 2.
 for coins in 11 22 33 44; do
@@ -30,7 +30,7 @@ done
 [ ! -e "$db.backup-4" ] || fail "a fourth backup was kept"
 [ "$(stat -c %a "$db.backup-1")" = 600 ] || fail "the backup is readable by others"
 # A fresh save (nothing there yet) makes no backup that would push out the good ones.
-XDG_DATA_HOME="$dir/fresh" "$scrapline" --headless --frames 2 > /dev/null 2>&1
+XDG_DATA_HOME="$dir/fresh" "$scrapline" --headless --seed 3 --frames 2 > /dev/null 2>&1
 ls "$dir/fresh/scrapline/" | grep -q backup && fail "a fresh save was backed up"
 
 # Export then import: every key comes back exactly.
@@ -77,7 +77,7 @@ expect_refusal "$scrapline" save export "$dir/export.db" --save "$db"
 expect_refusal "$scrapline" save import "$db" --save "$db"
 
 # A running game holds its save: an import waits for it to close.
-"$scrapline" --save "$db" --headless --frames 100000000 > /dev/null 2>&1 &
+"$scrapline" --save "$db" --seed 3 --headless --frames 100000000 > /dev/null 2>&1 &
 game=$!
 for _ in $(seq 50); do [ -e "$db.lock" ] && break; sleep 0.1; done
 sleep 0.5

@@ -33,5 +33,5 @@ expect TurretAttackData0 == 1
 expect PlayerCoinData == 1
 quit
 SCRIPT
-"$scrapline" --headless --save "$db" --script "$dir/buy.txt"
+"$scrapline" --headless --seed 3 --save "$db" --script "$dir/buy.txt"
 echo "upgrade rows: ok"
