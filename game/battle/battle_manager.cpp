@@ -250,7 +250,7 @@ void BattleManager::GameOver() {
                     [](const engine::Ref<Turret>& t) { return !t || t->IsBroke(); });
     end = allBroke ? BattleEnd::Lost : BattleEnd::Finished;
   }
-  lastReport = MakeReport(end);
+  lastReport = MakeReport(ReportedEnd(end));
   // Also when the player quits: no stage advance and no further wave after this point.
   isGameOver = true;
 

@@ -94,6 +94,10 @@ class BattleManager : public engine::Component {
   static DrawRange EnemyCountRange(int32_t stage);
   void EnemyDestroyed() { currentEnemyCount -= 1; }
 
+  /// How the report names an end found by the shared handling; a boss fight tells its win
+  /// and its loss apart.
+  virtual BattleEnd ReportedEnd(BattleEnd end) const { return end; }
+
   /// Whether the shared game-over handling has run.
   bool HasEnded() const { return ended_; }
 

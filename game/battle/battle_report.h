@@ -10,7 +10,9 @@ enum class BattleEnd {
   Lost,      ///< every turret broke
   Quit,      ///< the player ended it
   NoTurret,  ///< there was no turret to fight with
-  Finished,  ///< it ran to its own end (the time battle's runner arrived, a boss fell)
+  Finished,  ///< it ran to its own end: the time battle's runner arrived
+  BossWon,   ///< the boss and its companions fell
+  BossLost,  ///< every turret broke in a boss fight
 };
 
 /// The damage one turret dealt in a battle.

@@ -100,6 +100,13 @@ bool BossBattleManager::SpawnFightEnemy(size_t index, std::vector<char>& taken) 
   return true;
 }
 
+BattleEnd BossBattleManager::ReportedEnd(BattleEnd end) const {
+  if (success) {
+    return BattleEnd::BossWon;
+  }
+  return end == BattleEnd::Lost ? BattleEnd::BossLost : end;
+}
+
 void BossBattleManager::GameOver() {
   if (HasEnded()) {
     return;

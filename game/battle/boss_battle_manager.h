@@ -36,6 +36,7 @@ class BossBattleManager : public BattleManager {
   /// Makes every enemy of the fight once, then wins in the first frame in which none is
   /// left alive.
   engine::Sequence StartBattle() override;
+  BattleEnd ReportedEnd(BattleEnd end) const override;
   /// The shared end, then the result: on a win the rewards (capped at the currency ceiling),
   /// the completion key (stored and flushed only the first time) and the button's cooldown.
   void GameOver() override;

@@ -16,6 +16,8 @@ void BattleReportPanel::DeclareFields(engine::FieldList& f) {
   f.Field("quitText", quitText);
   f.Field("finishedText", finishedText);
   f.Field("noTurretText", noTurretText);
+  f.Field("bossWonText", bossWonText);
+  f.Field("bossLostText", bossLostText);
   f.Field("summaryText", summaryText);
   f.Field("summaryFormat", summaryFormat);
   f.Field("details", details);
@@ -57,6 +59,12 @@ void BattleReportPanel::Show(const BattleReport& report) {
         break;
       case BattleEnd::Finished:
         t->SetText(finishedText);
+        break;
+      case BattleEnd::BossWon:
+        t->SetText(bossWonText);
+        break;
+      case BattleEnd::BossLost:
+        t->SetText(bossLostText);
         break;
     }
   }

@@ -25,6 +25,8 @@ class BattleReportPanel : public engine::Component {
   std::string quitText;
   std::string finishedText;
   std::string noTurretText;
+  std::string bossWonText;
+  std::string bossLostText;
   /// The figures, composite format: {0} stages cleared, {1} coins, {2} gems, {3} kills,
   /// {4} the time fought as m:ss.
   engine::Ref<engine::Text> summaryText;

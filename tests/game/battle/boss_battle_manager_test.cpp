@@ -252,6 +252,7 @@ TEST_F(BossBattleTest, AFightWithNoEnemyWinsInItsFirstFrame) {
   EXPECT_EQ(PopupText(), "보스 사냥에 성공하셨습니다!");
   EXPECT_EQ(PopupGems(), "30");
   EXPECT_EQ(Saved().GetInt(Constant::Indexed(Constant::BossCompleteData, 1)), 1);
+  EXPECT_EQ(BattleManager::lastReport.end, BattleEnd::BossWon);
 }
 
 TEST_F(BossBattleTest, CompanionsMustAllDieAndTakeDistinctFreeSpawnPoints) {
@@ -302,6 +303,8 @@ TEST_F(BossBattleTest, ALossAndAQuitShowTheFailurePopupAndChangeNoKey) {
     EXPECT_EQ(PopupGems(), "0");
     EXPECT_EQ(PopupCoins(), "0");
     EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(BattleManager::lastReport.end, quit ? BattleEnd::Quit : BattleEnd::BossLost)
+        << "the end panel tells a lost fight from a quit one";
     StepFrames(1);
     EXPECT_TRUE(world.FindWithTag("Enemy").empty());
     screen->HideBossResultPopup();
