@@ -10,6 +10,7 @@
 #include "engine/core/scene/world.h"
 #include "engine/store/store.h"
 #include "game/battle/battle_manager.h"
+#include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/limits.h"
@@ -256,7 +257,7 @@ void Enemy::ShowDamageNumber(ObjectPool<engine::Text>& pool, int64_t amount) {
   if (!label) {
     return;
   }
-  label->SetText(std::to_string(amount));
+  label->SetText(FormatAmount(amount));
   label->GetEntity().SetActive(true);
 }
 

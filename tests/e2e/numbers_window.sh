@@ -63,5 +63,36 @@ SCRIPT
 run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/prices.txt")
 SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
 
+# With the switch on, the shop's packs, the boss rewards and the rows' prices follow it too;
+# each stays on one line in its place.
+set_pref PlayerCoinData int 1999999999
+set_pref AttributeTurretAttackData int 99
+cat > "$dir/switched.txt" <<SCRIPT
+frames 20
+click ShopButton
+frames 20
+expect-text CoinPack5Button/CoinText 1000만
+expect-text CoinPack4Button/GemText 3000
+screenshot $shots/shop_units.png
+frames 2
+back
+frames 2
+click AttributeMenuButton
+frames 20
+expect-text AttackRow/BuyButton/Price 1만 9801
+screenshot $shots/row_units.png
+frames 2
+back
+frames 2
+click StartBattleButton
+frames 2
+click BossMenuButton
+frames 2
+expect-text BossButton6/Reward/CoinText 120만
+quit
+SCRIPT
+run=("$scrapline" --save "$db" --seed 11 --window 540x960 --script "$dir/switched.txt")
+SDL_AUDIODRIVER=dummy "${run[@]}" > "$dir/out.txt" 2>&1 || { grep -v '^info' "$dir/out.txt"; exit 1; }
+
 if cmp -s "$shots/digits.png" "$shots/units.png"; then echo "the switch changed nothing"; exit 1; fi
 echo "numbers and prices in the window: ok"

@@ -7,6 +7,7 @@
 
 #include "battle_scene.h"
 #include "engine/core/object/rotation.h"
+#include "game/core/amount_text.h"
 #include "game/progression/attribute_manager.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"
@@ -181,6 +182,21 @@ TEST_F(EnemyTest, CriticalHitsShowAndTakeTwiceTheDamage) {
 
   StepSeconds(1.1f);
   EXPECT_TRUE(ActiveLabels(enemy->damagePool).empty()) << "the labels hide themselves";
+}
+
+TEST_F(EnemyTest, DamageNumbersFollowTheNumberStyleSwitch) {
+  SetAmountUnits({"", "만", "억"});
+  Enemy* enemy = MakeEnemy({0, 0, 0}, EnemyKind{.health = 2000000000, .moveSpeed = 0.0f});
+  StepFrames(1);
+  enemy->TakeDamage(4200000, false);
+  ASSERT_EQ(ActiveLabels(enemy->damagePool).size(), 1u);
+  EXPECT_EQ(ActiveLabels(enemy->damagePool)[0]->GetText(), "4200000") << "plain by default";
+  SetUsesKoreanUnits(true);
+  enemy->TakeDamage(4200000, true);
+  ASSERT_EQ(ActiveLabels(enemy->criticalDamagePool).size(), 1u);
+  EXPECT_EQ(ActiveLabels(enemy->criticalDamagePool)[0]->GetText(), "840만");
+  SetUsesKoreanUnits(false);
+  SetAmountUnits({});
 }
 
 TEST_F(EnemyTest, HitsApplyWhenEveryLabelIsShowing) {
