@@ -15,6 +15,8 @@ class Purchasable {
   virtual int64_t PurchaseCount() const = 0;
   /// "current → next" of the value the next purchase gives; empty when there is none.
   virtual std::string NextValueText() const { return {}; }
+  /// Whether nothing more can be bought (a level at its maximum).
+  virtual bool IsDone() const { return false; }
 };
 
 }  // namespace game

@@ -76,6 +76,7 @@ class LevelHandler : public engine::Component, public engine::UiActionReceiver, 
   /// "15 → 18": the value now and after the next level, written as the info label writes
   /// it; empty at the maximum level.
   std::string NextValueText() const override;
+  bool IsDone() const override { return IsMaxLevel(); }
 
   /// The currency that `payment` names.
   Currency PaymentCurrency() const { return static_cast<Currency>(payment); }

@@ -15,6 +15,10 @@ void PurchaseFeedback::DeclareFields(engine::FieldList& f) {
   f.Field("animator", animator);
   f.Field("popTrigger", popTrigger);
   f.Field("purchaseSound", purchaseSound);
+  f.Field("buttonImage", buttonImage);
+  f.Field("payIcon", payIcon);
+  f.Field("doneMark", doneMark);
+  f.Field("doneColor", doneColor);
 }
 
 const Purchasable* PurchaseFeedback::Find() const {
@@ -30,11 +34,27 @@ const Purchasable* PurchaseFeedback::Find() const {
   return nullptr;
 }
 
+void PurchaseFeedback::ShowDone(bool done) {
+  if (engine::Image* face = buttonImage.Get()) {
+    if (!buttonColor_) {
+      buttonColor_ = face->color;
+    }
+    face->color = done ? doneColor : *buttonColor_;
+  }
+  if (engine::Entity* icon = payIcon.Get(); icon && icon->IsSwitchedOn() == done) {
+    icon->SetActive(!done);
+  }
+  if (engine::Entity* mark = doneMark.Get(); mark && mark->IsSwitchedOn() != done) {
+    mark->SetActive(done);
+  }
+}
+
 void PurchaseFeedback::OnFrame() {
   const Purchasable* p = Find();
   if (!p) {
     return;
   }
+  ShowDone(p->IsDone());
   if (engine::Text* price = priceText.Get()) {
     price->color = p->CanAfford() ? payableColor : unpayableColor;
   }
