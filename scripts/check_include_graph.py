@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the include graph of engine/ between subsystem folders.
+"""Checks the include graph of engine/ and game/ between subsystem folders.
 
-Every file's `#include "engine/<folder>/..."` lines make edges between folders. The check
-fails when engine/ includes game/ or app/ (the engine is the layer below the game), or when
-folders include each other in a circle. A folder's subfolders (engine/core/object, ...) are
-one library and count as one; --all also lists the circles between the subfolders.
+Every file's `#include "<layer>/<folder>/..."` lines make edges between folders.
+- engine/: fails when the engine includes game/ or app/ (it is the layer below the game), or
+  when its folders include each other in a circle. A folder's subfolders (engine/core/object,
+  ...) are one library and count as one; --all also lists the circles between the subfolders.
+- game/: the game stands in floors. core/ is at the bottom, the battle's pieces (battle, enemy,
+  turret, skill, progression, metal, sound) above it, ui/ on top. It fails when game/ includes
+  app/, when a folder below ui/ includes ui/, or when a circle of folders takes in core/ or ui/
+  (the pieces in the middle may include each other where the game ties them).
 
 usage: scripts/check_include_graph.py [--all] [ROOT]
 """
@@ -20,13 +24,17 @@ def folder_of(parts):
     return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
 
 
-def edges_of(root):
-    """{(from folder, to folder): first 'file -> header' seen}, and layer faults."""
+# The layers each layer may include besides itself.
+ALLOWED_BELOW = {"engine": set(), "game": {"engine"}}
+
+
+def edges_of(root, layer):
+    """{(from folder, to folder): first 'file -> header' seen} inside `layer`, and faults."""
     edges, faults = {}, []
-    for path in sorted((root / "engine").rglob("*")):
+    for path in sorted((root / layer).rglob("*")):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
             continue
-        parts = path.relative_to(root / "engine").parts
+        parts = path.relative_to(root / layer).parts
         if len(parts) < 2:
             continue
         folder = folder_of(parts)
@@ -37,10 +45,11 @@ def edges_of(root):
             header, top = m.group(1), m.group(2)
             target = folder_of(m.group(3).split("/"))
             where = f"{path.relative_to(root)} -> {header}"
-            if top != "engine":
-                faults.append(f"{where}: the engine includes the {top} layer above it")
-            elif target != folder:
-                edges.setdefault((folder, target), where)
+            if top == layer:
+                if target != folder:
+                    edges.setdefault((folder, target), where)
+            elif top not in ALLOWED_BELOW[layer]:
+                faults.append(f"{where}: the {layer} layer includes the {top} layer above it")
     return edges, faults
 
 
@@ -84,11 +93,9 @@ def report(title, groups, edges):
                 print(f"  {a} -> {b}: {where}")
 
 
-def main(argv):
-    show_all = "--all" in argv
-    args = [a for a in argv if a != "--all"]
-    root = Path(args[0]) if args else Path(__file__).resolve().parent.parent
-    edges, faults = edges_of(root)
+def check_engine(root, show_all):
+    """Faults of engine/, printed; True when there are none."""
+    edges, faults = edges_of(root, "engine")
     library_of = {f: f.split("/")[0] for edge in edges for f in edge}
     merged = {}
     for (a, b), where in edges.items():
@@ -99,15 +106,51 @@ def main(argv):
     found = circles(nodes, merged)
     for fault in faults:
         print(fault)
-    report("folders include each other", found, merged)
+    report("engine folders include each other", found, merged)
     if show_all:
         inner = circles({n for edge in edges for n in edge}, edges)
         within = [g for g in inner if len({library_of.get(f, f) for f in g}) == 1]
         report("inside one library", within, edges)
     if faults or found:
-        return 1
+        return False
     print(f"engine include graph: {len(nodes)} folders, no circle between them")
-    return 0
+    return True
+
+
+GAME_BOTTOM, GAME_TOP = "core", "ui"
+
+
+def check_game(root):
+    """Faults of game/'s floors, printed; True when there are none."""
+    raw, faults = edges_of(root, "game")
+    # ui/tutorial is part of the screen: subfolders count as their top folder.
+    edges = {}
+    for (a, b), where in raw.items():
+        fa, fb = a.split("/")[0], b.split("/")[0]
+        if fa != fb:
+            edges.setdefault((fa, fb), where)
+    for (a, b), where in sorted(edges.items()):
+        if b == GAME_TOP:
+            faults.append(f"{where}: game/{a} includes the screen above it (game/{GAME_TOP})")
+    nodes = {n for edge in edges for n in edge}
+    found = [g for g in circles(nodes, edges) if GAME_BOTTOM in g or GAME_TOP in g]
+    for fault in faults:
+        print(fault)
+    report("game folders include each other across a floor", found, edges)
+    if faults or found:
+        return False
+    print(f"game include graph: {len(nodes)} folders, {GAME_BOTTOM}/ at the bottom and "
+          f"{GAME_TOP}/ on top, no circle through either")
+    return True
+
+
+def main(argv):
+    show_all = "--all" in argv
+    args = [a for a in argv if a != "--all"]
+    root = Path(args[0]) if args else Path(__file__).resolve().parent.parent
+    engine_ok = check_engine(root, show_all)
+    game_ok = check_game(root)
+    return 0 if engine_ok and game_ok else 1
 
 
 if __name__ == "__main__":

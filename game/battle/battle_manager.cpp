@@ -8,13 +8,11 @@
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
 #include "game/core/limits.h"
+#include "game/core/main_screen.h"
 #include "game/core/numbers.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/turret/turret.h"
-#include "game/ui/battle_end_panel_handler.h"
-#include "game/ui/battle_report_panel.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -25,8 +23,8 @@ float LevelFactor(int32_t level) {
   return static_cast<float>(int64_t{level} - 1) * 0.25f + 1.0f;
 }
 
-MainUIManager* Screen() {
-  return MainUIManager::instance.Get();
+MainScreen* Screen() {
+  return MainScreen::Current();
 }
 
 int32_t SaturatingIncrement(int32_t value) {
@@ -41,12 +39,22 @@ void BattleManager::DeclareFields(engine::FieldList& f) {
 
 void BattleManager::OnCreate() {
   instance = this;
+  ClaimCurrent(*this);
 }
 
 void BattleManager::OnDestroy() {
+  Dismiss();
+}
+
+void BattleManager::DiscountSkipPrice(int32_t gems) {
+  startGems -= gems;
+}
+
+void BattleManager::Dismiss() {
   if (instance.Get() == this) {
     instance.Reset();
   }
+  ReleaseCurrent();
 }
 
 void BattleManager::OnFirstRun() {
@@ -79,7 +87,7 @@ void BattleManager::SetPlayerTurrets() {
 
 void BattleManager::SetStage() {
   stageKey = std::string(Constant::NormalStageData);
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->ShowStageText();
     screen->UpdateNormalStageText();
     screen->ShowSkipButton();
@@ -221,14 +229,14 @@ void BattleManager::MoveNextStage() {
     next = MIN_STAGE;
     store.SetInt(Constant::PlayerLevelData,
                  SaturatingIncrement(store.GetInt(Constant::PlayerLevelData)));
-    if (MainUIManager* screen = Screen()) {
+    if (MainScreen* screen = Screen()) {
       screen->UpdatePlayerLevelText();
       screen->ShowLevelUpPopup();
     }
   }
   store.SetInt(stageKey, static_cast<int32_t>(next));
   ++stagesCleared;
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->UpgradeNormalStageText();
     screen->ShowSkipButton();
   }
@@ -254,16 +262,9 @@ void BattleManager::GameOver() {
   // Also when the player quits: no stage advance and no further wave after this point.
   isGameOver = true;
 
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->ShowBattleEndPanel();
-    if (engine::Entity* panel = screen->battleEndPanel.Get()) {
-      if (auto* message = panel->GetComponent<BattleEndPanelHandler>()) {
-        message->ShowMessage(!playerTurrets.empty());
-      }
-      if (auto* report = panel->GetComponent<BattleReportPanel>()) {
-        report->Show(lastReport);
-      }
-    }
+    screen->ShowBattleEndReport(!playerTurrets.empty(), lastReport);
     screen->ReadyToMain();
     screen->UpdateMainStageText();
   }

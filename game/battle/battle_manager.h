@@ -9,7 +9,8 @@
 #include "engine/core/object/ref.h"
 #include "engine/core/object/template_ref.h"
 #include "engine/core/time/sequence.h"
-#include "game/battle/battle_report.h"
+#include "game/core/battle_report.h"
+#include "game/core/running_battle.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class Turret;
 /// Made by the game manager when a battle starts and destroyed when it stops. Waves of
 /// enemies come from the spawn points tagged "Respawn"; every cleared wave advances the
 /// stored stage; the battle ends when every turret is broken or the player quits.
-class BattleManager : public engine::Component {
+class BattleManager : public engine::Component, public RunningBattle {
   SCRAPLINE_COMPONENT(BattleManager)
 
  public:
@@ -28,6 +29,9 @@ class BattleManager : public engine::Component {
 
   /// The controller of the running battle, set when the controller is created.
   static inline engine::Ref<BattleManager> instance;
+
+  void DiscountSkipPrice(int32_t gems) override;
+  void Dismiss() override;
 
   // Editor-set.
   /// The enemy kinds, in the order of the enemy manager's pools. The normal battle uses only

@@ -3,19 +3,20 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
-#include "game/ui/main_ui_manager.h"
+#include "game/core/main_screen.h"
 
 namespace game {
 
 namespace {
 
-MainUIManager* Screen() {
-  return MainUIManager::instance.Get();
+MainScreen* Screen() {
+  return MainScreen::Current();
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ int32_t BossBattleManager::GetCoinReward() const {
 
 void BossBattleManager::SetStage() {
   stageKey.clear();
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->ShowStageText();
     screen->UpdateBossStageText();
   }
@@ -123,7 +124,7 @@ void BossBattleManager::GameOver() {
   engine::LogInfo("boss battle " + std::to_string(bossIndex) + (success ? " won" : " lost") +
                   " after " + seconds + " s");
 
-  MainUIManager* screen = Screen();
+  MainScreen* screen = Screen();
   if (!success) {
     if (screen) {
       screen->ShowBossResultFailPopup();

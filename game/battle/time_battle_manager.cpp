@@ -7,15 +7,15 @@
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 #include "game/core/currency.h"
+#include "game/core/main_screen.h"
 #include "game/enemy/non_target_enemy.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
 namespace {
 
-MainUIManager* Screen() {
-  return MainUIManager::instance.Get();
+MainScreen* Screen() {
+  return MainScreen::Current();
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void TimeBattleManager::SetStage() {
   } else {
     engine::LogError("the time battle has no finish marker template; it ends only by a quit");
   }
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->ShowStageText();
     screen->UpdateTimeStageText(1.0f, 1.0f);
   }
@@ -73,7 +73,7 @@ engine::Sequence TimeBattleManager::CheckGameOver() {
       const glm::vec3 goal = marker->GetTransform().Position();
       const float current = glm::distance(runner->GetTransform().Position(), goal);
       const float total = glm::distance(spawnPoint, goal);
-      if (MainUIManager* screen = Screen()) {
+      if (MainScreen* screen = Screen()) {
         screen->UpdateTimeStageText(total, current);
       }
       // A runner that stopped at exactly 0.1 has arrived too; it would otherwise stand there
@@ -96,7 +96,7 @@ void TimeBattleManager::GameOver() {
   Credit(Currency::Coin, coin);
   engine::LogInfo("time battle over: damage " + std::to_string(totalDamage) + ", coins " +
                   std::to_string(coin));
-  if (MainUIManager* screen = Screen()) {
+  if (MainScreen* screen = Screen()) {
     screen->UpdateCoinText();
     screen->ShowTimeResultPopup(totalDamage, coin);
   }

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "engine/core/object/fields.h"
 #include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
-#include "game/battle/battle_manager.h"
 #include "game/core/battle_speed.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
+#include "game/core/main_screen.h"
+#include "game/core/metal_speed.h"
+#include "game/core/running_battle.h"
 #include "game/core/scene_loader.h"
 #include "game/core/startup_defaults.h"
-#include "game/metal/metal_manager.h"
-#include "game/metal/turret_metal_creator.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -76,7 +76,7 @@ void GameManager::StartNormalBattle() {
   if (!StartBattle(normalBattleManagerPrefab, "normal")) {
     return;
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->HideBattleMenu();
     ui->ReadyToBattle();
   }
@@ -91,7 +91,7 @@ void GameManager::StartBossBattle(int32_t index) {
   if (!StartBattle(bossBattleManagerPrefabs[static_cast<size_t>(index)], "boss")) {
     return;
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->HideBattleMenu();
     ui->HideBossBattleMenu();
     ui->ReadyToBattle();
@@ -102,7 +102,7 @@ void GameManager::StartTimeBattle() {
   if (!StartBattle(timeBattleManagerPrefab, "time")) {
     return;
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->HideBattleMenu();
     ui->ReadyToBattle();
   }
@@ -113,7 +113,9 @@ void GameManager::StopBattle() {
   isBattlePaused_ = false;
   ApplyTimeScale();
   if (engine::Entity* controller = currentBattleManager.Get()) {
-    BattleManager::instance.Reset();
+    if (RunningBattle* battle = RunningBattle::Current()) {
+      battle->Dismiss();
+    }
     GetWorld().Destroy(controller);
   }
   currentBattleManager.Reset();
@@ -150,7 +152,7 @@ void GameManager::ApplyTimeScale() {
 }
 
 void GameManager::SkipNormalBattle() {
-  MainUIManager* ui = MainUIManager::instance.Get();
+  MainScreen* ui = MainScreen::Current();
   if (!TryDebit(Currency::Gem, SKIP_PRICE)) {
     if (ui) {
       ui->ShowWarning(Warning::LackOfGem);
@@ -158,9 +160,8 @@ void GameManager::SkipNormalBattle() {
     return;
   }
   engine::Store::Current().SetInt(Constant::NormalStageData, SKIP_STAGE);
-  if (BattleManager* battle = BattleManager::instance.Get()) {
-    // The battle's report counts what it earned; the skip's price is not a loss of it.
-    battle->startGems -= SKIP_PRICE;
+  if (RunningBattle* battle = RunningBattle::Current()) {
+    battle->DiscountSkipPrice(SKIP_PRICE);
   }
   if (ui) {
     ui->UpdateGemText();
@@ -171,16 +172,16 @@ void GameManager::SkipNormalBattle() {
 
 void GameManager::GetFreeGem() {
   Credit(Currency::Gem, FREE_GEM_AMOUNT);
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateGemText();
   }
 }
 
 void GameManager::SpeedUpMetalCreate() {
   isOnMetalSpeedUp = true;
-  for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
-    if (auto* metal = creator->GetComponent<TurretMetalCreator>()) {
-      metal->SpeedUp();
+  if (auto speedUp = MetalSpeed().speedUpCreator) {
+    for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
+      speedUp(*creator);
     }
   }
   CallLaterSteady(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
@@ -190,13 +191,13 @@ void GameManager::SpeedDownMetalCreate() {
   isOnMetalSpeedUp = false;
   const std::string scene = SceneLoader::CurretScene();
   if (scene == SceneLoader::MAIN_SCENE) {
-    if (MetalManager* manager = MetalManager::instance.Get()) {
-      manager->SpeedDown();
+    if (auto speedDown = MetalSpeed().speedDownProducer) {
+      speedDown();
     }
   } else if (scene == SceneLoader::METAL_CREATE_SCENE) {
-    for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
-      if (auto* metal = creator->GetComponent<TurretMetalCreator>()) {
-        metal->SpeedDown();
+    if (auto speedDown = MetalSpeed().speedDownCreator) {
+      for (engine::Entity* creator : GetWorld().FindWithTag(CREATOR_TAG)) {
+        speedDown(*creator);
       }
     }
   }

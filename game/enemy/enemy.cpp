@@ -14,13 +14,13 @@
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/limits.h"
+#include "game/core/main_screen.h"
 #include "game/core/numbers.h"
 #include "game/enemy/drop_values.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/enemy/item.h"
 #include "game/turret/turning.h"
 #include "game/turret/turret.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -392,7 +392,7 @@ void Enemy::SetItems() {
 void Enemy::SplashItems() {
   Credit(Currency::Coin, coinAmount);
   Credit(Currency::Gem, gemAmount);
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateCoinText();
     ui->UpdateGemText();
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/amount_text.h"
@@ -9,7 +10,6 @@
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
 #include "game/metal/timer_button_handler.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 

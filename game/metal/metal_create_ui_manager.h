@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_actions.h"
 #include "game/core/warning.h"
-#include "game/ui/warning_line.h"
+#include "game/core/warning_line.h"
 
 namespace game {
 

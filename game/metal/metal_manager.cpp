@@ -12,6 +12,7 @@
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/core/numbers.h"
 #include "game/core/scene_loader.h"
 #include "game/metal/turret_metal_creator.h"
@@ -20,7 +21,6 @@
 #include "game/sound/sound_manager.h"
 #include "game/turret/turret_mover.h"
 #include "game/turret/turret_pointer.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -163,7 +163,7 @@ void MetalManager::ProduceStep() {
     store.SetInt(Constant::Indexed(Constant::MetalCreatorAmountData, static_cast<int32_t>(i)), a);
   }
   if (paid) {
-    if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    if (MainScreen* ui = MainScreen::Current()) {
       ui->UpdateMetalText();
     }
   }

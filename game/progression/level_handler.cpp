@@ -9,19 +9,19 @@
 #include "game/core/constant.h"
 #include "game/core/format.h"
 #include "game/core/limits.h"
+#include "game/core/main_screen.h"
 #include "game/core/numbers.h"
 #include "game/metal/metal_create_ui_manager.h"
 #include "game/progression/level_curve.h"
 #include "game/progression/max_turret_count.h"
 #include "game/turret/turret_manager.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
 namespace {
 
 void ShowMainWarning(Warning warning) {
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->ShowWarning(warning);
   }
 }
@@ -163,7 +163,7 @@ void LevelHandler::UpdateMainUI() {
       label->SetText(FormatAmount(Price()));
     }
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     UpdatePaymentText(*ui, payment);
     ui->UpdateTurretCountText();
   }
@@ -185,7 +185,7 @@ void LevelHandler::UpdateMetalCreateUI() {
   if (MetalCreateUIManager* ui = MetalCreateUIManager::instance.Get()) {
     UpdatePaymentText(*ui, payment);
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateTurretCountText();
   }
 }

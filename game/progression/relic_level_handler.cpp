@@ -8,9 +8,9 @@
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/currency.h"
+#include "game/core/main_screen.h"
 #include "game/metal/metal_manager.h"
 #include "game/progression/max_turret_count.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void RelicLevelHandler::OnPurchase() {
     engine::LogWarning("level under " + dataKey + " cannot grow further");
     return;
   }
-  MainUIManager* ui = MainUIManager::instance.Get();
+  MainScreen* ui = MainScreen::Current();
   if (!TryDebit(PaymentCurrency(), Price())) {
     // A relic is always refused as a lack of gems, whatever currency pays for it.
     if (ui) {
@@ -80,13 +80,13 @@ void RelicLevelHandler::UpdateMainUI() {
   if (MetalManager* metal = MetalManager::instance.Get()) {
     metal->UpdateAmountPerMetal();
   }
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateTurretCountText();
   }
 }
 
 void RelicLevelHandler::ShowGetPopup() {
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->ShowRelicGetPopup(relic);
   }
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/scene/world.h"
 #include "game/core/constant.h"
-#include "game/ui/main_ui_manager.h"
+#include "game/core/main_screen.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ bool RelicManager::IsAllMaxLevel() const {
 
 void RelicManager::PurchaseRelic() {
   if (IsAllMaxLevel()) {
-    if (MainUIManager* ui = MainUIManager::instance.Get()) {
+    if (MainScreen* ui = MainScreen::Current()) {
       ui->ShowWarning(Warning::IsMaxLevel);
     }
     return;

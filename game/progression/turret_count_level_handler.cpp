@@ -6,9 +6,9 @@
 #include "game/core/constant.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/turret/turret_manager.h"
 #include "game/turret/turret_mover.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ bool TurretCountLevelHandler::IsAboveLevel() const {
 namespace {
 
 void ShowWarning(Warning warning) {
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->ShowWarning(warning);
   }
 }
@@ -72,7 +72,7 @@ void TurretCountLevelHandler::OnPurchase() {
   }
   turrets->CreateTurret(number, isLegend, *place);
   UpdateMainUI();
-  if (MainUIManager* ui = MainUIManager::instance.Get()) {
+  if (MainScreen* ui = MainScreen::Current()) {
     ui->CloseAllMenu();
   }
 }

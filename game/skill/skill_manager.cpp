@@ -13,11 +13,11 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/picture_bounds.h"
 #include "game/core/scene_loader.h"
 #include "game/progression/level_handler.h"
 #include "game/skill/skill.h"
 #include "game/skill/skill_button_handler.h"
-#include "game/ui/camera_resolution.h"
 
 namespace game {
 
@@ -177,8 +177,8 @@ bool SkillManager::FindGroundTap(glm::vec3& point) const {
   // Only inside the picture less its margins (60 pixels at the sides, 100 at the top and the
   // bottom), away from the screen's edges and controls. The edges themselves count as inside.
   const glm::vec2 pointer = input.PointerPosition();
-  const float pillar = static_cast<float>(CameraResolution::PillarWidth(world));
-  const float letter = static_cast<float>(CameraResolution::LetterHeight(world));
+  const float pillar = static_cast<float>(PillarWidth(world));
+  const float letter = static_cast<float>(LetterHeight(world));
   const glm::vec2 screen(input.ScreenSize());
   if (pointer.x < pillar || pointer.x > screen.x - pillar || pointer.y < letter ||
       pointer.y > screen.y - letter) {

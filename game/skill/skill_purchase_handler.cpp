@@ -1,12 +1,13 @@
 #include "game/skill/skill_purchase_handler.h"
 
 #include "engine/core/object/entity.h"
+#include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
 #include "game/core/amount_text.h"
 #include "game/core/currency.h"
 #include "game/core/format.h"
-#include "game/ui/main_ui_manager.h"
+#include "game/core/main_screen.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ void SkillPurchaseHandler::OnPurchase() {
     engine::LogWarning("skill purchase '" + GetEntity().Name() + "' has no key; nothing is bought");
     return;
   }
-  MainUIManager* ui = MainUIManager::instance.Get();
+  MainScreen* ui = MainScreen::Current();
   if (!TryDebit(Currency::Gem, price)) {
     if (ui) {
       ui->ShowWarning(Warning::LackOfGem);

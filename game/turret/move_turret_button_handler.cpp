@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/turret/turret_mover.h"
 #include "game/turret/turret_pointer.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void SwitchMode(bool moving) {
   if (TurretPointer* pointer = holder.GetComponent<TurretPointer>()) {
     pointer->SetEnabled(!moving);
   }
-  if (MainUIManager* screen = MainUIManager::instance.Get()) {
+  if (MainScreen* screen = MainScreen::Current()) {
     screen->HideRemoveTurretButton();
   }
 }

@@ -12,13 +12,13 @@
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/progression/turret_level_handler.h"
 #include "game/sound/sound_manager.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_keys.h"
 #include "game/turret/turret_mover.h"
 #include "game/turret/turret_pointer.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -191,7 +191,7 @@ void TurretManager::RemoveTurret() {
   if (p && !p->IsDestroyed()) {
     RemoveSlot(*p);
   }
-  if (MainUIManager* screen = MainUIManager::instance.Get()) {
+  if (MainScreen* screen = MainScreen::Current()) {
     screen->UpdateTurretCountText();
     screen->HideRemoveTurretPopup();
     screen->HideRemoveTurretButton();

@@ -7,10 +7,10 @@
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/picture_bounds.h"
 #include "game/metal/turret_metal_creator.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_keys.h"
-#include "game/ui/camera_resolution.h"
 
 namespace game {
 
@@ -52,8 +52,8 @@ DragArea DragArea::Of(engine::World& world) {
   const engine::InputSystem& input = engine::GetInput(world);
   const float w = static_cast<float>(input.ScreenWidth());
   const float h = static_cast<float>(input.ScreenHeight());
-  const float p = static_cast<float>(CameraResolution::PillarWidth(world));
-  const float l = static_cast<float>(CameraResolution::LetterHeight(world));
+  const float p = static_cast<float>(PillarWidth(world));
+  const float l = static_cast<float>(LetterHeight(world));
   return {p - 0.038f * w, (w - p) + 0.038f * w, l + 0.037f * h, (h - l) - 0.25f * h};
 }
 

@@ -6,10 +6,10 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/skill/skill_manager.h"
 #include "game/turret/turret.h"
 #include "game/turret/turret_mover.h"
-#include "game/ui/main_ui_manager.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void TurretPointer::OnFrame() {
       physics->Raycast(camera->RayThroughScreenPoint(engine::GetInput(world).PointerPosition()),
                        engine::INFINITE_DISTANCE, manager->turretLayer);
   Turret* pointed = pointedTurret.Get();
-  MainUIManager* screen = MainUIManager::instance.Get();
+  MainScreen* screen = MainScreen::Current();
   if (hit && hit->entity) {
     if (pointed && hit->entity == &pointed->GetEntity()) {
       return;

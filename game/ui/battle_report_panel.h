@@ -8,7 +8,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/battle/battle_report.h"
+#include "game/core/battle_report.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "game/core/numbers.h"
+#include "game/core/picture_bounds.h"
 
 namespace game {
 
@@ -14,15 +15,6 @@ namespace {
 // A ratio cut to two decimals, as the comparison of screen and wanted ratio needs.
 float TwoDecimals(float ratio) {
   return static_cast<float>(TruncToInt(ratio * 100.0f)) / 100.0f;
-}
-
-// The main camera's viewport in pixels, or the whole screen without a camera.
-glm::vec4 MainPixelRect(engine::World& world) {
-  const glm::vec2 screen(engine::GetInput(world).ScreenSize());
-  if (const engine::Camera* main = engine::Camera::Primary(world)) {
-    return main->GetViewport().PixelRect(screen);
-  }
-  return {0.0f, 0.0f, screen.x, screen.y};
 }
 
 }  // namespace
@@ -92,26 +84,23 @@ void CameraResolution::SetCamera() {
 }
 
 int32_t CameraResolution::ScreenWidth(engine::World& world) {
-  return TruncToInt(MainPixelRect(world).z);
+  return PictureWidth(world);
 }
 
 int32_t CameraResolution::ScreenHeight(engine::World& world) {
-  return TruncToInt(MainPixelRect(world).w);
+  return PictureHeight(world);
 }
 
 int32_t CameraResolution::PillarWidth(engine::World& world) {
-  return (engine::GetInput(world).ScreenWidth() - ScreenWidth(world)) / 2 + PILLAR_MARGIN;
+  return game::PillarWidth(world);
 }
 
 int32_t CameraResolution::LetterHeight(engine::World& world) {
-  return (engine::GetInput(world).ScreenHeight() - ScreenHeight(world)) / 2 + LETTER_MARGIN;
+  return game::LetterHeight(world);
 }
 
 glm::vec3 CameraResolution::mousePosition(engine::World& world) {
-  const glm::vec4 rect = MainPixelRect(world);
-  const glm::vec2 pointer = engine::GetInput(world).PointerPosition();
-  return {pointer.x - static_cast<float>(TruncToInt(rect.x)),
-          pointer.y - static_cast<float>(TruncToInt(rect.y)), 0.0f};
+  return PointerInPicture(world);
 }
 
 int32_t CameraResolution::xOffset() const {

@@ -8,6 +8,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/math/viewport.h"
 #include "engine/render/camera.h"
+#include "game/core/picture_bounds.h"
 
 namespace engine {
 class World;
@@ -37,8 +38,8 @@ class CameraResolution : public engine::Component {
   engine::Ref<engine::Camera> backgroundCam;
 
   /// Added to the bar sizes in PillarWidth and LetterHeight, as a margin inside the picture.
-  static constexpr int32_t PILLAR_MARGIN = 60;
-  static constexpr int32_t LETTER_MARGIN = 100;
+  static constexpr int32_t PILLAR_MARGIN = PICTURE_PILLAR_MARGIN;
+  static constexpr int32_t LETTER_MARGIN = PICTURE_LETTER_MARGIN;
 
   void DeclareFields(engine::FieldList& f) override;
 

@@ -9,6 +9,8 @@
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
 #include "game/metal/timer_button_handler.h"
+#include "game/ui/battle_end_panel_handler.h"
+#include "game/ui/battle_report_panel.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/optional_ui.h"
 #include "game/ui/relic_get_popup_handler.h"
@@ -104,6 +106,7 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
 
 void MainUIManager::OnCreate() {
   instance = this;
+  ClaimCurrent(*this);
   if (!amountUnits.empty()) {
     SetAmountUnits(amountUnits);
   }
@@ -350,6 +353,18 @@ void MainUIManager::ShowWarning(Warning warning) {
 
 void MainUIManager::ShowBattleEndPanel() {
   SetShown(battleEndPanel, true);
+}
+void MainUIManager::ShowBattleEndReport(bool hadTurrets, const BattleReport& report) {
+  engine::Entity* panel = battleEndPanel.Get();
+  if (!panel) {
+    return;
+  }
+  if (auto* message = panel->GetComponent<BattleEndPanelHandler>()) {
+    message->ShowMessage(hadTurrets);
+  }
+  if (auto* shown = panel->GetComponent<BattleReportPanel>()) {
+    shown->Show(report);
+  }
 }
 void MainUIManager::HideBattleEndPanel() {
   SetShown(battleEndPanel, false);

@@ -13,14 +13,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_actions.h"
+#include "game/core/main_screen.h"
 #include "game/core/warning.h"
+#include "game/core/warning_line.h"
 #include "game/progression/relic.h"
 #include "game/ui/battle_layout.h"
 #include "game/ui/main_menus.h"
 #include "game/ui/main_popups.h"
 #include "game/ui/settings_controls.h"
 #include "game/ui/stage_bar.h"
-#include "game/ui/warning_line.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ class TimeResultPopupHandler;
 /// Every reference is set in the scene; one left unset is skipped. The screen holds the
 /// scene's references and texts and hands the work to its parts (stage bar, menus, battle
 /// layout, warning line, popups, settings).
-class MainUIManager : public engine::Component, public engine::UiActionReceiver {
+class MainUIManager : public engine::Component, public engine::UiActionReceiver, public MainScreen {
   SCRAPLINE_COMPONENT(MainUIManager)
 
  public:
@@ -119,25 +120,25 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   void DeclareFields(engine::FieldList& f) override;
 
   // Balance, level and turret-count texts, read from the store.
-  void UpdateCoinText();
-  void UpdateGemText();
-  void UpdateMetalText();
+  void UpdateCoinText() override;
+  void UpdateGemText() override;
+  void UpdateMetalText() override;
   /// Regular plus legend turrets, "/", the turret limit: "3/5".
-  void UpdateTurretCountText();
-  void UpdatePlayerLevelText();
+  void UpdateTurretCountText() override;
+  void UpdatePlayerLevelText() override;
 
   // Stage bar.
-  void ShowStageText();
+  void ShowStageText() override;
   void HideStageText();
   /// "STAGE {chapter}-{step}" of the stored normal stage; the bar shows stage / 892.
-  void UpdateNormalStageText();
+  void UpdateNormalStageText() override;
   /// The stage text, then its "Move" animation.
-  void UpgradeNormalStageText();
-  void UpdateBossStageText();
+  void UpgradeNormalStageText() override;
+  void UpdateBossStageText() override;
   /// `currentDistance` of `distance` covered by the time-battle runner.
-  void UpdateTimeStageText(float distance, float currentDistance);
+  void UpdateTimeStageText(float distance, float currentDistance) override;
   /// A full bar and no stage text.
-  void UpdateMainStageText();
+  void UpdateMainStageText() override;
 
   // Main menus: an Open toggles its menu (closing the others first); a Close scrolls the
   // menu's list back to its top and hides it.
@@ -150,7 +151,7 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   void CloseRelicMenu();
   void CloseTurretMenu();
   /// Closes skill, attribute, relic and turret menus, in that order.
-  void CloseAllMenu();
+  void CloseAllMenu() override;
   bool IsTurretMenuOpened() const;
   bool IsBattleMenuOpened() const;
 
@@ -160,48 +161,49 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver 
   void ShowSettingsMenu();
   void HideSettingsMenu();
   void ShowBattleMenu();
-  void HideBattleMenu();
+  void HideBattleMenu() override;
   void ShowBossBattleMenu();
-  void HideBossBattleMenu();
+  void HideBossBattleMenu() override;
 
   /// The battle layout: main buttons hidden, skill buttons shown (usable when bought), the
   /// metal screen out of reach, turrets pinned, the quit button ending the running battle.
-  void ReadyToBattle();
+  void ReadyToBattle() override;
   /// Back to the layout outside battles; the quit button loses what code bound to it.
-  void ReadyToMain();
+  void ReadyToMain() override;
 
   // In-battle controls.
   /// Offers the skip from player level 2 on while the stage is below 446; else unchanged.
-  void ShowSkipButton();
-  void HideSkipButton();
+  void ShowSkipButton() override;
+  void HideSkipButton() override;
   void ShowSkipPopup();
-  void HideSkipPopup();
+  void HideSkipPopup() override;
   /// Starts the cooldown of boss button `index` after that boss was beaten.
-  void UpdateBossTimerButton(int32_t index);
+  void UpdateBossTimerButton(int32_t index) override;
 
   // Turret removal.
   /// Shown only while no battle runs.
-  void ShowRemoveTurretButton();
-  void HideRemoveTurretButton();
+  void ShowRemoveTurretButton() override;
+  void HideRemoveTurretButton() override;
   void ShowRemoveTurretPopup();
-  void HideRemoveTurretPopup();
+  void HideRemoveTurretPopup() override;
 
   /// Shows the warning line with the text of `warning`, restarting it when already shown.
-  void ShowWarning(Warning warning);
+  void ShowWarning(Warning warning) override;
 
   // Popups.
-  void ShowBattleEndPanel();
+  void ShowBattleEndPanel() override;
+  void ShowBattleEndReport(bool hadTurrets, const BattleReport& report) override;
   void HideBattleEndPanel();
   /// `gem` and `coin`: the rewards won.
-  void ShowBossResultSucceedPopup(int32_t gem, int32_t coin);
-  void ShowBossResultFailPopup();
+  void ShowBossResultSucceedPopup(int32_t gem, int32_t coin) override;
+  void ShowBossResultFailPopup() override;
   void HideBossResultPopup();
   /// `record`: the damage dealt; `coin`: the coins won.
-  void ShowTimeResultPopup(int64_t record, int32_t coin);
+  void ShowTimeResultPopup(int64_t record, int32_t coin) override;
   void HideTimeResultPopup();
-  void ShowRelicGetPopup(Relic relic);
+  void ShowRelicGetPopup(Relic relic) override;
   void HideRelicGetPopup();
-  void ShowLevelUpPopup();
+  void ShowLevelUpPopup() override;
   void HideLevelUpPopup();
   void ShowTutorial();
 

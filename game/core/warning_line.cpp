@@ -1,4 +1,4 @@
-#include "game/ui/warning_line.h"
+#include "game/core/warning_line.h"
 
 #include <cstddef>
 
