@@ -59,7 +59,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  // High-DPI: the drawable has the screen's own pixels (a browser's devicePixelRatio), and
+  // every position the game reads is in those pixels.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
   }
@@ -93,7 +95,12 @@ void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.push_back({WindowEventKind::Resized, Size()});
             break;
+          // A browser tab that is hidden counts as a minimised window: nobody sees it.
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (impl_->minimised) {
+              break;
+            }
             impl_->minimised = true;
             out.push_back({WindowEventKind::Minimised});
             break;

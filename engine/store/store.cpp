@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/platform/log.h"
+#include "engine/platform/page_storage.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/store/store_file.h"
 
@@ -206,6 +207,8 @@ bool Store::Flush() {
   saveFailing_ = false;
   saveFailureReason_.clear();
   dirty_.clear();
+  // In a browser the commit is in the page's memory until the page copies it out.
+  PersistFileWrites();
   return true;
 }
 

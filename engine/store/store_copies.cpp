@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/page_storage.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/store/store.h"
 #include "engine/store/store_file.h"
@@ -131,6 +132,7 @@ std::optional<std::string> Store::KeepBackup(int keep) {
   if (ec) {
     return "cannot put the new copy in place: " + ec.message();
   }
+  PersistFileWrites();
   return std::nullopt;
 }
 

@@ -40,6 +40,45 @@ std::vector<Entity*> FindAllByPath(const World& world, const std::string& path) 
   return found;
 }
 
+// Where a press on the one control named (or at the path) lands, as a finger's would; false
+// with the reason in `error` when there is no such control on screen.
+bool AimAtControl(ScriptContext& context, const std::string& target, glm::vec2& at,
+                  std::string& error) {
+  World* world = context.GetWorld();
+  UiSystem* ui = world ? world->GetSystem<UiSystem>() : nullptr;
+  if (!ui) {
+    error = "this run has no UI";
+    return false;
+  }
+  const std::vector<Entity*> found = FindAllByPath(*world, target);
+  if (found.empty()) {
+    error = "no object of that name";
+    return false;
+  }
+  if (found.size() > 1) {
+    error = std::to_string(found.size()) + " objects named " + target +
+            " (name it by its path, such as Parent/" + found.front()->Name() + ")";
+    return false;
+  }
+  // The step runs before this frame's input: read the screen as the frame will see it.
+  ui->RefreshScreen(*world);
+  std::string why;
+  if (!ui->AimAt(*found.front(), at, why)) {
+    error = target + " " + why;
+    return false;
+  }
+  return true;
+}
+
+// Joins the words of a name that holds spaces.
+std::string JoinWords(const std::vector<std::string>& args) {
+  std::string name = args.empty() ? std::string() : args[0];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    name += " " + args[i];
+  }
+  return name;
+}
+
 // Press on the frame the step starts, release on the next: the control sees a real tap.
 class ClickStep : public ScriptStep {
  public:
@@ -51,10 +90,11 @@ class ClickStep : public ScriptStep {
       return true;
     }
     std::string error;
-    if (!Aim(context, error)) {
+    if (!AimAtControl(context, target_, at_, error)) {
       context.Fail(where + ": click " + QuoteScriptWord(target_) + ": " + error);
       return true;
     }
+    WarnWhenCovered(context);
     context.QueuePointer({PointerEventKind::Move, at_});
     context.QueuePointer({PointerEventKind::Down, at_});
     pressed_ = true;
@@ -63,48 +103,49 @@ class ClickStep : public ScriptStep {
   bool EndsFrame() const override { return true; }
 
  private:
-  bool Aim(ScriptContext& context, std::string& error) {
-    World* world = context.GetWorld();
-    UiSystem* ui = world ? world->GetSystem<UiSystem>() : nullptr;
-    if (!ui) {
-      error = "this run has no UI";
-      return false;
-    }
-    const std::vector<Entity*> found = FindAllByPath(*world, target_);
-    if (found.empty()) {
-      error = "no object of that name";
-      return false;
-    }
-    if (found.size() > 1) {
-      error = std::to_string(found.size()) + " objects named " + target_ +
-              " (name it by its path, such as Parent/" + found.front()->Name() + ")";
-      return false;
-    }
-    Entity& entity = *found.front();
-    // The step runs before this frame's input: read the screen as the frame will see it.
-    ui->RefreshScreen(*world);
-    std::string why;
-    if (!ui->AimAt(entity, at_, why)) {
-      error = target_ + " " + why;
-      return false;
-    }
-    // Not an error: the press goes where a finger's would, which a script may mean to show.
-    Entity* top = ui->TopmostAt(*world, at_);
+  // Not an error: the press goes where a finger's would, which a script may mean to show.
+  void WarnWhenCovered(ScriptContext& context) const {
+    World& world = *context.GetWorld();
+    const std::vector<Entity*> found = FindAllByPath(world, target_);
+    Entity* top = world.GetSystem<UiSystem>()->TopmostAt(world, at_);
     bool reaches = false;
     for (Entity* e = top; e && !reaches; e = e->GetTransform().Parent()) {
-      reaches = e == &entity;
+      reaches = e == found.front();
     }
     if (!reaches) {
       LogWarning(where + ": click " + QuoteScriptWord(target_) + ": " +
                  (top ? "\"" + top->Name() + "\" covers its centre and takes the press"
                       : std::string("nothing at its centre takes the pointer")));
     }
-    return true;
   }
 
   std::string target_;
   glm::vec2 at_{0.0f};
   bool pressed_ = false;
+};
+
+// Logs where a click on a control would land, for a driver outside the program (a browser
+// test) that taps there itself: "locate NAME at X Y on W H", in pixels from the bottom left
+// of a screen of W by H pixels.
+class LocateStep : public ScriptStep {
+ public:
+  explicit LocateStep(std::string target) : target_(std::move(target)) {}
+
+  bool Run(ScriptContext& context) override {
+    glm::vec2 at{0.0f};
+    std::string error;
+    if (!AimAtControl(context, target_, at, error)) {
+      context.Fail(where + ": locate " + QuoteScriptWord(target_) + ": " + error);
+      return true;
+    }
+    const glm::vec2 screen = context.GetWorld()->GetSystem<UiSystem>()->ScreenSize();
+    LogInfo("locate " + target_ + " at " + NumberText(at.x) + " " + NumberText(at.y) + " on " +
+            NumberText(screen.x) + " " + NumberText(screen.y));
+    return true;
+  }
+
+ private:
+  std::string target_;
 };
 
 // Checks the text of a label, named like a click target; fails the run when it differs.
@@ -240,11 +281,16 @@ void RegisterUiScriptCommands(ScriptCommandTable& commands) {
           error = "click needs NAME_OR_PATH";
           return nullptr;
         }
-        std::string name = args[0];
-        for (std::size_t i = 1; i < args.size(); ++i) {
-          name += " " + args[i];
+        return std::make_unique<ClickStep>(JoinWords(args));
+      });
+  commands.Register(
+      "locate",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.empty()) {
+          error = "locate needs NAME_OR_PATH";
+          return nullptr;
         }
-        return std::make_unique<ClickStep>(std::move(name));
+        return std::make_unique<LocateStep>(JoinWords(args));
       });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
+#include "engine/platform/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/control.h"
 #include "engine/ui/image.h"
@@ -234,6 +236,32 @@ TEST_F(ClickCommandTest, PointingChecksThatAPointerTipLiesOnAControl) {
     ASSERT_EQ(failures.size(), 1u) << line;
     EXPECT_NE(failures[0].find(reason), std::string::npos) << failures[0];
   }
+}
+
+TEST_F(ClickCommandTest, LocateLogsWhereATapOnTheControlLands) {
+  // A phone's 1080 × 1920 pixels: a driver outside the program taps where the line says.
+  GetInput(world).SetScreenSize({1080, 1920});
+  AddButton("Corner", 980, 1820, 100, 100);
+  std::vector<std::string> lines;
+  SetLogSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  Load("locate Corner\nlocate Nobody\n");
+  Play();
+  SetLogSink({});
+  ASSERT_EQ(lines.size(), 1u);
+  float x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "locate Corner at %f %f on %f %f", &x, &y, &w, &h), 4)
+      << lines[0];
+  EXPECT_EQ(w, 1080.0f);
+  EXPECT_EQ(h, 1920.0f);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], "ui.txt:2: locate 'Nobody': no object of that name");
+  EXPECT_TRUE(clicks.empty()) << "locating presses nothing";
+
+  GetInput(world).Events().Queue({PointerEventKind::Down, {x, y}});
+  world.Step(1.0f / 60.0f);
+  GetInput(world).Events().Queue({PointerEventKind::Up, {x, y}});
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+# Writes the service worker into a built web folder: the version is a digest of every file
+# the page loads, and the list names them all, so a changed build is a new worker.
+# usage: cmake -DWEB_DIR=build/web -DTEMPLATE=web/service-worker.js -P stamp_service_worker.cmake
+if(NOT WEB_DIR OR NOT TEMPLATE)
+  message(FATAL_ERROR "stamp_service_worker.cmake needs -DWEB_DIR=... and -DTEMPLATE=...")
+endif()
+
+file(GLOB files RELATIVE "${WEB_DIR}" "${WEB_DIR}/*")
+list(REMOVE_ITEM files "service-worker.js")
+list(SORT files)
+set(digests "")
+set(names "'./'")
+foreach(name IN LISTS files)
+  if(IS_DIRECTORY "${WEB_DIR}/${name}")
+    continue()
+  endif()
+  file(SHA256 "${WEB_DIR}/${name}" digest)
+  string(APPEND digests "${name}:${digest}\n")
+  string(APPEND names ", '${name}'")
+endforeach()
+file(READ "${TEMPLATE}" template)
+string(APPEND digests "${template}")
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 version)
+string(REPLACE "@SCRAPLINE_WEB_VERSION@" "${version}" worker "${template}")
+string(REPLACE "@SCRAPLINE_WEB_FILES@" "${names}" worker "${worker}")
+file(WRITE "${WEB_DIR}/service-worker.js.new" "${worker}")
+file(RENAME "${WEB_DIR}/service-worker.js.new" "${WEB_DIR}/service-worker.js")
