@@ -14,6 +14,12 @@ PACKAGES=(
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
   gnuplot-nox
 )
+# The browser tests: the system's Chromium, and node with npm for their driver (a node
+# that came with its own npm needs no other).
+PACKAGES+=(chromium nodejs)
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
