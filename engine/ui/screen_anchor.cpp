@@ -17,19 +17,21 @@ void ScreenAnchor::DeclareFields(FieldList& f) {
   f.Field("bounds", bounds);
 }
 
-Entity* ScreenAnchor::Followed() const {
+Entity* ScreenAnchor::Followed() {
   if (Entity* followed = target.Get()) {
     return followed;
   }
   if (targetTag.empty()) {
     return nullptr;
   }
-  for (Entity* tagged : GetWorld().FindWithTag(targetTag)) {
-    if (tagged->IsActive()) {
-      return tagged;
-    }
+  // Kept while it stays active and tagged, so the marker does not search every frame (nor
+  // jump to an older object that comes back).
+  Entity* found = found_.Get();
+  if (!found || !found->IsActive() || found->IsDestroyed() || !found->HasTag(targetTag)) {
+    found = GetWorld().FindFirstWithTag(targetTag);
+    found_ = found;
   }
-  return nullptr;
+  return found;
 }
 
 void ScreenAnchor::Follow() {

@@ -12,9 +12,10 @@ namespace engine {
 
 /// Keeps a screen-space UI element over a point of the 3D scene: every frame its pivot goes
 /// where the main camera sees `target` (or, without one, the first active object tagged
-/// `targetTag`), raised by `worldOffset`. With nothing to follow, or the point behind the
-/// camera, the element stays where it is. With `bounds` the pivot is kept inside that
-/// element's rectangle (the nearest point of it). Markers that other UI points at use it.
+/// `targetTag`, followed until it stops being active), raised by `worldOffset`. With nothing to
+/// follow, or the point behind the camera, the element stays where it is. With `bounds` the pivot
+/// is kept inside that element's rectangle (the nearest point of it). Markers that other UI points
+/// at use it.
 class ScreenAnchor : public Component {
   SCRAPLINE_COMPONENT(ScreenAnchor)
 
@@ -33,7 +34,9 @@ class ScreenAnchor : public Component {
   void OnFrame() override { Follow(); }
 
  private:
-  Entity* Followed() const;
+  Entity* Followed();
+
+  Ref<Entity> found_;  // the tagged object followed, while it stays active
 };
 
 }  // namespace engine

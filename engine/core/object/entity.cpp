@@ -25,6 +25,12 @@ void Entity::SetLayer(int layer) {
   }
 }
 
+void Entity::SetTag(std::string tag) {
+  world_->tags_.Remove(*this);
+  tag_ = std::move(tag);
+  world_->tags_.Sync(*this);
+}
+
 bool Entity::SurvivesSceneLoads() const {
   return transform_.Root()->survivesLoads_;
 }

@@ -23,7 +23,7 @@ class Entity : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool HasTag(std::string_view tag) const { return tag_ == tag; }
   /// 0..31.
   int Layer() const { return layer_; }
@@ -106,6 +106,7 @@ class Entity : public Object {
 
  private:
   friend class World;
+  friend class TagIndex;
   friend class Transform;
   friend class Component;
   Entity(World& world, std::string name, bool isTemplate);
@@ -134,6 +135,7 @@ class Entity : public Object {
   bool survivesLoads_ = false;
   bool hooksDeferred_ = false;
   bool destroyHooked_ = false;  // its components' destruction hooks have run
+  bool tagListed_ = false;      // in the world's TagIndex
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -22,6 +22,7 @@ World::~World() {
   typeLists_.clear();
   frameList_.clear();
   fixedList_.clear();
+  tags_.Clear();
   entities_.clear();
   components_.clear();
   templates_.clear();
@@ -155,6 +156,7 @@ void World::RefreshHierarchy(Entity& root) {
     const bool now = e->switchedOn_ && (!p || p->active_);
     if (now != e->active_) {
       e->active_ = now;
+      tags_.Sync(*e);
       (now ? activated : deactivated).push_back(e);
     }
     const auto& children = e->GetTransform().Children();
@@ -383,7 +385,13 @@ void World::RunDestructions() {
     std::erase_if(owner.components_,
                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->IsDestroyed(); });
+  std::erase_if(entities_, [this](const std::unique_ptr<Entity>& e) {
+    if (!e->IsDestroyed()) {
+      return false;
+    }
+    tags_.Remove(*e);
+    return true;
+  });
 }
 
 void World::ClearScene() {
@@ -426,18 +434,43 @@ bool World::ClearTemplates() {
 
 std::vector<Entity*> World::FindWithTag(std::string_view tag) const {
   std::vector<Entity*> out;
-  for (const auto& e : entities_) {
-    if (e->IsActive() && !e->IsDestroyed() && e->Tag() == tag) {
-      out.push_back(e.get());
-    }
-  }
+  FindWithTag(tag, out);
   return out;
 }
 
+void World::FindWithTag(std::string_view tag, std::vector<Entity*>& out) const {
+  out.clear();
+  if (tag == TagIndex::UNTAGGED) {
+    for (const auto& e : entities_) {
+      if (e->IsActive() && !e->IsDestroyed() && e->Tag() == tag) {
+        out.push_back(e.get());
+      }
+    }
+    return;
+  }
+  if (const std::vector<Entity*>* members = tags_.Members(tag)) {
+    for (Entity* e : *members) {
+      if (!e->IsDestroyed()) {
+        out.push_back(e);
+      }
+    }
+  }
+}
+
 Entity* World::FindFirstWithTag(std::string_view tag) const {
-  for (const auto& e : entities_) {
-    if (e->IsActive() && !e->IsDestroyed() && e->Tag() == tag) {
-      return e.get();
+  if (tag == TagIndex::UNTAGGED) {
+    for (const auto& e : entities_) {
+      if (e->IsActive() && !e->IsDestroyed() && e->Tag() == tag) {
+        return e.get();
+      }
+    }
+    return nullptr;
+  }
+  if (const std::vector<Entity*>* members = tags_.Members(tag)) {
+    for (Entity* e : *members) {
+      if (!e->IsDestroyed()) {
+        return e;
+      }
     }
   }
   return nullptr;

@@ -15,6 +15,7 @@
 #include "engine/core/object/entity.h"
 #include "engine/core/scene/scene_manager.h"
 #include "engine/core/scene/system.h"
+#include "engine/core/scene/tag_index.h"
 #include "engine/core/time/frame_clock.h"
 #include "engine/core/time/sequence_scheduler.h"
 #include "engine/core/time/timer_queue.h"
@@ -62,8 +63,11 @@ class World {
   /// Keeps the root of `entity` alive across scene loads.
   void KeepAcrossSceneLoads(Entity* entity);
 
-  /// Active entities with this tag, in creation order.
+  /// Active entities with this tag, in creation order. Visits only the entities listed
+  /// under the tag, never the whole world.
   std::vector<Entity*> FindWithTag(std::string_view tag) const;
+  /// The same into a buffer the caller keeps (cleared first), so a frame need not allocate.
+  void FindWithTag(std::string_view tag, std::vector<Entity*>& out) const;
   Entity* FindFirstWithTag(std::string_view tag) const;
   /// The first active entity (in creation order) with this name; "A/B" finds B under A.
   Entity* FindByName(std::string_view name) const;
@@ -213,6 +217,7 @@ class World {
   std::vector<std::unique_ptr<Entity>> entities_;   // live entities, creation order
   std::vector<std::unique_ptr<Entity>> templates_;  // template entities (roots and parts)
   std::vector<Component*> components_;              // live components, creation order
+  TagIndex tags_;                                   // active tagged entities
   struct TypeList {
     bool (*matches)(const Component*) = nullptr;
     std::vector<Component*> members;  // creation order

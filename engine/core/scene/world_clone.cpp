@@ -24,6 +24,7 @@ Entity* World::CloneTree(const Entity& src, Entity* parent,
   t.localScale_ = st.LocalScale();
   t.MarkWorldDirty();
   RefreshHierarchy(*e);
+  tags_.Sync(*e);
   map.emplace_back(&src, e);
   for (const auto& c : src.Components()) {
     if (c->IsDestroyed()) {

@@ -162,6 +162,40 @@ TEST_F(Lifecycle, FindByTagReturnsActiveObjectsInCreationOrder) {
   EXPECT_EQ(world.FindAllByName("b").size(), 1u);
 }
 
+TEST_F(Lifecycle, FindByTagFollowsActivationParentsTagChangesAndClones) {
+  engine::Entity* holder = world.CreateEntity("holder");
+  std::vector<engine::Entity*> made;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    made.push_back(world.CreateEntity(name, holder));
+    made.back()->SetTag("Enemy");
+  }
+  engine::Entity *a = made[0], *b = made[1], *c = made[2], *d = made[3];
+  using List = std::vector<engine::Entity*>;
+  std::vector<engine::Entity*> buffer{holder};  // cleared by the search
+  b->SetActive(false);
+  d->SetActive(false);
+  d->SetActive(true);  // back: still in creation order
+  world.FindWithTag("Enemy", buffer);
+  EXPECT_EQ(buffer, (List{a, c, d}));
+  b->SetActive(true);
+  EXPECT_EQ(world.FindWithTag("Enemy"), (List{a, b, c, d}));
+  holder->SetActive(false);
+  EXPECT_TRUE(world.FindWithTag("Enemy").empty()) << "inactive through the parent";
+  EXPECT_EQ(world.FindFirstWithTag("Enemy"), nullptr);
+  holder->SetActive(true);
+  a->SetTag("Player");
+  EXPECT_EQ(world.FindWithTag("Enemy"), (List{b, c, d}));
+  EXPECT_EQ(world.FindWithTag("Player"), (List{a}));
+  engine::Entity* copy = world.Instantiate(*c);
+  EXPECT_EQ(world.FindWithTag("Enemy"), (List{b, c, d, copy}));
+  world.Destroy(b);
+  EXPECT_EQ(world.FindFirstWithTag("Enemy"), c) << "going at the end of the frame";
+  world.Step(FRAME);
+  EXPECT_EQ(world.FindWithTag("Enemy"), (List{c, d, copy}));
+  EXPECT_TRUE(world.FindWithTag("Nothing").empty());
+  EXPECT_EQ(world.FindWithTag("NoTag"), (List{holder})) << "untagged ones are found too";
+}
+
 }  // namespace
 
 namespace {
