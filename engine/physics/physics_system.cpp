@@ -89,6 +89,58 @@ std::vector<ShapeDesc> PhysicsSystem::ShapesOf(const Record& record) const {
   return shapes;
 }
 
+void PhysicsSystem::DropRecord(Entity& entity) {
+  const std::uint64_t key = entity.ObjectId();
+  auto it = FindRecord(key);
+  if (it == records_.end() || it->key != key) {
+    return;
+  }
+  entity.GetTransform().WatchChanges(nullptr);
+  if (it->rigidBody) {
+    it->rigidBody->body_ = BodyId{};
+  }
+  SetSlot(it->body, nullptr, nullptr);
+  bodies_.DestroyBody(it->body);
+  records_.erase(it);
+}
+
+bool PhysicsSystem::RefreshPointMass(Entity& entity, RigidBody* rigidBody) {
+  const std::uint64_t key = entity.ObjectId();
+  const auto at = std::lower_bound(
+      points_.begin(), points_.end(), key,
+      [](const RigidBody* b, std::uint64_t k) { return b->GetEntity().ObjectId() < k; });
+  const bool listed = at != points_.end() && (*at)->GetEntity().ObjectId() == key;
+  if (!rigidBody || !rigidBody->pointMass) {
+    if (listed) {
+      points_.erase(at);
+    }
+    return false;
+  }
+  // Its foot: the lowest point of its colliders, which it keeps upright.
+  float bottom = 0.0f;
+  const glm::vec3 scale = entity.GetTransform().WorldScale();
+  for (const auto& c : entity.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (!collider || !collider->IsInSimulation()) {
+      continue;
+    }
+    const ShapeDesc s = collider->Shape(scale);
+    const float half = s.kind == ShapeKind::Box       ? s.size.y * 0.5f
+                       : s.kind == ShapeKind::Capsule ? s.height * 0.5f
+                                                      : s.radius;
+    bottom = std::max(bottom, half - s.center.y);
+  }
+  rigidBody->point_.bottom = bottom;
+  if (!listed) {
+    rigidBody->point_.floorKnown = false;
+    rigidBody->point_.grounded = false;
+    rigidBody->point_.seenVersion = 0;
+    points_.insert(at, rigidBody);
+  }
+  DropRecord(entity);
+  return true;
+}
+
 void PhysicsSystem::Refresh(Entity& entity) {
   std::vector<Collider*> colliders;
   RigidBody* rigidBody = nullptr;
@@ -103,20 +155,15 @@ void PhysicsSystem::Refresh(Entity& entity) {
       }
     }
   }
+  if (RefreshPointMass(entity, rigidBody)) {
+    return;
+  }
 
   const std::uint64_t key = entity.ObjectId();
   auto it = FindRecord(key);
   const bool found = it != records_.end() && it->key == key;
   if (colliders.empty() && !rigidBody) {
-    if (found) {
-      entity.GetTransform().WatchChanges(nullptr);
-      if (it->rigidBody) {
-        it->rigidBody->body_ = BodyId{};
-      }
-      SetSlot(it->body, nullptr, nullptr);
-      bodies_.DestroyBody(it->body);
-      records_.erase(it);
-    }
+    DropRecord(entity);
     return;
   }
 
@@ -295,6 +342,7 @@ void PhysicsSystem::OnPhysicsStep(World&, float dt) {
   }
   bodies_.Step(dt);
   WriteBack();
+  StepPointMasses(dt);
 }
 
 PhysicsSystem::ContactSide PhysicsSystem::Resolve(std::uint64_t bodyKey,

@@ -55,6 +55,8 @@ class PhysicsSystem : public System {
   /// Called by colliders and rigid bodies when they join or leave the simulation or change:
   /// rebuilds the entity's body at once.
   void Refresh(Entity& entity);
+  /// Rigid bodies moved as point masses (RigidBody::pointMass), in creation order.
+  std::size_t PointMassCount() const { return points_.size(); }
   /// The underlying simulation (for tests and tools).
   PhysicsWorld& Bodies() { return bodies_; }
   std::size_t BodyCount() const { return bodies_.BodyCount(); }
@@ -93,6 +95,16 @@ class PhysicsSystem : public System {
   void SyncPose(Record& record);
   void ApplySettings(Record& record, bool force);
   void WriteBack();
+  /// Lists or unlists a point mass; true when `entity` is moved as one (it then has no body).
+  bool RefreshPointMass(Entity& entity, RigidBody* rigidBody);
+  /// Drops the body of the entity's record, if it has one.
+  void DropRecord(Entity& entity);
+  void StepPointMasses(float dt);
+  void StepPointMass(RigidBody& body, float dt);
+  /// The height of the first surface that a point mass on `layer` meets within `length`
+  /// along the ray, if any.
+  std::optional<float> SurfaceAlong(const glm::vec3& from, const glm::vec3& direction, float length,
+                                    int layer);
   std::vector<ShapeDesc> ShapesOf(const Record& record) const;
   RayHit ToHit(const QueryHit& hit) const;
 
@@ -112,6 +124,7 @@ class PhysicsSystem : public System {
   };
   std::vector<Slot> slots_;
   void SetSlot(BodyId body, const Entity* entity, RigidBody* rigidBody);
+  std::vector<RigidBody*> points_;  // point masses in the simulation, by entity id
   std::vector<QueryHit> scratch_;
   std::vector<void*> shapeScratch_;
 };

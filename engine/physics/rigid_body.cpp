@@ -14,6 +14,8 @@ void RigidBody::DeclareFields(FieldList& f) {
   f.Field("hasGravity", hasGravity);
   f.Field("movedByCode", movedByCode);
   f.Field("freezeRotation", freezeRotation);
+  f.Field("pointMass", pointMass);
+  f.Field("bounciness", bounciness);
 }
 
 PhysicsSystem* RigidBody::Simulation() const {
@@ -128,6 +130,10 @@ void RigidBody::WakeUp() {
 }
 
 bool RigidBody::IsSleeping() const {
+  if (pointMass) {
+    return inSimulation_ && point_.grounded && velocity_ == glm::vec3(0.0f) &&
+           pendingForce_ == glm::vec3(0.0f);
+  }
   PhysicsSystem* physics = WithBody();
   return physics && physics->Bodies().IsSleeping(body_);
 }
@@ -141,6 +147,7 @@ void RigidBody::OnActivate() {
 
 void RigidBody::OnDeactivate() {
   inSimulation_ = false;
+  point_ = PointMotion{};
   velocity_ = glm::vec3(0.0f);
   angularVelocity_ = glm::vec3(0.0f);
   pendingForce_ = glm::vec3(0.0f);

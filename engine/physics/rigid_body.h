@@ -4,6 +4,7 @@
 
 #include "engine/core/object/component.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/point_motion.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ class RigidBody : public Component {
   bool movedByCode = false;
   /// Contacts do not turn the body.
   bool freezeRotation = false;
+  /// A cheap kind of body for objects that are only a show: a point at the foot of its
+  /// colliders that falls, lands and bounces on what its layer meets, slides to a stop by
+  /// friction and never turns. Its colliders meet nothing else, no contact is reported and no
+  /// query finds them.
+  bool pointMass = false;
+  /// Point masses: the share of the speed into a surface kept as speed out of it (0..1).
+  float bounciness = 0.0f;
 
   void DeclareFields(FieldList& f) override;
 
@@ -69,6 +77,7 @@ class RigidBody : public Component {
 
   bool inSimulation_ = false;
   BodyId body_;
+  PointMotion point_;
   // Kept while there is no body, and handed to it when it is made.
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
