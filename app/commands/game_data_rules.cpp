@@ -1,7 +1,6 @@
 #include "app/commands/game_data_rules.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -83,8 +82,14 @@ engine::DataReport CheckGameDataRules(const std::string& dataDir) {
   engine::DataReport report;
   std::vector<RelicRow> rows;
   for (const std::string& path : engine::ListDataFiles(dataDir + "/scenes")) {
-    std::ifstream in(path);
-    const Json scene = Json::parse(in, nullptr, false);
+    // Rows made by instances count as written out; a scene that cannot be read is reported by
+    // the scene check.
+    engine::DataFile file;
+    engine::DataReport unread;
+    if (!engine::ReadDataFile(path, file, unread)) {
+      continue;
+    }
+    const Json scene = Json::parse(engine::ExpandSceneText(file, unread), nullptr, false);
     if (scene.is_discarded() || !scene.is_object() || !scene.contains("objects")) {
       continue;
     }

@@ -125,6 +125,13 @@ def long_cooldown_and_top_price(root):
     save(root, "scenes/MainScene.json", tree)
 
 
+def instance_inside_itself(root):
+    tree = load(root, "scenes/MainScene.json")
+    tree.setdefault("templates", {})["Loop"] = {"name": "Loop", "children": [{"template": "Loop"}]}
+    tree["objects"].append({"template": "Loop"})
+    save(root, "scenes/MainScene.json", tree)
+
+
 # (name, mutation, what check-data and the start must say, or None when the data is fine;
 # a pair when they say different things)
 CASES = [
@@ -140,6 +147,8 @@ CASES = [
     ("a coin that pools coins", coin_pools_coins,
      "the template 'Coin' makes copies of itself (Coin -> Coin)"),
     ("two templates that pool each other", pools_each_other, "templates make copies of each other"),
+    ("a template holding an instance of itself", instance_inside_itself,
+     "the template 'Loop' holds an instance of itself (Loop -> Loop)"),
     ("objects nested 2000 deep", deep_nesting(2000), "nested more than 160 levels deep"),
     ("objects nested 100000 deep", deep_nesting(100000), "nested more than 160 levels deep"),
     ("no main scene", remove_main_scene,

@@ -131,7 +131,7 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const st
   FieldList fields;
   component->DeclareFields(fields);
   for (const auto& [key, value] : json.items()) {
-    const std::string at = Join(place, key);
+    const std::string at = reader.PlaceOf(value, Join(place, key));
     if (key == "type") {
       continue;
     }
@@ -158,6 +158,17 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const st
 
 std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const std::string& place,
                                       ObjectDef* parent, int depth) {
+  if (data::IsInstance(json)) {
+    const Json* made = data::MakeInstance(reader, json, place);
+    if (!made) {
+      return nullptr;
+    }
+    // What the template gives is named by the instance and the place inside the template.
+    auto def =
+        ReadObject(reader, *made, place + " (" + reader.instancePath.back() + ")", parent, depth);
+    reader.instancePath.pop_back();
+    return def;
+  }
   if (!json.is_object()) {
     reader.Error(place, "expected an object {\"name\": ...}, got " + Describe(json));
     return nullptr;
@@ -169,12 +180,13 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
   if (nameIt == json.end()) {
     reader.Error(Join(place, "name"), "missing");
   } else if (!nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
-    reader.Error(Join(place, "name"), "expected a non-empty text, got " + Describe(*nameIt));
+    reader.Error(reader.PlaceOf(*nameIt, Join(place, "name")),
+                 "expected a non-empty text, got " + Describe(*nameIt));
   } else {
     def->name = nameIt->get<std::string>();
   }
   for (const auto& [key, value] : json.items()) {
-    const std::string at = Join(place, key);
+    const std::string at = reader.PlaceOf(value, Join(place, key));
     if (key == "name") {
       continue;
     } else if (key == "tag") {
@@ -210,7 +222,7 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
         continue;
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
-        ReadComponent(reader, value[i], *def, Index(at, i));
+        ReadComponent(reader, value[i], *def, reader.PlaceOf(value[i], Index(at, i)));
       }
     } else if (key == "children") {
       if (!value.is_array()) {
@@ -223,7 +235,8 @@ std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const st
         continue;
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
-        auto child = ReadObject(reader, value[i], Index(at, i), def.get(), depth + 1);
+        auto child = ReadObject(reader, value[i], reader.PlaceOf(value[i], Index(at, i)), def.get(),
+                                depth + 1);
         if (child) {
           def->children.push_back(std::move(child));
         }
@@ -412,11 +425,15 @@ void ReadScene(const TemplateExists& templateExists, const ProjectConfig& projec
     reader.Error("", "expected an object {\"objects\": [...]}, got " + Describe(*json));
     return;
   }
+  data::SceneTemplates templates;
   for (const auto& [key, value] : json->items()) {
-    if (key != "objects") {
-      reader.Error(key, "unknown key (expected objects)");
+    if (key == "templates") {
+      data::ReadSceneTemplates(reader, value, templates);
+    } else if (key != "objects") {
+      reader.Error(key, "unknown key (expected templates, objects)");
     }
   }
+  reader.sceneTemplates = &templates;
   const auto objects = json->find("objects");
   if (objects == json->end()) {
     reader.Error("objects", "missing");
@@ -507,7 +524,68 @@ TemplateExists InWorld(const World& world) {
   return [&world](const std::string& name) { return world.FindTemplate(name) != nullptr; };
 }
 
+// A copy of `object` with every instance in it replaced by what it makes.
+std::optional<Json> Expanded(Reader& reader, const Json& object, const std::string& place) {
+  if (data::IsInstance(object)) {
+    const Json* made = data::MakeInstance(reader, object, place);
+    if (!made) {
+      return std::nullopt;
+    }
+    std::optional<Json> out =
+        Expanded(reader, *made, place + " (" + reader.instancePath.back() + ")");
+    reader.instancePath.pop_back();
+    return out;
+  }
+  if (!object.is_object()) {
+    return object;
+  }
+  Json out = Json::object();
+  for (const auto& [key, value] : object.items()) {
+    if (key != "children" || !value.is_array()) {
+      out[key] = value;
+      continue;
+    }
+    Json& children = out[key] = Json::array();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const std::string at =
+          reader.PlaceOf(value[i], Index(reader.PlaceOf(value, Join(place, key)), i));
+      if (std::optional<Json> child = Expanded(reader, value[i], at)) {
+        children.push_back(std::move(*child));
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string ExpandSceneText(const DataFile& file, DataReport& report) {
+  const ProjectConfig project;
+  FileDefs defs;
+  defs.file = file.path;
+  Reader reader{project, defs, report};
+  const std::size_t before = report.errors.size();
+  const std::optional<Json> json = data::ParseJson(file.text, file.path, report);
+  if (!json || !json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
+    if (report.errors.size() == before) {
+      reader.Error("", "expected an object {\"objects\": [...]}");
+    }
+    return {};
+  }
+  data::SceneTemplates templates;
+  if (const auto it = json->find("templates"); it != json->end()) {
+    data::ReadSceneTemplates(reader, *it, templates);
+  }
+  reader.sceneTemplates = &templates;
+  Json out = Json::object();
+  Json& objects = out["objects"] = Json::array();
+  for (std::size_t i = 0; i < (*json)["objects"].size(); ++i) {
+    if (std::optional<Json> object = Expanded(reader, (*json)["objects"][i], Index("objects", i))) {
+      objects.push_back(std::move(*object));
+    }
+  }
+  return report.errors.size() == before ? out.dump(2) : std::string();
+}
 
 DataReport LoadTemplates(World& world, const ProjectConfig& project,
                          const std::vector<DataFile>& files) {

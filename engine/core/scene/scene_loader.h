@@ -33,4 +33,9 @@ DataReport CheckScene(const World& world, const ProjectConfig& project, const Da
 DataReport CheckScene(const std::vector<std::string>& templateNames, const ProjectConfig& project,
                       const DataFile& file);
 
+/// The scene file with every instance replaced by the object tree it makes, and without its
+/// templates, as JSON text in a 2-space layout: what the scene says, for tools and tests that
+/// read it. Empty, with the problems in `report`, when an instance cannot be made.
+std::string ExpandSceneText(const DataFile& file, DataReport& report);
+
 }  // namespace engine

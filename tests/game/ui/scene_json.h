@@ -6,7 +6,10 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/scene/scene_loader.h"
 
 namespace game::scene_json {
 
@@ -18,11 +21,19 @@ inline std::string DataDir() {
   return env ? env : SCRAPLINE_SOURCE_DATA_DIR;
 }
 
+/// The scene as it is built: every instance replaced by the objects it makes.
 inline Json ReadScene(const std::string& name) {
-  std::ifstream in(DataDir() + "/scenes/" + name + ".json");
+  const std::string path = DataDir() + "/scenes/" + name + ".json";
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  return Json::parse(text.str());
+  engine::DataReport report;
+  const std::string expanded = engine::ExpandSceneText({path, text.str()}, report);
+  if (!report.Ok()) {
+    ADD_FAILURE() << report.Message();
+    return Json::object({{"objects", Json::array()}});
+  }
+  return Json::parse(expanded);
 }
 
 /// The object at an absolute path such as "/UICanvas/Menu/Button", or none.

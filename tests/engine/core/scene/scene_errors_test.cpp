@@ -130,9 +130,11 @@ const std::pair<const char*, const char*> OBJECT_CASES[] = {
      "objects[0].components: expected a list of components, got an object"},
     {R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [3]}]}]})",
      "objects[0].children[0].children[0]: expected an object {\"name\": ...}, got an int"},
-    {R"({"objects": [{"name": "A"}], "lights": []})", "lights: unknown key (expected objects)"},
+    {R"({"objects": [{"name": "A"}], "lights": []})",
+     "lights: unknown key (expected templates, objects)"},
     {R"({"things": []})",
-     "things: unknown key (expected objects)\ndata/scenes/MainScene.json: objects: missing"},
+     "things: unknown key (expected templates, objects)\ndata/scenes/MainScene.json: objects: "
+     "missing"},
     {R"({"objects": {}})", "objects: expected a list of objects, got an object"},
     {R"([])", "expected an object {\"objects\": [...]}, got a list"},
     {"{\"objects\": [}",
