@@ -30,8 +30,11 @@ CommandResult CheckData(const std::string& dataDir) {
   for (const std::string& line : report.errors) {
     result.error += line + "\n";
   }
-  result.error += "check-data: " + std::to_string(report.errors.size()) +
-                  (report.errors.size() == 1 ? " problem" : " problems") + "\n";
+  if (report.Unlisted() > 0) {
+    result.error += "... and " + std::to_string(report.Unlisted()) + " more problems\n";
+  }
+  result.error += "check-data: " + std::to_string(report.total) +
+                  (report.total == 1 ? " problem" : " problems") + "\n";
   return result;
 }
 

@@ -19,6 +19,9 @@ using Json = nlohmann::ordered_json;
 /// levels deep ("children" lists), which takes about two levels each.
 inline constexpr std::size_t MAX_JSON_DEPTH = 160;
 
+/// No data file needs an object with more keys; a longer one is refused before it is read.
+inline constexpr std::size_t MAX_JSON_KEYS = 1000;
+
 /// Parses text; a syntax error is reported as "<file>: line L, column C: ..." and gives none.
 std::optional<Json> ParseJson(std::string_view text, const std::string& file, DataReport& report);
 

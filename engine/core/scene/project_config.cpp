@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/core/scene/data_json.h"
@@ -17,6 +18,7 @@ namespace {
 struct Parsed {
   std::array<std::string, LAYER_COUNT> layerNames{};
   std::vector<std::string> tags;
+  std::set<std::string, std::less<>> tagSet;
   std::array<LayerSet, LAYER_COUNT> collisions{};
 };
 
@@ -72,6 +74,12 @@ void ReadTags(const Json& json, const std::string& file, Parsed& out, DataReport
     Report(report, file, "tags", "expected a list of tag names, got " + Describe(json));
     return;
   }
+  if (json.size() > ProjectConfig::MAX_TAGS) {
+    Report(report, file, "tags",
+           "lists " + std::to_string(json.size()) + " tags; a project may have at most " +
+               std::to_string(ProjectConfig::MAX_TAGS));
+    return;
+  }
   for (std::size_t i = 0; i < json.size(); ++i) {
     const std::string place = data::Index("tags", i);
     if (!json[i].is_string() || json[i].get_ref<const std::string&>().empty()) {
@@ -79,13 +87,13 @@ void ReadTags(const Json& json, const std::string& file, Parsed& out, DataReport
       continue;
     }
     const std::string& tag = json[i].get_ref<const std::string&>();
-    if (std::find(out.tags.begin(), out.tags.end(), tag) != out.tags.end()) {
+    if (!out.tagSet.insert(tag).second) {
       Report(report, file, place, "tag '" + tag + "' is listed twice");
       continue;
     }
     out.tags.push_back(tag);
   }
-  if (std::find(out.tags.begin(), out.tags.end(), "NoTag") == out.tags.end()) {
+  if (!out.tagSet.contains("NoTag")) {
     Report(report, file, "tags", "the tag 'NoTag' (every object's default) is missing");
   }
 }
@@ -176,6 +184,7 @@ DataReport ProjectConfig::LoadText(std::string_view text, const std::string& fil
   }
   layerNames_ = parsed.layerNames;
   tags_ = std::move(parsed.tags);
+  tagSet_ = std::move(parsed.tagSet);
   collisions_ = parsed.collisions;
   return report;
 }
@@ -190,7 +199,7 @@ const std::string& ProjectConfig::LayerName(int layer) const {
 }
 
 bool ProjectConfig::HasTag(std::string_view tag) const {
-  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+  return tagSet_.find(tag) != tagSet_.end();
 }
 
 bool ProjectConfig::LayersCollide(int a, int b) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,9 @@ namespace engine {
 /// layers meet in the physics simulation. Scene data refers to layers and tags by name.
 class ProjectConfig {
  public:
+  /// Far more tags than a game needs; a longer list is refused.
+  static constexpr std::size_t MAX_TAGS = 256;
+
   /// Reads the project file at `path`. On failure the settings are left as they were.
   DataReport LoadFile(const std::string& path);
   /// As LoadFile, from text; `fileName` is only used in messages.
@@ -50,6 +54,7 @@ class ProjectConfig {
  private:
   std::array<std::string, LAYER_COUNT> layerNames_{};
   std::vector<std::string> tags_;
+  std::set<std::string, std::less<>> tagSet_;
   std::array<LayerSet, LAYER_COUNT> collisions_{};
 };
 

@@ -305,18 +305,18 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
     }
     case FieldKind::Curve: {
       Curve c;
-      const std::size_t before = reader.report.errors.size();
+      const std::size_t before = reader.report.total;
       if (!ReadCurve(reader, json, c, place)) {
-        return reader.report.errors.size() == before ? mismatch() : false;
+        return reader.report.total == before ? mismatch() : false;
       }
       type.copy(&c, value);
       return true;
     }
     case FieldKind::LayerSet: {
       LayerSet m = 0;
-      const std::size_t before = reader.report.errors.size();
+      const std::size_t before = reader.report.total;
       if (!ReadLayerSet(reader, json, m, place)) {
-        return reader.report.errors.size() == before ? mismatch() : false;
+        return reader.report.total == before ? mismatch() : false;
       }
       type.copy(&m, value);
       return true;
@@ -330,7 +330,9 @@ bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* va
       if (!json.is_string()) {
         return mismatch();
       }
-      reader.defs.templates.push_back({ref, json.get<std::string>(), place});
+      // The name is known now, so what the field would make can be counted before linking.
+      ref->name = json.get<std::string>();
+      reader.defs.templates.push_back({ref, ref->name, place});
       return true;
     }
     case FieldKind::EntityRef:

@@ -46,11 +46,10 @@ std::vector<std::string> ListDataFiles(const std::string& dir, DataReport* repor
     }
   }
   if (report) {
-    if (ec) {
-      std::error_code missing;
-      if (fs::exists(dir, missing)) {
-        report->Add(dir + ": cannot be listed: " + ec.message());
-      }
+    // A missing folder holds no files; any other failure (a link loop, no permission) is
+    // named, or every use of a file in it would only say the file is not there.
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      report->Add(dir + ": cannot be listed: " + ec.message());
     }
     std::sort(odd.begin(), odd.end());
     for (const std::string& path : odd) {
