@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the scene-data loader: as a project file, a template file or a
 // scene file (chosen by the first byte). Any outcome is fine except a crash, a sanitizer
-// report or a half-built world.
+// report, a half-built world, or data that was let through and then made more objects than
+// the budget allows.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/core/object/component.h"
 #include "engine/core/object/entity.h"
 #include "engine/core/object/fields.h"
+#include "engine/core/scene/made_count.h"
 #include "engine/core/scene/project_config.h"
 #include "engine/core/scene/scene_loader.h"
 #include "engine/core/scene/world.h"
@@ -43,6 +45,11 @@ class Probe : public engine::Component {
   std::vector<engine::Ref<engine::Entity>> es;
   std::vector<engine::Ref<Probe>> ps;
   std::vector<std::vector<std::int32_t>> grid;
+  // Pools filled at creation, as the game's managers fill theirs.
+  engine::TemplateRef pool;
+  std::vector<engine::TemplateRef> pools;
+  engine::Ref<engine::Entity> copy;
+  static constexpr int COPIES = 40;
 
   void DeclareFields(engine::FieldList& l) override {
     l.Field("i", i);
@@ -64,6 +71,9 @@ class Probe : public engine::Component {
     l.Field("es", es);
     l.Field("ps", ps);
     l.Field("grid", grid);
+    l.Field("pool", pool).Copies(COPIES);
+    l.Field("pools", pools).Copies(COPIES);
+    l.Field("copy", copy).Copies(COPIES);
   }
 
  protected:
@@ -86,6 +96,16 @@ class Probe : public engine::Component {
     if (!curve.Empty()) {
       f += curve.Evaluate(0.5f);
     }
+    auto fill = [this](const engine::Entity* from) {
+      for (int n = 0; from && n < COPIES; ++n) {
+        GetWorld().Instantiate(*from, &GetEntity());
+      }
+    };
+    fill(pool.Get());
+    for (const engine::TemplateRef& each : pools) {
+      fill(each.Get());
+    }
+    fill(copy.Get());
   }
 };
 
@@ -132,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (built) {
         world.Instantiate(*world.FindTemplate("Fuzz"));
+        if (static_cast<double>(world.EntityCount()) > engine::data::MAX_MADE_OBJECTS) {
+          std::abort();  // let through, then made more than the budget
+        }
       }
       break;
     }
@@ -141,6 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           engine::BuildScene(world, project, {"scenes/Fuzz.json", text});
       if (!report.Ok() && world.EntityCount() != 0) {
         std::abort();  // nothing half-built
+      }
+      if (report.Ok() &&
+          static_cast<double>(world.EntityCount()) > engine::data::MAX_MADE_OBJECTS) {
+        std::abort();  // let through, then made more than the budget
       }
       if (report.Ok()) {
         world.Step(1.0f / 60.0f);

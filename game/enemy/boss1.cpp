@@ -3,7 +3,7 @@
 namespace game {
 
 void Boss1::Pool() {
-  PoolDamageTexts(BOSS_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ class Boss1 : public Enemy {
 
  public:
   void Pool() override;
+  int DamageTextPoolSize() const override { return BOSS_DAMAGE_TEXT_POOL_SIZE; }
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 void Boss2::Pool() {
-  PoolDamageTexts(BOSS_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void Boss2::FindTurret() {

@@ -23,6 +23,7 @@ class Boss2 : public Enemy {
   bool isLastTurret = false;       ///< only `prevTurret` was left; stays true once set
 
   void Pool() override;
+  int DamageTextPoolSize() const override { return BOSS_DAMAGE_TEXT_POOL_SIZE; }
   /// A random unbroken turret other than the last hit; that one only when nothing else is
   /// left; no target at all when every turret is broken.
   void FindTurret() override;

@@ -8,7 +8,7 @@
 namespace game {
 
 void Boss3::Pool() {
-  PoolDamageTexts(BOSS_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void Boss3::FindTurret() {

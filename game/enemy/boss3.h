@@ -20,6 +20,7 @@ class Boss3 : public Enemy {
   float timer = 0.0f;  ///< seconds waited so far
 
   void Pool() override;
+  int DamageTextPoolSize() const override { return BOSS_DAMAGE_TEXT_POOL_SIZE; }
   /// A random turret to face, broken ones included, with a new wait; with no turret at all it
   /// keeps no target and waits.
   void FindTurret() override;

@@ -6,7 +6,7 @@
 namespace game {
 
 void Boss4::Pool() {
-  PoolDamageTexts(BOSS_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void Boss4::Move(const glm::vec3& position) {

@@ -20,6 +20,7 @@ class Boss4 : public Enemy {
   float timer = 0.0f;         ///< seconds since the last jump
 
   void Pool() override;
+  int DamageTextPoolSize() const override { return BOSS_DAMAGE_TEXT_POOL_SIZE; }
   /// The ordinary move, then the jump step.
   void Move(const glm::vec3& position) override;
 };

@@ -13,7 +13,7 @@ void Boss5::DeclareFields(engine::FieldList& f) {
   f.Field("obstacleSize", obstacleSize);
   f.Field("obstacleSpeed", obstacleSpeed);
   f.Field("shootPoint", shootPoint);
-  f.Field("obstaclePrefab", obstaclePrefab);
+  f.Field("obstaclePrefab", obstaclePrefab).Copies(OBSTACLE_POOL_SIZE);
 }
 
 void Boss5::Pool() {

@@ -8,7 +8,7 @@
 namespace game {
 
 void Boss6::Pool() {
-  PoolDamageTexts(BOSS_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void Boss6::FindTurret() {

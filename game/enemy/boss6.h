@@ -11,6 +11,7 @@ class Boss6 : public Enemy {
 
  public:
   void Pool() override;
+  int DamageTextPoolSize() const override { return BOSS_DAMAGE_TEXT_POOL_SIZE; }
   /// With every turret broken it keeps no target and waits.
   void FindTurret() override;
 };

@@ -43,8 +43,8 @@ void Enemy::DeclareFields(engine::FieldList& f) {
   f.Field("canvas", canvas);
   f.Field("hpSlider", hpSlider);
   f.Field("damageTextHolder", damageTextHolder);
-  f.Field("damageText", damageText);
-  f.Field("criticalDamageText", criticalDamageText);
+  f.Field("damageText", damageText).Copies(DamageTextPoolSize());
+  f.Field("criticalDamageText", criticalDamageText).Copies(DamageTextPoolSize());
   f.Field("deathParticle", deathParticle);
 }
 
@@ -113,7 +113,7 @@ void Enemy::OnFrame() {
 }
 
 void Enemy::Pool() {
-  PoolDamageTexts(DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void Enemy::PoolDamageTexts(int count) {

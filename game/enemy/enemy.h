@@ -90,6 +90,8 @@ class Enemy : public engine::Component {
   // Overridable, in this order, by the bosses and the runner.
   /// Fills the two damage-number pools under `damageTextHolder` (50 copies each).
   virtual void Pool();
+  /// How many copies `Pool()` makes of each damage number (counted before the enemy is made).
+  virtual int DamageTextPoolSize() const { return DAMAGE_TEXT_POOL_SIZE; }
   /// When there is no target: takes the nearest unbroken turret tagged "Player".
   virtual void FindTurret();
   /// Drops a broken target, else moves toward the target.

@@ -7,9 +7,9 @@
 namespace game {
 
 void EnemyManager::DeclareFields(engine::FieldList& f) {
-  f.Field("enemies", enemies);
-  f.Field("coin", coin);
-  f.Field("gem", gem);
+  f.Field("enemies", enemies).Copies(ENEMY_POOL_SIZE);
+  f.Field("coin", coin).Copies(ITEM_POOL_SIZE);
+  f.Field("gem", gem).Copies(ITEM_POOL_SIZE);
 }
 
 void EnemyManager::OnCreate() {

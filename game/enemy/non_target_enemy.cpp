@@ -11,7 +11,7 @@ constexpr std::string_view FINISH_TAG = "Finish";
 }  // namespace
 
 void NonTargetEnemy::Pool() {
-  PoolDamageTexts(RUNNER_DAMAGE_TEXT_POOL_SIZE);
+  PoolDamageTexts(DamageTextPoolSize());
 }
 
 void NonTargetEnemy::FindTurret() {

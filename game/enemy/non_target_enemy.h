@@ -33,6 +33,7 @@ class NonTargetEnemy : public Enemy {
   int64_t TotalDamage() const { return totalDamage; }
 
   void Pool() override;
+  int DamageTextPoolSize() const override { return RUNNER_DAMAGE_TEXT_POOL_SIZE; }
   /// While there is no finish: takes the first active object tagged "Finish".
   void FindTurret() override;
   /// With a finish: runs toward it.

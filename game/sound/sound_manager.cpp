@@ -11,7 +11,7 @@ namespace game {
 
 void SoundManager::DeclareFields(engine::FieldList& f) {
   f.Field("backgroundSource", backgroundSource);
-  f.Field("audioPrefab", audioPrefab);
+  f.Field("audioPrefab", audioPrefab).Copies(AUDIO_COUNT);
 }
 
 void SoundManager::OnCreate() {

@@ -22,7 +22,7 @@ void TurretWeapon::DeclareFields(engine::FieldList& f) {
   f.Field("attackFrequency", attackFrequency).Range(MIN_ATTACK_SECONDS, MAX_ATTACK_SECONDS);
   f.Field("bulletSpeed", bulletSpeed);
   f.Field("bulletSize", bulletSize).Range(0, MAX_OBJECT_SIZE);
-  f.Field("bulletPrefab", bulletPrefab);
+  f.Field("bulletPrefab", bulletPrefab).Copies(BULLET_POOL_SIZE);
   f.Field("lerpCurve", lerpCurve);
   f.Field("shootPoint", shootPoint);
   f.Field("model", model);

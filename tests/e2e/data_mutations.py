@@ -4,7 +4,11 @@ names the file and the place, and the game refuses to start with the same words,
 seconds and a bounded amount of memory (no crash, no hang, no runaway allocation). Values the
 game really uses at the edges of their ranges still pass.
 
-usage: data_mutations.py SCRAPLINE DATA_DIR
+Every run is held under a memory ceiling (an address-space limit, or the sanitizer's own
+limits in a sanitizer build, whose shadow memory needs vast address space), so a regression
+that starts to allocate without end fails within it instead of taking the machine.
+
+usage: data_mutations.py SCRAPLINE DATA_DIR [--sanitized]
 """
 import json
 import os
@@ -15,8 +19,10 @@ import sys
 import tempfile
 
 SCRAPLINE, DATA = sys.argv[1], sys.argv[2]
+SANITIZED = "--sanitized" in sys.argv[3:]
 TIMEOUT = 60  # seconds for one run; the runaway cases took minutes or never ended
 MAX_RSS_MB = 1500  # the runaway cases took many gigabytes; sanitizer builds need some room
+ADDRESS_SPACE_MB = 3072  # the ceiling of a plain build's run
 
 
 def load(root, rel):
@@ -76,6 +82,71 @@ def deep_nesting(levels):
         with open(os.path.join(root, "templates/Deep.json"), "w", encoding="utf-8") as f:
             f.write(text)
     return mutate
+
+
+def main_scene_manager(root):
+    tree = load(root, "scenes/MainScene.json")
+    for obj in tree["objects"]:
+        for c in components(obj):
+            if c["type"] == "EnemyManager":
+                return tree, c
+    raise AssertionError("no EnemyManager in the main scene")
+
+
+def repeat_enemy_kinds(times):
+    def mutate(root):
+        tree, manager = main_scene_manager(root)
+        manager["enemies"] = manager["enemies"] * times
+        save(root, "scenes/MainScene.json", tree)
+    return mutate
+
+
+def pool_chain(levels):
+    """Pickups that each pool the next level through coin and gem: 140 copies a level."""
+    def mutate(root):
+        for level in range(levels):
+            below = f"Chain{level + 1}" if level + 1 < levels else "Coin"
+            save(root, f"templates/Chain{level}.json",
+                 {"name": f"Chain{level}",
+                  "components": [{"type": "EnemyManager", "coin": below, "gem": below}]})
+        tree, manager = main_scene_manager(root)
+        manager["coin"] = "Chain0"
+        save(root, "scenes/MainScene.json", tree)
+    return mutate
+
+
+def wide_template(siblings):
+    def mutate(root):
+        with open(os.path.join(root, "templates/Wide.json"), "w", encoding="utf-8") as f:
+            f.write('{"name": "Wide", "children": [' +
+                    ",\n".join('{"name": "c%d"}' % i for i in range(siblings)) + "]}")
+    return mutate
+
+
+def many_tags(count):
+    def mutate(root):
+        project = load(root, "project.json")
+        project["tags"] += [f"Tag{i}" for i in range(count)]
+        save(root, "project.json", project)
+    return mutate
+
+
+def a_problem_everywhere(root):
+    save(root, "templates/Noisy.json",
+         {"name": "Noisy", "children": [{"name": "c", "layer": "Sky"}] * 100000})
+
+
+def templates_folder_loop(root):
+    shutil.rmtree(os.path.join(root, "templates"))
+    os.symlink("templates", os.path.join(root, "templates"))
+
+
+def number_beyond_double(root):
+    path = os.path.join(root, "templates/Coin.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text.replace('"name": "Coin"', '"name": "Coin", "x": 1e400', 1))
 
 
 def noise_clips(root):
@@ -162,14 +233,38 @@ CASES = [
      ("scenes/Loop.json: not a regular file", None)),
     ("a font of 100000", huge_font, "fontSize: expected a number from 1 to 400, got 100000"),
     ("a long cooldown and the top price", long_cooldown_and_top_price, None),
+    ("the enemy kinds repeated 3000 times", repeat_enemy_kinds(3000),
+     "scenes/MainScene.json: objects[3].components[0].enemies: 10 copies of each of 30000 "
+     "entries"),
+    ("the enemy kinds repeated 300 times", repeat_enemy_kinds(300), "more than the 200000 allowed"),
+    ("three levels of pickups pooling pickups", pool_chain(3),
+     "templates/Chain0.json: components[0].coin: 70 copies of 78541 objects"),
+    ("two levels of pickups pooling pickups", pool_chain(2), "more than the 200000 allowed"),
+    ("800000 siblings in a template", wide_template(800000),
+     "templates/Wide.json: making one copy of this template would make 800001 objects"),
+    ("80000 tags", many_tags(80000), "project.json: tags: lists 80007 tags"),
+    ("a problem in each of 100000 objects", a_problem_everywhere, "... and 99900 more problems"),
+    ("a templates folder that is a link to itself", templates_folder_loop,
+     "templates: cannot be listed: Too many levels of symbolic links"),
+    ("a number beyond a double", number_beyond_double,
+     "number overflow parsing '1e400'"),
 ]
+
+
+def ceiling():
+    limit = ADDRESS_SPACE_MB << 20
+    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
 
 
 def run(args, home):
     env = dict(os.environ, XDG_DATA_HOME=home, SDL_AUDIODRIVER="dummy")
+    if SANITIZED:
+        env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") +
+                               f":hard_rss_limit_mb={MAX_RSS_MB}:max_allocation_size_mb=1024")
     try:
         done = subprocess.run([SCRAPLINE] + args, capture_output=True, text=True,
-                              errors="replace", timeout=TIMEOUT, env=env)
+                              errors="replace", timeout=TIMEOUT, env=env,
+                              preexec_fn=None if SANITIZED else ceiling)
     except subprocess.TimeoutExpired:
         return None, ""
     return done.returncode, done.stdout + done.stderr

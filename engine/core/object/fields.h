@@ -87,6 +87,17 @@ struct FieldInfo {
     max = high;
     return *this;
   }
+  /// Copies of what the field names (a template, or an object of the same tree; for a list,
+  /// each of its entries) that the component makes when it is created: pools fill at
+  /// creation. Counted before a scene or template is made, so data cannot ask for more
+  /// objects than the game can hold: `f.Field("coin", coin).Copies(ITEM_POOL_SIZE)`.
+  int copies = 0;
+
+  FieldInfo& Copies(int count) {
+    copies = count;
+    return *this;
+  }
+
   bool HasRange() const {
     return min > -std::numeric_limits<double>::infinity() ||
            max < std::numeric_limits<double>::infinity();

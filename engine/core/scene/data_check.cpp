@@ -54,7 +54,8 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles,
       templates.push_back(std::move(file));
     }
   }
-  report.Append(LoadTemplates(world, project, templates));
+  const DataReport loaded = LoadTemplates(world, project, templates);
+  report.Append(loaded);
 
   for (const std::string& name : requiredScenes) {
     const std::string path = dataDir + "/scenes/" + name + ".json";
@@ -70,7 +71,9 @@ DataReport CheckDataDir(const std::string& dataDir, int* checkedFiles,
       continue;
     }
     if (ReadDataFile(path, file, report)) {
-      report.Append(CheckScene(templateNames, project, file));
+      // With every template made, a scene is also counted against the budget of objects.
+      report.Append(loaded.Ok() ? CheckScene(world, project, file)
+                                : CheckScene(templateNames, project, file));
     }
   }
   if (checkedFiles) {

@@ -11,6 +11,7 @@
 #include "engine/core/object/component_registry.h"
 #include "engine/core/object/entity.h"
 #include "engine/core/object/rotation.h"
+#include "engine/core/scene/made_count.h"
 #include "engine/core/scene/project_config.h"
 #include "engine/core/scene/scene_file_defs.h"
 #include "engine/core/scene/world.h"
@@ -413,8 +414,9 @@ std::string FileStem(const std::string& path) {
 
 // Reads and checks a scene file; references within it are resolved, template names are
 // checked against the world.
-void ReadScene(const TemplateExists& templateExists, const ProjectConfig& project,
-               const DataFile& file, FileDefs& defs, DataReport& report) {
+void ReadScene(const TemplateExists& templateExists, const World* world,
+               const ProjectConfig& project, const DataFile& file, FileDefs& defs,
+               DataReport& report) {
   defs.file = file.path;
   Reader reader{project, defs, report};
   const std::optional<Json> json = data::ParseJson(file.text, file.path, report);
@@ -451,6 +453,9 @@ void ReadScene(const TemplateExists& templateExists, const ProjectConfig& projec
   }
   ResolveRefs(reader);
   CheckTemplateRefs(reader, templateExists);
+  if (report.Ok()) {
+    data::MadeCount(std::vector<FileDefs>(), world).CheckScene(defs, report);
+  }
 }
 
 // A template that leads back to itself through its template fields (a coin whose pool holds
@@ -629,6 +634,10 @@ DataReport LoadTemplates(World& world, const ProjectConfig& project,
   if (!report.Ok()) {
     return report;
   }
+  data::MadeCount(all, &world).CheckTemplates(report);
+  if (!report.Ok()) {
+    return report;
+  }
   for (FileDefs& defs : all) {
     Build(world, defs, true);
   }
@@ -642,7 +651,7 @@ DataReport LoadTemplates(World& world, const ProjectConfig& project,
 DataReport BuildScene(World& world, const ProjectConfig& project, const DataFile& file) {
   DataReport report;
   FileDefs defs;
-  ReadScene(InWorld(world), project, file, defs, report);
+  ReadScene(InWorld(world), &world, project, file, defs, report);
   if (!report.Ok()) {
     return report;
   }
@@ -656,7 +665,7 @@ DataReport BuildScene(World& world, const ProjectConfig& project, const DataFile
 DataReport CheckScene(const World& world, const ProjectConfig& project, const DataFile& file) {
   DataReport report;
   FileDefs defs;
-  ReadScene(InWorld(world), project, file, defs, report);
+  ReadScene(InWorld(world), &world, project, file, defs, report);
   return report;
 }
 
@@ -668,7 +677,7 @@ DataReport CheckScene(const std::vector<std::string>& templateNames, const Proje
       [&](const std::string& name) {
         return std::find(templateNames.begin(), templateNames.end(), name) != templateNames.end();
       },
-      project, file, defs, report);
+      nullptr, project, file, defs, report);
   return report;
 }
 
