@@ -135,6 +135,7 @@ void Store::Set(std::string_view key, StoreValue value) {
   } else {
     it = values_.emplace(std::string(key), std::move(value)).first;
   }
+  changes_.Add(it->first);
   if (file_ != nullptr) {
     dirty_.insert(it->first);
   }
@@ -158,8 +159,14 @@ bool Store::DeleteKey(std::string_view key) {
   if (file_ != nullptr) {
     dirty_.insert(it->first);
   }
+  changes_.Add(it->first);
   values_.erase(it);
   return true;
+}
+
+void Store::TakeChanges(ChangedKeys& into) {
+  into.Clear();
+  into.Swap(changes_);
 }
 
 std::vector<StoreEntry> Store::Keys() const {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/changed_keys.h"
 #include "engine/store/store_value.h"
 
 namespace engine {
@@ -115,6 +116,11 @@ class Store {
   /// Returns whether the key was present.
   bool DeleteKey(std::string_view key);
 
+  /// Hands over the keys changed (set to another value or deleted) since the last call, each
+  /// once, in the order they first changed; `into` is cleared first and the store starts a new
+  /// list (a steady rhythm of the same keys allocates nothing).
+  void TakeChanges(ChangedKeys& into);
+
   /// Every key with its kind and value, sorted by key (byte order).
   std::vector<StoreEntry> Keys() const;
 
@@ -169,6 +175,7 @@ class Store {
   bool saveFailing_ = false;
   std::string saveFailureReason_;
   CommitFault commitFault_;
+  ChangedKeys changes_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/object/fields.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "engine/store/store_listeners.h"
 #include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
@@ -44,6 +45,18 @@ void MetalCreateUIManager::DeclareFields(engine::FieldList& f) {
 
 void MetalCreateUIManager::OnCreate() {
   instance = this;
+  // The balances follow the store by the end of the frame in which they change.
+  engine::GetStoreListeners(GetWorld()).Listen(*this, [this](const engine::ChangedKeys& keys) {
+    if (keys.Contains(Constant::PlayerCoinData)) {
+      UpdateCoinText();
+    }
+    if (keys.Contains(Constant::PlayerGemData)) {
+      UpdateGemText();
+    }
+    if (keys.Contains(Constant::PlayerMetalData)) {
+      UpdateMetalText();
+    }
+  });
   if (!amountUnits.empty()) {
     SetAmountUnits(amountUnits);
   }

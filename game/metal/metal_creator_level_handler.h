@@ -21,6 +21,8 @@ class MetalCreatorLevelHandler : public LevelHandler {
   void OnPurchase() override;
   /// The row's labels, and "MAX" with the price hidden at the maximum.
   void UpdateMetalCreateUI() override;
+  /// The row stands on the metal screen.
+  void ShowRow() override { UpdateMetalCreateUI(); }
 
  protected:
   /// The row refreshes for the metal screen, never through the main screen's update.

@@ -5,6 +5,7 @@
 #include "engine/core/object/entity.h"
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "engine/store/store_listeners.h"
 #include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
@@ -149,6 +150,17 @@ std::string LevelHandler::InfoText() const {
 }
 
 void LevelHandler::UpdateMainUI() {
+  ShowRow();
+  if (MainScreen* ui = MainScreen::Current()) {
+    UpdatePaymentText(*ui, payment);
+    ui->UpdateTurretCountText();
+  }
+  if (TurretManager* turrets = TurretManager::instance.Get()) {
+    turrets->UpdateTurretInfo();
+  }
+}
+
+void LevelHandler::ShowRow() {
   const bool atMax = IsMaxLevel();
   if (engine::Text* label = levelText.Get()) {
     label->SetText(atMax ? std::string("MAX") : "LV." + std::to_string(Level()));
@@ -162,13 +174,6 @@ void LevelHandler::UpdateMainUI() {
     } else {
       label->SetText(FormatAmount(Price()));
     }
-  }
-  if (MainScreen* ui = MainScreen::Current()) {
-    UpdatePaymentText(*ui, payment);
-    ui->UpdateTurretCountText();
-  }
-  if (TurretManager* turrets = TurretManager::instance.Get()) {
-    turrets->UpdateTurretInfo();
   }
 }
 
@@ -188,6 +193,16 @@ void LevelHandler::UpdateMetalCreateUI() {
   if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateTurretCountText();
   }
+}
+
+void LevelHandler::OnCreate() {
+  // The row shows its level again by the end of any frame in which the level changed, also
+  // when the change came from elsewhere than its own button.
+  engine::GetStoreListeners(GetWorld()).Listen(*this, [this](const engine::ChangedKeys& keys) {
+    if (!dataKey.empty() && keys.Contains(dataKey)) {
+      ShowRow();
+    }
+  });
 }
 
 void LevelHandler::OnActivate() {

@@ -67,6 +67,8 @@ class LevelHandler : public engine::Component, public engine::UiActionReceiver, 
   SCRAPLINE_UI_ACTIONS(LevelHandler, OnPurchase, RefreshAmounts)
   /// Refreshes the row on the main screen (level, info and price labels, balances, turrets).
   virtual void UpdateMainUI();
+  /// The row's own labels from the store as its screen shows them, and nothing else.
+  virtual void ShowRow();
   /// Refreshes the row on the metal screen.
   virtual void UpdateMetalCreateUI();
 
@@ -82,6 +84,8 @@ class LevelHandler : public engine::Component, public engine::UiActionReceiver, 
   Currency PaymentCurrency() const { return static_cast<Currency>(payment); }
 
  protected:
+  /// Listens for the row's level in the store.
+  void OnCreate() override;
   void OnActivate() override;
 
   /// The info label's text for the current value.

@@ -60,8 +60,8 @@ void RelicLevelHandler::OnPurchase() {
   ShowGetPopup();
 }
 
-void RelicLevelHandler::UpdateMainUI() {
-  LevelHandler::UpdateMainUI();
+void RelicLevelHandler::ShowRow() {
+  LevelHandler::ShowRow();
   const bool owned = Level() != 0;
   const engine::Image* picture = owned ? greenButtonSprite.Get() : redButtonSprite.Get();
   engine::Image* image = button ? ButtonImage(*button) : nullptr;

@@ -32,7 +32,7 @@ class RelicLevelHandler : public LevelHandler {
   /// at their maximum), then shows the get popup.
   void OnPurchase() override;
   /// The row as the base draws it, then red with `notOwnedText` at level 0, green once owned.
-  void UpdateMainUI() override;
+  void ShowRow() override;
   /// The main screen's popup naming this relic.
   void ShowGetPopup();
 

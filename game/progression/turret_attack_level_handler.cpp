@@ -28,8 +28,8 @@ float TurretAttackLevelHandler::AttackPerSecond() const {
   return sum;
 }
 
-void TurretAttackLevelHandler::UpdateMainUI() {
-  LevelHandler::UpdateMainUI();
+void TurretAttackLevelHandler::ShowRow() {
+  LevelHandler::ShowRow();
   if (engine::Text* label = infoText.Get()) {
     label->SetText(Format(infoTextFormat, AttackPerSecond()));
   }

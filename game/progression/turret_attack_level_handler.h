@@ -18,7 +18,7 @@ class TurretAttackLevelHandler : public LevelHandler {
 
   /// The base row update, then the info label shows the kind's attack per second: the sum
   /// over the template's weapons of trunc(Value) × damageMultiplier ÷ attackFrequency.
-  void UpdateMainUI() override;
+  void ShowRow() override;
   /// That sum for the current level (0 without a template or weapons).
   float AttackPerSecond() const;
 

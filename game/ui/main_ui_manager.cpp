@@ -4,6 +4,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/store/store.h"
+#include "engine/store/store_listeners.h"
 #include "game/core/amount_text.h"
 #include "game/core/constant.h"
 #include "game/core/format.h"
@@ -107,9 +108,34 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
 void MainUIManager::OnCreate() {
   instance = this;
   ClaimCurrent(*this);
+  ListenToStore();
   if (!amountUnits.empty()) {
     SetAmountUnits(amountUnits);
   }
+}
+
+void MainUIManager::ListenToStore() {
+  // Besides the refreshes the game asks for at each step, every text showing a stored value
+  // follows it by the end of the frame in which it changed, whoever changed it.
+  engine::GetStoreListeners(GetWorld()).Listen(*this, [this](const engine::ChangedKeys& keys) {
+    if (keys.Contains(Constant::PlayerCoinData)) {
+      UpdateCoinText();
+    }
+    if (keys.Contains(Constant::PlayerGemData)) {
+      UpdateGemText();
+    }
+    if (keys.Contains(Constant::PlayerMetalData)) {
+      UpdateMetalText();
+    }
+    if (keys.Contains(Constant::TurretCountData) ||
+        keys.Contains(Constant::LegendTurretCountData) ||
+        keys.Contains(Constant::PlayerMaxTurretCountData)) {
+      UpdateTurretCountText();
+    }
+    if (keys.Contains(Constant::PlayerLevelData)) {
+      UpdatePlayerLevelText();
+    }
+  });
 }
 
 void MainUIManager::OnFirstRun() {

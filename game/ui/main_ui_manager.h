@@ -242,6 +242,8 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver,
   /// Binds the controls the screen runs itself (the battle buttons, the settings, the skip
   /// confirmation and the free gems).
   void BindControls();
+  /// Has the balance, level and turret-count texts refresh when their stored values change.
+  void ListenToStore();
 
   StageBar stageBar_{stageSlider, stageText, normalStageFormat, bossStageText, timeStageText};
   MainMenus menus_{skillMenu, attributeMenu, relicMenu, turretMenu};

@@ -15,6 +15,9 @@ class System {
   virtual void OnPhysicsStep(World&, float /*dt*/) {}
   /// After the physics step: dispatch what the step found (contacts).
   virtual void OnAfterPhysicsStep(World&) {}
+  /// After the per-frame hooks, timed calls and sequences, before drawing: the frame's work is
+  /// done (what shows its results refreshes here).
+  virtual void OnFrameDone(World&) {}
   virtual void OnDraw(World&) {}
   virtual void OnEndFrame(World&) {}
 };

@@ -134,6 +134,10 @@ void World::WalkFrame(float frameSeconds) {
   sequences_.RunDue();
 
   for (auto& s : systems_) {
+    s->OnFrameDone(*this);
+  }
+
+  for (auto& s : systems_) {
     s->OnDraw(*this);
   }
 

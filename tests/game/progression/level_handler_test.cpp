@@ -68,6 +68,22 @@ TEST_F(LevelHandlerTest, AbsentLevelIsZeroAndActivationFillsTheRow) {
   EXPECT_EQ(handler->PlayerDataString(), "PlayerCoinData");
 }
 
+TEST_F(LevelHandlerTest, TheRowFollowsItsLevelChangedElsewhereByTheEndOfTheFrame) {
+  MakeHandler();
+  StepFrames(1);
+  Store().SetInt("AttributeTurretAttackData", 10);
+  StepFrames(1);
+  EXPECT_EQ(level->GetText(), "MAX");
+  EXPECT_FALSE(price->GetEntity().IsActive()) << "a row at its maximum hides its price";
+  Store().SetInt("AttributeTurretAttackData", 3);
+  StepFrames(1);
+  EXPECT_EQ(level->GetText(), "LV.3");
+  Store().SetInt("AttributeTurretRangeData", 9);  // another row's level
+  level->SetText("?");
+  StepFrames(1);
+  EXPECT_EQ(level->GetText(), "?");
+}
+
 TEST_F(LevelHandlerTest, APurchaseButtonBoundInSceneDataBuysALevel) {
   LevelHandler* handler = MakeHandler();
   Store().SetInt(Constant::PlayerCoinData, 100);

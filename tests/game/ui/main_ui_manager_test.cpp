@@ -42,22 +42,34 @@ TEST_F(MainUIManagerTest, FirstRunFillsTheTextsFromTheStore) {
   EXPECT_FALSE(Shown(screen->stageText)) << "no stage text outside a battle";
 }
 
-TEST_F(MainUIManagerTest, TextsFollowTheStoreWhenAsked) {
+TEST_F(MainUIManagerTest, TextsFollowTheStoreByTheEndOfTheFrame) {
   StepFrames(1);
+  // Values changed from anywhere, with no refresh asked for: each text shows its value once
+  // the frame in which it changed is over.
   Store().SetInt(Constant::PlayerCoinData, 100);
-  EXPECT_EQ(screen->playerCoinText->text, "0") << "no text follows the store by itself";
-  screen->UpdateCoinText();
-  EXPECT_EQ(screen->playerCoinText->text, "100");
-
+  Store().SetInt(Constant::PlayerGemData, 7);
+  Store().SetInt(Constant::PlayerMetalData, 12);
+  Store().SetInt(Constant::PlayerLevelData, 4);
   Store().SetInt(Constant::TurretCountData, 0);
   Store().SetInt(Constant::PlayerMaxTurretCountData, 1);
-  screen->UpdateTurretCountText();
+  StepFrames(1);
+  EXPECT_EQ(screen->playerCoinText->text, "100");
+  EXPECT_EQ(screen->playerGemText->text, "7");
+  EXPECT_EQ(screen->playerMetalText->text, "12");
+  EXPECT_EQ(screen->playerLevelText->text, "4");
   EXPECT_EQ(screen->turretCountText->text, "0/1");
+
   // Damaged counts add up without overflowing.
   Store().SetInt(Constant::TurretCountData, 2147483647);
   Store().SetInt(Constant::LegendTurretCountData, 2147483647);
-  screen->UpdateTurretCountText();
+  StepFrames(1);
   EXPECT_EQ(screen->turretCountText->text, "4294967294/1");
+
+  // A screen that is gone listens no more.
+  world.Destroy(&screen->GetEntity());
+  StepFrames(1);
+  Store().SetInt(Constant::PlayerCoinData, 5);
+  StepFrames(1);
 }
 
 TEST_F(MainUIManagerTest, NormalStageTextReadsChapterAndStep) {
