@@ -50,17 +50,21 @@ void Animator::DeclareFields(FieldList& f) {
   f.Field("clips", clips);
 }
 
-std::vector<AnimationClip*> Animator::Clips() const {
-  std::vector<AnimationClip*> out;
+template <class Visit>
+void Animator::ForEachClip(Visit visit) const {
+  if (clips.empty()) {
+    for (const auto& c : GetEntity().Components()) {
+      if (auto* clip = dynamic_cast<AnimationClip*>(c.get()); clip && !clip->IsDestroyed()) {
+        visit(*clip);
+      }
+    }
+    return;
+  }
   for (const Ref<AnimationClip>& c : clips) {
-    if (c) {
-      out.push_back(c.Get());
+    if (AnimationClip* clip = c.Get()) {
+      visit(*clip);
     }
   }
-  if (clips.empty()) {
-    out = GetEntity().GetComponents<AnimationClip>();
-  }
-  return out;
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
@@ -69,16 +73,16 @@ void Animator::SetBool(const std::string& name, bool value) {
   if (!value || was) {
     return;
   }
-  for (AnimationClip* c : Clips()) {
-    if (!c->loop || c->parameter != name) {
-      continue;
+  ForEachClip([&](AnimationClip& c) {
+    if (!c.loop || c.parameter != name) {
+      return;
     }
     bool already = std::any_of(playing_.begin(), playing_.end(),
-                               [&](const Playing& p) { return p.clip == c; });
+                               [&](const Playing& p) { return p.clip == &c; });
     if (!already) {
-      playing_.push_back({c, 0.0f});
+      playing_.push_back({&c, 0.0f});
     }
-  }
+  });
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -87,18 +91,18 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 void Animator::SetTrigger(const std::string& name) {
-  for (AnimationClip* c : Clips()) {
-    if (c->loop || c->parameter != name) {
-      continue;
+  ForEachClip([&](AnimationClip& c) {
+    if (c.loop || c.parameter != name) {
+      return;
     }
     auto it = std::find_if(playing_.begin(), playing_.end(),
-                           [&](const Playing& p) { return p.clip == c; });
+                           [&](const Playing& p) { return p.clip == &c; });
     if (it != playing_.end()) {
       it->time = 0.0f;
     } else {
-      playing_.push_back({c, 0.0f});
+      playing_.push_back({&c, 0.0f});
     }
-  }
+  });
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -112,20 +116,23 @@ bool Animator::IsPlaying() const {
 
 bool Animator::IsPlaying(const std::string& parameter) const {
   return std::any_of(playing_.begin(), playing_.end(),
-                     [&](const Playing& p) { return p.clip->parameter == parameter; });
+                     [&](const Playing& p) { return p.clip && p.clip->parameter == parameter; });
 }
 
 void Animator::OnFrame() {
+  if (playing_.empty() && appliedDelta_ == glm::vec3(0.0f) && appliedScale_ == glm::vec3(1.0f)) {
+    return;  // at rest: nothing to apply
+  }
   float dt = GetWorld().Time().DeltaTime();
   glm::vec3 offset(0.0f), scale(1.0f);
-  std::vector<AnimationClip*> live = Clips();
   for (auto it = playing_.begin(); it != playing_.end();) {
     // A clip destroyed while it played simply stops.
-    if (std::find(live.begin(), live.end(), it->clip) == live.end()) {
+    const AnimationClip* live = it->clip.Get();
+    if (!live || live->IsDestroyed()) {
       it = playing_.erase(it);
       continue;
     }
-    AnimationClip& c = *it->clip;
+    const AnimationClip& c = *live;
     it->time += dt;
     if (it->time >= c.duration) {
       // A loop whose parameter is still set goes round again; otherwise the run is over.

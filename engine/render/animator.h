@@ -68,10 +68,12 @@ class Animator : public Component {
 
  private:
   struct Playing {
-    AnimationClip* clip;
+    Ref<AnimationClip> clip;
     float time;
   };
-  std::vector<AnimationClip*> Clips() const;
+  /// Calls `visit` with each clip it plays, without making a list.
+  template <class Visit>
+  void ForEachClip(Visit visit) const;
   void Apply(glm::vec3 offset, glm::vec3 scale);
 
   std::map<std::string, bool, std::less<>> bools_;
