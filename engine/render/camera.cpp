@@ -56,18 +56,21 @@ Ray Camera::RayThroughScreenPoint(glm::vec2 screenPoint) const {
 
 Camera* Camera::Primary(World& world) {
   Camera* first = nullptr;
-  for (Camera* c : world.FindComponents<Camera>()) {
-    if (!c->IsActiveAndEnabled()) {
-      continue;
+  Camera* primary = nullptr;
+  world.ForEachComponent<Camera>([&](Camera& c) {
+    if (!c.IsActiveAndEnabled()) {
+      return true;
     }
-    if (c->GetEntity().HasTag("PrimaryCamera")) {
-      return c;
+    if (c.GetEntity().HasTag("PrimaryCamera")) {
+      primary = &c;
+      return false;
     }
     if (first == nullptr) {
-      first = c;
+      first = &c;
     }
-  }
-  return first;
+    return true;
+  });
+  return primary ? primary : first;
 }
 
 }  // namespace engine

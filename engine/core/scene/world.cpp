@@ -132,9 +132,23 @@ void World::EnqueueFirstRun(Component& c) {
 }
 
 void World::RefreshHierarchy(Entity& root) {
+  // Hooks run below may refresh other trees: each nesting level walks with lists of its own,
+  // kept for the next refresh at that level so that a steady frame allocates nothing.
+  if (hierarchyScratch_.size() <= static_cast<std::size_t>(hierarchyDepth_)) {
+    hierarchyScratch_.push_back(std::make_unique<HierarchyScratch>());
+  }
+  HierarchyScratch& scratch = *hierarchyScratch_[static_cast<std::size_t>(hierarchyDepth_)];
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+  } nesting(hierarchyDepth_);
+  std::vector<Entity*>& stack = scratch.stack;
+  stack.assign(1, &root);
   if (root.IsTemplate()) {
     // Templates keep their flags for cloning but never run hooks.
-    std::vector<Entity*> stack{&root};
     while (!stack.empty()) {
       Entity* e = stack.back();
       stack.pop_back();
@@ -146,9 +160,11 @@ void World::RefreshHierarchy(Entity& root) {
     }
     return;
   }
-  std::vector<Entity*> activated, deactivated;
+  std::vector<Entity*>& activated = scratch.activated;
+  std::vector<Entity*>& deactivated = scratch.deactivated;
+  activated.clear();
+  deactivated.clear();
   // Pre-order walk so parents change (and hook) before their children.
-  std::vector<Entity*> stack{&root};
   while (!stack.empty()) {
     Entity* e = stack.back();
     stack.pop_back();

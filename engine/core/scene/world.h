@@ -98,6 +98,18 @@ class World {
     return out;
   }
 
+  /// Calls `visit(T&)` for every component FindComponents would return, in the same order,
+  /// without making a list; `visit` returns false to stop.
+  template <class T, class Visit>
+  void ForEachComponent(Visit visit, bool includeInactive = false) const {
+    for (Component* c : ComponentsOfType(typeid(T), &IsOfType<T>)) {
+      if (!c->IsDestroyed() && (includeInactive || c->GetEntity().IsActive()) &&
+          !visit(*CastTo<T>(c))) {
+        return;
+      }
+    }
+  }
+
   FrameClock& Time() { return clock_; }
   const FrameClock& Time() const { return clock_; }
   engine::Random& Random() { return random_; }
@@ -218,6 +230,12 @@ class World {
   std::vector<std::unique_ptr<Entity>> templates_;  // template entities (roots and parts)
   std::vector<Component*> components_;              // live components, creation order
   TagIndex tags_;                                   // active tagged entities
+  // The lists of RefreshHierarchy, one set per nesting level (hooks refresh other trees).
+  struct HierarchyScratch {
+    std::vector<Entity*> stack, activated, deactivated;
+  };
+  std::vector<std::unique_ptr<HierarchyScratch>> hierarchyScratch_;
+  int hierarchyDepth_ = 0;
   struct TypeList {
     bool (*matches)(const Component*) = nullptr;
     std::vector<Component*> members;  // creation order
