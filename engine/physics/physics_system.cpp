@@ -14,10 +14,9 @@ namespace engine {
 
 namespace {
 
-void DispatchTo(Entity& entity, const Contact& contact) {
+void DispatchTo(Entity& entity, const Contact& contact, std::vector<Ref<Component>>& receivers) {
   // Hooks may add components; walk a snapshot and skip what was destroyed meanwhile.
-  std::vector<Ref<Component>> receivers;
-  receivers.reserve(entity.Components().size());
+  receivers.clear();
   for (const auto& c : entity.Components()) {
     receivers.emplace_back(c.get());
   }
@@ -142,7 +141,9 @@ bool PhysicsSystem::RefreshPointMass(Entity& entity, RigidBody* rigidBody) {
 }
 
 void PhysicsSystem::Refresh(Entity& entity) {
-  std::vector<Collider*> colliders;
+  // Refresh is not re-entered (it runs no hooks), so one list serves every call.
+  std::vector<Collider*>& colliders = refreshColliders_;
+  colliders.clear();
   RigidBody* rigidBody = nullptr;
   for (const auto& c : entity.Components()) {
     if (auto* collider = dynamic_cast<Collider*>(c.get())) {
@@ -182,7 +183,7 @@ void PhysicsSystem::Refresh(Entity& entity) {
   }
   r.entity = &entity;
   r.rigidBody = rigidBody;
-  r.colliders = std::move(colliders);
+  r.colliders.assign(colliders.begin(), colliders.end());
   const Transform& t = entity.GetTransform();
   r.scale = t.WorldScale();
   r.layer = entity.Layer();
@@ -284,7 +285,9 @@ void PhysicsSystem::SyncMoved() {
   // In id order, as a walk over every record would change them.
   std::sort(changed_.begin(), changed_.end());
   changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-  const std::vector<std::uint64_t> keys = std::move(changed_);
+  // Swapped, not moved, so that both lists keep their room.
+  std::vector<std::uint64_t>& keys = changedScratch_;
+  keys.swap(changed_);
   changed_.clear();
   for (std::uint64_t key : keys) {
     auto it = FindRecord(key);
@@ -364,12 +367,8 @@ PhysicsSystem::ContactSide PhysicsSystem::Resolve(std::uint64_t bodyKey,
 void PhysicsSystem::OnAfterPhysicsStep(World&) {
   // Every event is resolved before any hook runs (a hook may query or change the simulation);
   // the handles then notice what a hook destroys.
-  struct Begin {
-    ContactSide a, b;
-    glm::vec3 point;
-    glm::vec3 normalOnA;
-  };
-  std::vector<Begin> begins;
+  std::vector<Begin>& begins = begins_;
+  begins.clear();
   for (const ContactEvent& e : bodies_.ContactBegins()) {
     Begin begin{Resolve(e.bodyA, e.shapeA), Resolve(e.bodyB, e.shapeB), e.point, e.normalOnA};
     if (begin.a.Live() && begin.b.Live()) {
@@ -378,14 +377,19 @@ void PhysicsSystem::OnAfterPhysicsStep(World&) {
   }
   for (const Begin& c : begins) {
     if (c.a.Live() && c.b.Live()) {
-      DispatchTo(*c.a.entity, Contact{c.b.entity.Get(), c.b.collider.Get(), c.a.collider.Get(),
-                                      c.point, c.normalOnA});
+      DispatchTo(
+          *c.a.entity,
+          Contact{c.b.entity.Get(), c.b.collider.Get(), c.a.collider.Get(), c.point, c.normalOnA},
+          receivers_);
     }
     if (c.a.Live() && c.b.Live()) {
-      DispatchTo(*c.b.entity, Contact{c.a.entity.Get(), c.a.collider.Get(), c.b.collider.Get(),
-                                      c.point, -c.normalOnA});
+      DispatchTo(
+          *c.b.entity,
+          Contact{c.a.entity.Get(), c.a.collider.Get(), c.b.collider.Get(), c.point, -c.normalOnA},
+          receivers_);
     }
   }
+  begins.clear();  // let go of the handles; the room stays
 }
 
 RayHit PhysicsSystem::ToHit(const QueryHit& hit) const {
@@ -405,12 +409,18 @@ RayHit PhysicsSystem::ToHit(const QueryHit& hit) const {
 
 std::vector<Collider*> PhysicsSystem::QuerySphere(const glm::vec3& center, float radius,
                                                   LayerSet mask) {
+  std::vector<Collider*> out;
+  QuerySphere(center, radius, mask, out);
+  return out;
+}
+
+void PhysicsSystem::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                                std::vector<Collider*>& out) {
   SyncMoved();
   bodies_.QuerySphere(center, radius, mask, shapeScratch_);
-  std::vector<Collider*> out(shapeScratch_.size());
+  out.resize(shapeScratch_.size());
   std::transform(shapeScratch_.begin(), shapeScratch_.end(), out.begin(),
                  [](void* shape) { return static_cast<Collider*>(shape); });
-  return out;
 }
 
 std::optional<RayHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerSet mask) {

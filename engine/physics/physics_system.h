@@ -44,6 +44,9 @@ class PhysicsSystem : public System {
   /// Every collider on a layer of `mask` that overlaps the sphere, in creation order.
   std::vector<Collider*> QuerySphere(const glm::vec3& center, float radius,
                                      LayerSet mask = ALL_LAYERS);
+  /// The same into a buffer the caller keeps (cleared first), so a frame need not allocate.
+  void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
+                   std::vector<Collider*>& out);
   /// The closest collider on a layer of `mask` within `maxDistance` along the ray.
   /// Rays that start inside a collider do not meet it.
   std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,
@@ -116,6 +119,7 @@ class PhysicsSystem : public System {
   std::vector<Record> records_;
   // Instance ids of entities whose transforms logged a change (see Transform::WatchChanges).
   std::vector<std::uint64_t> changed_;
+  std::vector<std::uint64_t> changedScratch_;  // the ids SyncMoved works through
   // Per body slot (BodyId::index), whose body lies there, so that a ray's hit finds its rigid
   // body without looking for the record.
   struct Slot {
@@ -124,7 +128,16 @@ class PhysicsSystem : public System {
   };
   std::vector<Slot> slots_;
   void SetSlot(BodyId body, const Entity* entity, RigidBody* rigidBody);
-  std::vector<RigidBody*> points_;  // point masses in the simulation, by entity id
+  // The contact begins of a step and the components one goes to, kept between steps.
+  struct Begin {
+    ContactSide a, b;
+    glm::vec3 point;
+    glm::vec3 normalOnA;
+  };
+  std::vector<Begin> begins_;
+  std::vector<Ref<Component>> receivers_;
+  std::vector<RigidBody*> points_;
+  std::vector<Collider*> refreshColliders_;  // point masses in the simulation, by entity id
   std::vector<QueryHit> scratch_;
   std::vector<void*> shapeScratch_;
 };

@@ -206,8 +206,8 @@ void Turret::FindEnemy() {
   if (!physics) {
     return;
   }
-  const std::vector<engine::Collider*> found =
-      physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer());
+  std::vector<engine::Collider*>& found = inRange_;
+  physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer(), found);
   if (found.empty()) {
     return;
   }
@@ -224,8 +224,8 @@ bool Turret::IsEnemyInRange() const {
   if (!physics) {
     return false;
   }
-  for (engine::Collider* c :
-       physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer())) {
+  physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer(), inRange_);
+  for (engine::Collider* c : inRange_) {
     if (&c->GetEntity() == target) {
       return true;
     }

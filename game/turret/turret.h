@@ -13,8 +13,9 @@
 #include "engine/ui/slider.h"
 
 namespace engine {
+class Collider;
 class PhysicsSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -137,6 +138,8 @@ class Turret : public engine::Component {
   engine::PhysicsSystem* Physics() const;
 
   mutable engine::PhysicsSystem* physics_ = nullptr;
+  // The enemies a range query found, kept so that the queries of a frame allocate nothing.
+  mutable std::vector<engine::Collider*> inRange_;
 };
 
 }  // namespace game
