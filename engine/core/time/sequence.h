@@ -48,6 +48,11 @@ class Sequence {
     SequenceHandle waitSequence;
     std::uint64_t suspendedFrame = 0;
 
+    // Coroutine frames come from a pool of recycled frames (sequences start often: a
+    // bullet's end, each wave), so that a steady frame allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

@@ -62,7 +62,17 @@ SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
   const std::uint64_t id = nextId_++;
   handle.promise().scheduler = this;
   handle.promise().id = id;
-  entries_[id] = Entry{handle, Ref<Component>(&owner), owner.SequenceEpoch()};
+  Entry entry{handle, Ref<Component>(&owner), owner.SequenceEpoch()};
+  if (spare_.empty()) {
+    entries_.emplace(id, std::move(entry));
+  } else {
+    // The node of a finished sequence: no allocation.
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = std::move(entry);
+    entries_.insert(std::move(node));
+  }
   order_.push_back(id);
   Resume(id);
   return SequenceHandle{id};
@@ -103,7 +113,13 @@ void SequenceScheduler::Finish(std::uint64_t id) {
     return;
   }
   Sequence::Handle handle = it->second.handle;
-  entries_.erase(it);
+  if (spare_.size() < MOST_SPARE) {
+    auto node = entries_.extract(it);
+    node.mapped().owner.Reset();
+    spare_.push_back(std::move(node));
+  } else {
+    entries_.erase(it);
+  }
   handle.destroy();
 }
 

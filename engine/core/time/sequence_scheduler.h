@@ -48,6 +48,10 @@ class SequenceScheduler {
 
   const FrameClock& clock_;
   std::unordered_map<std::uint64_t, Entry> entries_;
+  // Nodes of finished sequences, reused by the next ones so that a steady frame allocates
+  // nothing; at most MOST_SPARE.
+  static constexpr std::size_t MOST_SPARE = 256;
+  std::vector<std::unordered_map<std::uint64_t, Entry>::node_type> spare_;
   std::vector<std::uint64_t> order_;  // ids in start order; stale ids are skipped
   Entry* current_ = nullptr;
   std::uint64_t nextId_ = 1;

@@ -17,21 +17,41 @@ void TimerQueue::Schedule(Component& target, Operation op, double due, double pe
   if (period >= 0 && period < MIN_PERIOD) {
     period = MIN_PERIOD;
   }
-  const auto entry =
-      entries_.emplace(Key{due, nextOrder_++}, Call{period, Ref<Component>(&target), &target, op})
-          .first;
+  const Key key{due, nextOrder_++};
+  Call call{period, Ref<Component>(&target), &target, op};
+  Entries::iterator entry;
+  if (spare_.empty()) {
+    entry = entries_.emplace(key, std::move(call)).first;
+  } else {
+    Entries::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(call);
+    entry = entries_.insert(std::move(node)).position;
+  }
   byOwner_[&target].push_back(entry);
+}
+
+void TimerQueue::Recycle(Entries::iterator entry) {
+  if (spare_.size() >= MOST_SPARE) {
+    entries_.erase(entry);
+    return;
+  }
+  Entries::node_type node = entries_.extract(entry);
+  node.mapped().target.Reset();
+  spare_.push_back(std::move(node));
 }
 
 void TimerQueue::Erase(Entries::iterator entry) {
   auto owner = byOwner_.find(entry->second.key);
   if (owner != byOwner_.end()) {
     std::erase(owner->second, entry);
-    if (owner->second.empty()) {
+    // A component that is gone leaves no list behind.
+    if (owner->second.empty() && !entry->second.target) {
       byOwner_.erase(owner);
     }
   }
-  entries_.erase(entry);
+  Recycle(entry);
 }
 
 void TimerQueue::Cancel(const Component& target, Operation op) {
@@ -43,12 +63,9 @@ void TimerQueue::Cancel(const Component& target, Operation op) {
     if (entry->second.op != op) {
       return false;
     }
-    entries_.erase(entry);
+    Recycle(entry);
     return true;
   });
-  if (owner->second.empty()) {
-    byOwner_.erase(owner);
-  }
 }
 
 void TimerQueue::CancelAll(const Component& target) {
@@ -57,7 +74,7 @@ void TimerQueue::CancelAll(const Component& target) {
     return;
   }
   for (Entries::iterator entry : owner->second) {
-    entries_.erase(entry);
+    Recycle(entry);
   }
   byOwner_.erase(owner);
 }

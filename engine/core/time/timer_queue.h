@@ -46,9 +46,17 @@ class TimerQueue {
   using Entries = std::map<Key, Call>;
   /// Drops `entry` from its owner's index and from the queue.
   void Erase(Entries::iterator entry);
+  /// Takes `entry` out of the queue, keeping its node for a later call.
+  void Recycle(Entries::iterator entry);
+
+  /// At most this many spare nodes are kept.
+  static constexpr std::size_t MOST_SPARE = 256;
 
   Entries entries_;
-  // The pending calls of each component, so a test or a cancel looks only at its own.
+  // Nodes of finished calls, reused by the next ones so that a steady frame allocates nothing.
+  std::vector<Entries::node_type> spare_;
+  // The pending calls of each component, so a test or a cancel looks only at its own. A
+  // component's list stays (empty) until CancelAll, which its destruction calls.
   std::unordered_map<const Component*, std::vector<Entries::iterator>> byOwner_;
   std::uint64_t nextOrder_ = 1;
 };
