@@ -28,15 +28,31 @@ void Transform::MarkWorldDirty() {
   }
 }
 
+// Setting what a transform already holds changes nothing: no new version, nothing for the
+// children or the physics to catch up on.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (p == localPosition_) {
+    return;
+  }
   localPosition_ = p;
   MarkWorldDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
-  localRotation_ = glm::normalize(r);
+  // Normalizing a unit quaternion may move its last bits: the one held counts as unchanged.
+  if (r == localRotation_) {
+    return;
+  }
+  const glm::quat normalized = glm::normalize(r);
+  if (normalized == localRotation_) {
+    return;
+  }
+  localRotation_ = normalized;
   MarkWorldDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+  if (s == localScale_) {
+    return;
+  }
   localScale_ = s;
   MarkWorldDirty();
 }

@@ -69,6 +69,25 @@ TEST_F(Hierarchy, WorldPoseFollowsParentsAndKeepsWorldOnReparent) {
   EXPECT_NEAR(glm::length(child->GetTransform().Forward() - glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
 }
 
+TEST_F(Hierarchy, SettingThePoseATransformHasChangesNothing) {
+  engine::Entity* parent = world.CreateEntity("p");
+  engine::Entity* child = world.CreateEntity("c", parent);
+  engine::Transform& t = parent->GetTransform();
+  t.SetPose({1, 2, 3}, engine::EulerDegrees({0, 30, 0}));
+  t.SetLocalScale({2, 2, 2});
+  const auto own = t.WorldVersion();
+  const auto childs = child->GetTransform().WorldVersion();
+  t.SetPose(t.Position(), t.Rotation());
+  t.SetLocalPosition(t.LocalPosition());
+  t.SetLocalRotation(t.LocalRotation());
+  t.SetLocalScale({2, 2, 2});
+  EXPECT_EQ(t.WorldVersion(), own);
+  EXPECT_EQ(child->GetTransform().WorldVersion(), childs);
+  t.SetLocalScale({2, 2, 3});
+  EXPECT_NE(t.WorldVersion(), own) << "a real change still counts";
+  EXPECT_NE(child->GetTransform().WorldVersion(), childs);
+}
+
 TEST_F(Hierarchy, ComponentSearchesOverDescendants) {
   engine::Entity* root = Make("root");
   engine::Entity* a = Make("a", root);
