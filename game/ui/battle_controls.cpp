@@ -75,14 +75,18 @@ void BattleControls::OnFrame() {
     SetShown(enemyCountText, false);
     return;
   }
-  SetLabel(speedText, Format(speedFormat, game->BattleSpeed()));
+  if (const int32_t speed = game->BattleSpeed(); speed != shownSpeed_) {
+    shownSpeed_ = speed;
+    SetLabel(speedText, Format(speedFormat, speed));
+  }
   // The time battle's runner cannot die: there is nothing to count down.
   const BattleManager* battle = BattleManager::instance.Get();
   const bool counts = battle && !dynamic_cast<const TimeBattleManager*>(battle);
   SetShown(enemyCountText, counts);
-  if (counts) {
-    SetLabel(enemyCountText,
-             Format(enemyCountFormat, std::max<int32_t>(battle->currentEnemyCount, 0)));
+  if (const int32_t count = std::max<int32_t>(battle ? battle->currentEnemyCount : 0, 0);
+      counts && count != shownCount_) {
+    shownCount_ = count;
+    SetLabel(enemyCountText, Format(enemyCountFormat, count));
   }
 }
 

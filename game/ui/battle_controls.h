@@ -50,6 +50,9 @@ class BattleControls : public engine::Component, public engine::UiActionReceiver
   void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text);
 
   int shown_ = -1;  // -1 before the first frame, else 0 or 1
+  // The numbers the labels show, so that a label is formatted only when its number changes.
+  int32_t shownSpeed_ = -1;
+  int32_t shownCount_ = -1;
 };
 
 }  // namespace game
