@@ -1,7 +1,8 @@
 // The set-up the battle benchmarks share: the game's own scene data on an in-memory store,
 // a main screen with sturdy turrets where the caller places them (the first ten two-gun legend
-// turrets, as many as the game allows, the rest cannons) at a high stage, and the counts of
-// what is alive that the benchmarks report.
+// turrets, as many as the game allows, the rest cannons) at a high stage, with the first-run
+// tutorial finished or still running, and the counts of what is alive and of the heap
+// allocations of the measured frames that the benchmarks report.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "alloc_counter.h"
 #include "engine/core/scene/scene_files.h"
 #include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
@@ -36,10 +38,13 @@ struct BattleFixture {
   engine::SceneFiles files;
 
   // `place(i)` is turret i's spot on the field (x, z). The main scene is loaded and has run one
-  // frame; no battle has started.
-  BattleFixture(int turrets, const std::function<glm::vec2(int)>& place) {
+  // frame; no battle has started. While the tutorial runs, its marker follows an enemy.
+  BattleFixture(int turrets, const std::function<glm::vec2(int)>& place, bool tutorialFinished) {
     engine::Store::SetCurrent(store.get());
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    if (tutorialFinished) {
+      store->SetInt(game::Constant::TutorialFinished, 1);
+    }
     store->SetInt(game::Constant::NormalStageData, 800);
     store->SetInt(game::Constant::PlayerLevelData, 1);
     store->SetInt(game::Constant::PlayerMaxTurretCountData, turrets);
@@ -92,24 +97,50 @@ struct BattleFixture {
   }
 };
 
-// Enemies and bullets alive, counted every SAMPLE_EVERY frames outside the timing.
+// The tutorial states the benchmarks run in, named in their names.
+inline constexpr bool TUTORIAL_RUNNING = false;
+inline constexpr bool TUTORIAL_FINISHED = true;
+
+// Enemies and bullets alive, counted every SAMPLE_EVERY frames outside the timing, and the
+// heap allocations of the measured frames after the first `settle` of them (the counting
+// itself excluded).
 class AliveCounts {
  public:
+  explicit AliveCounts(int settle = 0) : settle_(settle), start_(AllocationsSoFar()) {}
+
   // Call once per measured frame.
   void AfterFrame(benchmark::State& state, engine::World& world) {
-    if (++frame_ % SAMPLE_EVERY != 0) {
+    ++frame_;
+    if (frame_ == settle_) {
+      start_ = AllocationsSoFar();
+    }
+    if (frame_ % SAMPLE_EVERY != 0) {
       return;
     }
     state.PauseTiming();
+    const Allocations before = AllocationsSoFar();
     const auto enemies = static_cast<double>(world.FindWithTag("Enemy").size());
     enemies_ += enemies;
     mostEnemies_ = std::max(mostEnemies_, enemies);
     bullets_ += static_cast<double>(world.FindComponents<game::Bullet>().size());
     samples_ += 1;
+    const Allocations after = AllocationsSoFar();
+    if (frame_ > settle_) {
+      excluded_.calls += after.calls - before.calls;
+      excluded_.bytes += after.bytes - before.bytes;
+    }
     state.ResumeTiming();
   }
   // The averages of enemies and bullets alive and the most enemies at once.
   void Report(benchmark::State& state) const {
+    if (frame_ > settle_) {
+      const Allocations end = AllocationsSoFar();
+      const auto frames = static_cast<double>(frame_ - settle_);
+      state.counters["allocs_per_frame"] =
+          static_cast<double>(end.calls - start_.calls - excluded_.calls) / frames;
+      state.counters["alloc_bytes_per_frame"] =
+          static_cast<double>(end.bytes - start_.bytes - excluded_.bytes) / frames;
+    }
     if (samples_ == 0) {
       return;
     }
@@ -119,7 +150,9 @@ class AliveCounts {
   }
 
  private:
+  int settle_ = 0;
   int frame_ = 0;
+  Allocations start_, excluded_;
   double enemies_ = 0, bullets_ = 0, samples_ = 0, mostEnemies_ = 0;
 };
 

@@ -6,7 +6,8 @@
 //
 // The second benchmark plays the same held battle in a fresh world and in one where every
 // pooled enemy has been used once (each first life fills its damage-number pools), to show
-// what inactive objects cost a frame.
+// what inactive objects cost a frame. Both run with the first-run tutorial still running (its
+// marker follows an enemy) and finished, and count the heap allocations of the measured frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,8 +38,8 @@ struct HeldBattle : bench::BattleFixture {
   int enemies = 0;
   int nextPoint = 0;
 
-  HeldBattle(int turrets, int enemyCount, bool usePoolsFirst)
-      : BattleFixture(turrets, RowsOfSix), enemies(enemyCount) {
+  HeldBattle(int turrets, int enemyCount, bool usePoolsFirst, bool tutorialFinished)
+      : BattleFixture(turrets, RowsOfSix, tutorialFinished), enemies(enemyCount) {
     if (usePoolsFirst) {
       UseEveryPooledEnemyOnce();
     }
@@ -128,11 +129,19 @@ void Measure(benchmark::State& state, HeldBattle& battle) {
       static_cast<double>(battle.world->FindComponents<game::Turret>().size());
 }
 
-void BM_HeldBattleFrame(benchmark::State& state) {
-  HeldBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+void BM_HeldBattleFrame(benchmark::State& state, bool tutorialFinished) {
+  HeldBattle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false,
+                    tutorialFinished);
   Measure(state, battle);
 }
-BENCHMARK(BM_HeldBattleFrame)
+BENCHMARK_CAPTURE(BM_HeldBattleFrame, tutorial_running, bench::TUTORIAL_RUNNING)
+    ->ArgNames({"T", "E"})
+    ->Args({10, 8})
+    ->Args({10, 40})
+    ->Args({30, 80})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HeldBattleFrame, tutorial_finished, bench::TUTORIAL_FINISHED)
     ->ArgNames({"T", "E"})
     ->Args({10, 8})
     ->Args({10, 40})
@@ -141,11 +150,17 @@ BENCHMARK(BM_HeldBattleFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // used 0: a fresh world; used 1: every pooled enemy had one life before the battle.
-void BM_PoolsUsedOnceFrame(benchmark::State& state) {
-  HeldBattle battle(10, 8, state.range(0) != 0);
+void BM_PoolsUsedOnceFrame(benchmark::State& state, bool tutorialFinished) {
+  HeldBattle battle(10, 8, state.range(0) != 0, tutorialFinished);
   Measure(state, battle);
 }
-BENCHMARK(BM_PoolsUsedOnceFrame)
+BENCHMARK_CAPTURE(BM_PoolsUsedOnceFrame, tutorial_running, bench::TUTORIAL_RUNNING)
+    ->ArgName("used")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PoolsUsedOnceFrame, tutorial_finished, bench::TUTORIAL_FINISHED)
     ->ArgName("used")
     ->Arg(0)
     ->Arg(1)
