@@ -21,13 +21,20 @@ void UiTween::DeclareFields(FieldList& f) {
 
 void UiTween::OnActivate() {
   elapsed_ = 0.0f;
-  if (auto* rect = GetEntity().GetComponent<UiRect>()) {
+  // Looked up once per showing: the frames of a tween only touch what it found here.
+  UiRect* rect = GetEntity().GetComponent<UiRect>();
+  Visual* visual = GetEntity().GetComponent<Visual>();
+  Text* text = GetEntity().GetComponent<Text>();
+  rect_ = rect;
+  visual_ = visual;
+  text_ = text;
+  if (rect) {
     startPosition_ = rect->anchoredPosition;
   }
-  if (auto* visual = GetEntity().GetComponent<Visual>()) {
+  if (visual) {
     baseAlpha_ = visual->color.a;
   }
-  if (auto* text = GetEntity().GetComponent<Text>()) {
+  if (text) {
     baseFontSize_ = text->fontSize;
   }
   Apply(0.0f);
@@ -51,16 +58,16 @@ void UiTween::OnDeactivate() {
 }
 
 void UiTween::Apply(float t) {
-  if (auto* rect = GetEntity().GetComponent<UiRect>()) {
+  if (UiRect* rect = rect_.Get()) {
     // Ease out: fast at first, slowing as it rises.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     rect->anchoredPosition = startPosition_ + rise * eased;
   }
-  if (auto* text = GetEntity().GetComponent<Text>(); text && baseFontSize_ > 0) {
+  if (Text* text = text_.Get(); text && baseFontSize_ > 0) {
     const float pop = t < 0.2f ? popScale + (1.0f - popScale) * (t / 0.2f) : 1.0f;
     text->fontSize = std::max(1, static_cast<int>(std::lround(baseFontSize_ * pop)));
   }
-  if (auto* visual = GetEntity().GetComponent<Visual>()) {
+  if (Visual* visual = visual_.Get()) {
     const float fadeStart = 1.0f - std::clamp(fadePortion, 0.0f, 1.0f);
     const float fade =
         t <= fadeStart || fadeStart >= 1.0f ? 1.0f : 1.0f - (t - fadeStart) / (1.0f - fadeStart);

@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/object/component.h"
+#include "engine/core/object/ref.h"
 
 namespace engine {
 
@@ -35,6 +36,9 @@ class UiTween : public Component {
   void Apply(float t);
 
   float elapsed_ = 0.0f;
+  Ref<UiRect> rect_;
+  Ref<Visual> visual_;
+  Ref<Text> text_;
   glm::vec2 startPosition_{0.0f};
   float baseAlpha_ = 1.0f;
   int baseFontSize_ = 0;
