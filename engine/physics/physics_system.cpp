@@ -1,6 +1,7 @@
 #include "engine/physics/physics_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/object/contact.h"
 #include "engine/core/object/entity.h"
@@ -421,6 +422,13 @@ void PhysicsSystem::QuerySphere(const glm::vec3& center, float radius, LayerSet 
   out.resize(shapeScratch_.size());
   std::transform(shapeScratch_.begin(), shapeScratch_.end(), out.begin(),
                  [](void* shape) { return static_cast<Collider*>(shape); });
+}
+
+bool PhysicsSystem::SphereMeets(const Entity& entity, const glm::vec3& center, float radius,
+                                LayerSet mask) {
+  SyncMoved();
+  const Record* r = std::as_const(*this).FindRecord(entity.ObjectId());
+  return r && bodies_.BodyOverlapsSphere(r->body, center, radius, mask);
 }
 
 std::optional<RayHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance, LayerSet mask) {

@@ -47,6 +47,9 @@ class PhysicsSystem : public System {
   /// The same into a buffer the caller keeps (cleared first), so a frame need not allocate.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                    std::vector<Collider*>& out);
+  /// Whether QuerySphere would find a collider of `entity`, testing only that entity.
+  bool SphereMeets(const Entity& entity, const glm::vec3& center, float radius,
+                   LayerSet mask = ALL_LAYERS);
   /// The closest collider on a layer of `mask` within `maxDistance` along the ray.
   /// Rays that start inside a collider do not meet it.
   std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = INFINITE_DISTANCE,

@@ -948,6 +948,24 @@ void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, Layer
   }
 }
 
+bool PhysicsWorld::BodyOverlapsSphere(BodyId id, const glm::vec3& center, float radius,
+                                      LayerSet mask) const {
+  const Impl::Body* b = impl_->Find(id);
+  if (!b || b->desc.shapes.empty() || (LayerBit(b->desc.layer) & mask) == 0 || !(radius >= 0.0f) ||
+      !Finite(center)) {
+    return false;
+  }
+  const btTransform& t = b->rigid->getWorldTransform();
+  if (!Finite(ToGlm(t.getOrigin()))) {
+    return false;
+  }
+  const glm::vec3 inBody = ToGlm(t.invXform(ToBt(center)));
+  const bool single = b->desc.shapes.size() == 1;
+  return std::any_of(b->desc.shapes.begin(), b->desc.shapes.end(), [&](const ShapeDesc& s) {
+    return SphereOverlapsShape(s, single ? inBody : inBody - s.center, radius);
+  });
+}
+
 void PhysicsWorld::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                                std::vector<QueryHit>& out) const {
   out.clear();

@@ -146,6 +146,9 @@ class PhysicsWorld {
   /// Every shape on a layer of `mask` that overlaps the sphere, ordered by order key.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                    std::vector<QueryHit>& out) const;
+  /// Whether a shape of the body on a layer of `mask` overlaps the sphere: what QuerySphere
+  /// would say of this one body, without looking at any other.
+  bool BodyOverlapsSphere(BodyId id, const glm::vec3& center, float radius, LayerSet mask) const;
   /// The same, handing back only each shape's `user`.
   void QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                    std::vector<void*>& shapes) const;

@@ -224,13 +224,8 @@ bool Turret::IsEnemyInRange() const {
   if (!physics) {
     return false;
   }
-  physics->QuerySphere(GetTransform().Position(), rangeRadius, EnemyLayer(), inRange_);
-  for (engine::Collider* c : inRange_) {
-    if (&c->GetEntity() == target) {
-      return true;
-    }
-  }
-  return false;
+  // What a sphere query would say of the target, asked of the target alone.
+  return physics->SphereMeets(*target, GetTransform().Position(), rangeRadius, EnemyLayer());
 }
 
 void Turret::TrackEnemy() {
