@@ -49,8 +49,15 @@ void ScreenAnchor::Follow() {
   }
   // Screen pixels and canvas units both count from the bottom left, so the canvas point
   // under the followed object is a plain rescale; the element moves by the pivot's miss.
-  glm::vec2 goal = canvas->Scale().ToCanvas({screen.x, screen.y});
+  const glm::vec2 seen = canvas->Scale().ToCanvas({screen.x, screen.y});
+  // Where it was put for this very point (within the same bounds) last frame, and not moved
+  // since: nothing to do.
   const Entity* limit = bounds.Get();
+  if (placed_ && seen == placedFor_ && limit == placedWithin_ &&
+      rect->anchoredPosition == placedAt_) {
+    return;
+  }
+  glm::vec2 goal = seen;
   if (const auto* limitRect = limit ? limit->GetComponent<UiRect>() : nullptr) {
     const Rect area = limitRect->CanvasRect();
     goal = glm::clamp(goal, area.Min(), area.Max());
@@ -58,6 +65,10 @@ void ScreenAnchor::Follow() {
   const Rect area = rect->CanvasRect();
   const glm::vec2 pivotNow = area.Min() + rect->pivot * area.Size();
   rect->anchoredPosition += goal - pivotNow;
+  placed_ = true;
+  placedFor_ = seen;
+  placedWithin_ = limit;
+  placedAt_ = rect->anchoredPosition;
 }
 
 }  // namespace engine

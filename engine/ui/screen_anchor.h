@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/object/component.h"
@@ -37,6 +38,12 @@ class ScreenAnchor : public Component {
   Entity* Followed();
 
   Ref<Entity> found_;  // the tagged object followed, while it stays active
+  // The canvas point it was last placed for and where that put it, so that a marker over a
+  // still object (and a still camera) skips the layout work.
+  bool placed_ = false;
+  glm::vec2 placedFor_{0.0f};
+  const Entity* placedWithin_ = nullptr;  // compared only, never followed
+  glm::vec2 placedAt_{0.0f};
 };
 
 }  // namespace engine
