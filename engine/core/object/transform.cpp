@@ -21,6 +21,7 @@ void Transform::LogChange() {
 
 void Transform::MarkWorldDirty() {
   worldDirty_ = true;
+  inverseDirty_ = true;
   worldVersion_ = nextWorldVersion++;
   LogChange();
   for (Entity* child : children_) {
@@ -67,6 +68,15 @@ const glm::mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
+const glm::mat4& Transform::WorldToLocal() const {
+  // Parents that stay put (pool holders) have their children placed every frame.
+  if (inverseDirty_ || worldDirty_) {
+    worldToLocal_ = glm::inverse(LocalToWorld());
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
+
 glm::vec3 Transform::Position() const {
   return glm::vec3(LocalToWorld()[3]);
 }
@@ -105,7 +115,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 
 Entity* Transform::Root() const {

@@ -35,7 +35,8 @@ class Transform {
   void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
 
   const glm::mat4& LocalToWorld() const;
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  /// The inverse of LocalToWorld, worked out once per change of the world pose.
+  const glm::mat4& WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
@@ -89,6 +90,8 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable bool inverseDirty_ = true;
   std::uint64_t worldVersion_ = 1;
   std::vector<std::uint64_t>* changeLog_ = nullptr;
   bool changeLogged_ = false;
