@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli_args.h"
+#include "app/commands/check_data_command.h"
 #include "app/commands/prefs_command.h"
 #include "app/commands/save_command.h"
 #include "app/game_session.h"
@@ -26,6 +28,17 @@ constexpr const char* HELP =
     "                                      a copy of PROFILE (never written), each up to S\n"
     "                                      game seconds or its loss; prints a CSV row per\n"
     "                                      cleared stage and a summary per seed and overall\n"
+    "           [--set FILE:PLACE=V1,V2,...]... [--variant DIR]...\n"
+    "                                      the same battles on variants of the data: a\n"
+    "                                      field (named as check-data names places) at each\n"
+    "                                      value, a grid for several --set, or whole data\n"
+    "                                      folders; a summary row per variant\n"
+    "           [--seed-range A:B] [--pick K] [--check]\n"
+    "                                      seeds A..B only, printed as a shard for merge;\n"
+    "                                      only the K-th variant; check and list the\n"
+    "                                      variants without a battle\n"
+    "       scrapline simulate merge FILE... [--csv FILE] [--plot FILE.png]\n"
+    "                                      join shards into the output of one run\n"
     "       scrapline save export FILE     write a checked copy of the save to FILE\n"
     "       scrapline save import FILE     replace the save by FILE (refused while a game\n"
     "                                      runs on it); the old save is kept aside\n"
@@ -46,6 +59,19 @@ constexpr const char* HELP =
     "  --watch             reload changed scenes, templates and sounds while playing\n"
     "\n"
     "F3 in the window shows the developer overlay.\n";
+
+// The problems check-data finds in a folder, without its closing count.
+std::vector<std::string> CheckedData(const std::string& dataDir) {
+  const app::CommandResult result = app::CheckData(dataDir);
+  std::vector<std::string> problems;
+  std::istringstream lines(result.error);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("check-data: ", 0) != 0) {
+      problems.push_back(line);
+    }
+  }
+  return problems;
+}
 
 int Fail(const std::string& message, int code = 2) {
   std::cerr << "scrapline: " << message << "\n";
@@ -136,20 +162,23 @@ int main(int argc, char** argv) {
     return app::RunCheckDataCommand(argv[0], common,
                                     std::vector<std::string>(args.begin() + 1, args.end()));
   }
+  if (args.size() > 1 && args[0] == "simulate" && args[1] == "merge") {
+    return app::RunSimulateMerge(std::vector<std::string>(args.begin() + 2, args.end()));
+  }
   if (!args.empty() && args[0] == "simulate") {
     app::SimulateOptions options;
     if (!app::ParseSimulateOptions(std::vector<std::string>(args.begin() + 1, args.end()), options,
                                    error)) {
       return Fail(error);
     }
-    if (!common.savePath) {
+    if (!common.savePath && !options.checkOnly) {
       return Fail("simulate needs --save PROFILE");
     }
     const engine::PathResult data = engine::FindDataDir(argv[0], common.dataDir);
     if (!data.Ok()) {
       return Fail(data.message, 1);
     }
-    return app::RunSimulate(*common.savePath, data.path, options);
+    return app::RunSimulate(common.savePath.value_or(""), data.path, options, CheckedData);
   }
   return app::RunGame(argv[0], common, args);
 }

@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
   gnuplot-nox
+  python3 python3-distributed
 )
 # The browser tests: the system's Chromium, and node with npm for their driver (a node
 # that came with its own npm needs no other).

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,8 +26,9 @@ std::string Exact(double value) {
   return text;
 }
 
-std::string ResultPath(const fs::path& folder, uint64_t seed) {
-  return (folder / ("seed-" + std::to_string(seed) + ".txt")).string();
+std::string ResultPath(const fs::path& folder, std::size_t setup, uint64_t seed) {
+  return (folder / ("battle-" + std::to_string(setup) + "-" + std::to_string(seed) + ".txt"))
+      .string();
 }
 
 // The child: one battle, its result written to its own file, no return to the caller's code.
@@ -68,7 +70,14 @@ std::string SerializeResult(const SeedResult& r) {
   out << "end " << r.stageReached << " " << Exact(r.seconds) << " " << r.coins << " " << r.gems
       << " " << (r.lost ? 1 : 0) << "\n";
   if (!r.error.empty()) {
-    out << "error " << r.error << "\n";
+    // One line: a data problem may span several.
+    std::string error = r.error;
+    for (char& c : error) {
+      if (c == '\n' || c == '\r') {
+        c = ' ';
+      }
+    }
+    out << "error " << error << "\n";
   }
   return out.str();
 }
@@ -106,50 +115,82 @@ bool ParseResult(const std::string& text, SeedResult& r) {
   return ended;
 }
 
-std::vector<SeedResult> RunSeeds(const SimulationSetup& setup, uint64_t seeds, int jobs) {
-  std::vector<SeedResult> results(seeds);
+std::vector<std::vector<SeedResult>> RunSeeds(const std::vector<SimulationSetup>& setups,
+                                              uint64_t first, uint64_t last, int jobs,
+                                              const BattleProgress& progress) {
+  const uint64_t perSetup = last - first + 1;
+  std::vector<std::vector<SeedResult>> results(setups.size(), std::vector<SeedResult>(perSetup));
+  for (std::vector<SeedResult>& forSetup : results) {
+    for (uint64_t i = 0; i < perSetup; ++i) {
+      forSetup[i].seed = first + i;
+    }
+  }
+  const std::size_t total = setups.size() * perSetup;
   std::error_code ec;
   std::string pattern = (fs::temp_directory_path(ec) / "scrapline-simulate-XXXXXX").string();
   if (ec || !mkdtemp(pattern.data())) {
-    for (uint64_t i = 0; i < seeds; ++i) {
-      results[i].seed = i + 1;
-      results[i].error = "no temporary folder for the results";
+    for (std::vector<SeedResult>& forSetup : results) {
+      for (SeedResult& r : forSetup) {
+        r.error = "no temporary folder for the results";
+      }
     }
     return results;
   }
   const fs::path folder = pattern;
-  std::map<pid_t, uint64_t> running;
-  uint64_t next = 1;
-  auto reapOne = [&] {
-    int status = 0;
-    const pid_t pid = waitpid(-1, &status, 0);
-    const auto found = running.find(pid);
-    if (found == running.end()) {
-      return;
-    }
-    const uint64_t seed = found->second;
-    running.erase(found);
-    results[seed - 1] = ReadChildResult(ResultPath(folder, seed), seed, status);
+  // A battle is its setup's number and its seed's place among the seeds.
+  struct Battle {
+    std::size_t setup;
+    uint64_t index;
   };
-  while (next <= seeds || !running.empty()) {
-    if (next <= seeds && static_cast<int>(running.size()) < jobs) {
-      const uint64_t seed = next++;
+  auto pathOf = [&](const Battle& b) { return ResultPath(folder, b.setup, first + b.index); };
+  std::map<pid_t, Battle> running;
+  std::size_t next = 0, done = 0;
+  auto finished = [&] {
+    ++done;
+    if (progress) {
+      progress(done, total);
+    }
+  };
+  while (next < total || !running.empty()) {
+    if (next < total && static_cast<int>(running.size()) < jobs) {
+      const Battle battle{next / perSetup, next % perSetup};
+      ++next;
+      SeedResult& result = results[battle.setup][battle.index];
       // Nothing buffered may be printed twice by the child.
       std::cout.flush();
       std::fflush(nullptr);
       const pid_t pid = fork();
       if (pid == 0) {
-        RunChild(setup, seed, ResultPath(folder, seed));
+        RunChild(setups[battle.setup], result.seed, pathOf(battle));
       }
       if (pid < 0) {
-        results[seed - 1].seed = seed;
-        results[seed - 1].error = "could not start the battle's process";
+        result.error = "could not start the battle's process";
+        finished();
         continue;
       }
-      running[pid] = seed;
+      running[pid] = battle;
       continue;
     }
-    reapOne();
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    if (pid < 0 && errno != EINTR) {
+      // The battles' processes are out of reach: none of them can report.
+      for (const auto& [lost, battle] : running) {
+        results[battle.setup][battle.index].error = "the battle's process was lost";
+        finished();
+      }
+      running.clear();
+      continue;
+    }
+    const auto found = running.find(pid);
+    if (found == running.end()) {
+      continue;
+    }
+    const Battle battle = found->second;
+    running.erase(found);
+    SeedResult& result = results[battle.setup][battle.index];
+    result = ReadChildResult(pathOf(battle), result.seed, status);
+    finished();
   }
   fs::remove_all(folder, ec);
   return results;

@@ -35,7 +35,8 @@ void BM_Simulate(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
   double gameSeconds = 0.0;
   for (auto _ : state) {
-    for (const app::SeedResult& r : app::RunSeeds(setup, 4, jobs)) {
+    const std::vector<std::vector<app::SeedResult>> results = app::RunSeeds({setup}, 1, 4, jobs);
+    for (const app::SeedResult& r : results.front()) {
       if (!r.error.empty()) {
         state.SkipWithError(r.error.c_str());
       }
