@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The balance simulator on the project's data with a three-turret profile: a CSV row per
 # cleared stage and a summary; the same output twice and with one or four jobs; the profile
-# is never written; a PNG plot when gnuplot is there; clear refusals of bad input.
+# is never written; a PNG plot when gnuplot is there; clear refusals of bad input. Seed-range
+# shards merge into the output of one run; variants of the data, and bad ones refused.
 set -euo pipefail
 scrapline="$1"
 source "$(dirname "$0")/common.sh"
@@ -33,6 +34,58 @@ if command -v gnuplot > /dev/null; then
     { echo "the plot is not a PNG"; exit 1; }
   [ "$(stat -c %s "$dir/plot.png")" -gt 10000 ] || { echo "the plot looks empty"; exit 1; }
 fi
+
+# Shards: 2, 3 and 7 seed ranges merge into exactly the output of one run, in any order.
+short=("$scrapline" simulate --save "$db" --seconds 20)
+"${short[@]}" --seeds 7 > "$dir/whole.txt"
+shard() { "${short[@]}" --seed-range "$1" "${@:2}" > "$dir/shard-$1.txt"; echo "$dir/shard-$1.txt"; }
+for split in "1:4 5:7" "6:7 1:2 3:5" "1:1 2:2 3:3 4:4 5:5 6:6 7:7"; do
+  files=()
+  for range in $split; do files+=("$(shard "$range")"); done
+  "$scrapline" simulate merge "${files[@]}" > "$dir/merged.txt"
+  cmp "$dir/whole.txt" "$dir/merged.txt" || { echo "shards $split merged into other output"; exit 1; }
+done
+grep -q '^#! battle 1 7 end ' "$dir/shard-7:7.txt"
+"$scrapline" simulate merge "$dir/shard-1:4.txt" "$dir/shard-5:7.txt" --csv "$dir/merged.csv" \
+  > "$dir/merged-summary.txt"
+cmp "$dir/whole.txt" <(cat "$dir/merged.csv" "$dir/merged-summary.txt")
+code=0
+"$scrapline" simulate merge "$dir/shard-1:2.txt" "$dir/shard-6:7.txt" > /dev/null 2>&1 || code=$?
+[ "$code" = 2 ] || { echo "a merge with seeds missing was not refused ($code)"; exit 1; }
+
+# Variants: one summary row each; each variant's shards merge into the whole run too.
+attack='scenes/MainScene.json:objects[2].children[2].children[0].children[1].components[0].minValue'
+"${short[@]}" --seeds 3 --jobs 2 --set "$attack=15,60" > "$dir/variants.txt"
+head -1 "$dir/variants.txt" | grep -qx 'variant,seed,stage,seconds,coins,gems,turrets_broken'
+grep -q '^# variant 1 (minValue=15): 3 battles, mean stage reached' "$dir/variants.txt"
+grep -q '^# variant 2 (minValue=60): 3 battles, mean stage reached' "$dir/variants.txt"
+"${short[@]}" --set "$attack=15,60" --pick 2 --seed-range 1:3 > "$dir/v2.txt"
+"${short[@]}" --set "$attack=15,60" --pick 1 --seed-range 2:3 > "$dir/v1b.txt"
+"${short[@]}" --set "$attack=15,60" --pick 1 --seed-range 1:1 > "$dir/v1a.txt"
+"$scrapline" simulate merge "$dir/v2.txt" "$dir/v1b.txt" "$dir/v1a.txt" > "$dir/v-merged.txt"
+cmp "$dir/variants.txt" "$dir/v-merged.txt" || { echo "variant shards merged into other output"; exit 1; }
+if command -v gnuplot > /dev/null; then
+  "$scrapline" simulate merge "$dir/v2.txt" "$dir/v1b.txt" "$dir/v1a.txt" --plot "$dir/v.png" \
+    > /dev/null
+  [ "$(stat -c %s "$dir/v.png")" -gt 10000 ] || { echo "the variants' plot looks empty"; exit 1; }
+fi
+
+# A bad variant is refused before any battle, with the variant and the place.
+refused_variant() {
+  local code=0
+  "${short[@]}" --seeds 2 --set "$1" > "$dir/out.txt" 2> "$dir/err.txt" || code=$?
+  [ "$code" = 2 ] || { echo "accepted (exit $code): --set $1"; exit 1; }
+  [ ! -s "$dir/out.txt" ] || { echo "battles ran for --set $1"; exit 1; }
+  grep -qF "$2" "$dir/err.txt" || { echo "no '$2' for --set $1:"; cat "$dir/err.txt"; exit 1; }
+}
+refused_variant 'templates/EnemySlime.json:components[0].attackFrequency=1,0' \
+  'variant 2 (attackFrequency=0): templates/EnemySlime.json: components[0].attackFrequency: expected a number from 0.01 to 3600, got 0'
+refused_variant 'templates/EnemySlime.json:components[0].helth=5' \
+  "variant 1 (helth=5): templates/EnemySlime.json: components[0].helth: Enemy has no field 'helth'"
+refused_variant 'templates/EnemySlime.json:components[9].health=5' \
+  'variant 1 (health=5): templates/EnemySlime.json: components[9]: no such place'
+refused_variant 'templates/EnemySlim.json:components[0].health=5' 'templates/EnemySlim.json: no such file'
+refused_variant 'templates/../../etc/x.json:a=1' 'is no data file'
 
 # Refusals: each says why and exits non-zero without touching anything.
 expect_refusal() {
