@@ -54,14 +54,14 @@ code=0
 [ "$code" = 2 ] || { echo "a merge with seeds missing was not refused ($code)"; exit 1; }
 
 # Variants: one summary row each; each variant's shards merge into the whole run too.
-attack='scenes/MainScene.json:objects[2].children[2].children[0].children[1].components[0].minValue'
-"${short[@]}" --seeds 3 --jobs 2 --set "$attack=15,60" > "$dir/variants.txt"
+speed='templates/EnemySlime.json:components[0].moveSpeed'
+"${short[@]}" --seeds 3 --jobs 2 --set "$speed=0.5,2" > "$dir/variants.txt"
 head -1 "$dir/variants.txt" | grep -qx 'variant,seed,stage,seconds,coins,gems,turrets_broken'
-grep -q '^# variant 1 (minValue=15): 3 battles, mean stage reached' "$dir/variants.txt"
-grep -q '^# variant 2 (minValue=60): 3 battles, mean stage reached' "$dir/variants.txt"
-"${short[@]}" --set "$attack=15,60" --pick 2 --seed-range 1:3 > "$dir/v2.txt"
-"${short[@]}" --set "$attack=15,60" --pick 1 --seed-range 2:3 > "$dir/v1b.txt"
-"${short[@]}" --set "$attack=15,60" --pick 1 --seed-range 1:1 > "$dir/v1a.txt"
+grep -q '^# variant 1 (moveSpeed=0.5): 3 battles, mean stage reached' "$dir/variants.txt"
+grep -q '^# variant 2 (moveSpeed=2): 3 battles, mean stage reached' "$dir/variants.txt"
+"${short[@]}" --set "$speed=0.5,2" --pick 2 --seed-range 1:3 > "$dir/v2.txt"
+"${short[@]}" --set "$speed=0.5,2" --pick 1 --seed-range 2:3 > "$dir/v1b.txt"
+"${short[@]}" --set "$speed=0.5,2" --pick 1 --seed-range 1:1 > "$dir/v1a.txt"
 "$scrapline" simulate merge "$dir/v2.txt" "$dir/v1b.txt" "$dir/v1a.txt" > "$dir/v-merged.txt"
 cmp "$dir/variants.txt" "$dir/v-merged.txt" || { echo "variant shards merged into other output"; exit 1; }
 if command -v gnuplot > /dev/null; then

@@ -13,8 +13,7 @@ sys.path.insert(0, SCRIPTS)
 import sweep  # noqa: E402  pylint: disable=wrong-import-position
 
 PROGRAM = None
-ATTACK = ("scenes/MainScene.json:objects[2].children[2].children[0].children[1]"
-          ".components[0].minValue")
+SPEED = "templates/EnemySlime.json:components[0].moveSpeed"
 
 
 def make_profile(folder):
@@ -38,7 +37,7 @@ class SweepThroughLocalCluster(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             db = make_profile(folder)
             words = ["--save", db, "--seeds", "20", "--seconds", "5",
-                     "--set", ATTACK + "=10,20,60"]
+                     "--set", SPEED + "=0.5,1,2"]
             alone = subprocess.run([PROGRAM, "simulate", "--jobs", "2", *words],
                                    capture_output=True, check=True).stdout
             swept = subprocess.run(
@@ -47,7 +46,7 @@ class SweepThroughLocalCluster(unittest.TestCase):
                 capture_output=True, check=False)
             self.assertEqual(swept.returncode, 0, swept.stderr.decode())
             self.assertEqual(swept.stdout, alone)
-            self.assertIn(b"# variant 3 (minValue=60): 20 battles", swept.stdout)
+            self.assertIn(b"# variant 3 (moveSpeed=2): 20 battles", swept.stdout)
             progress = swept.stderr.decode().splitlines()
             self.assertIn("sweep: 60 of 60 battles done", progress)
             self.assertTrue(any(" left" in line for line in progress), progress)

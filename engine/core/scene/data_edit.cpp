@@ -67,6 +67,15 @@ std::string PlaceOf(const std::vector<Step>& steps, std::size_t count) {
   return place;
 }
 
+// The keys of steps [first, end) joined by dots.
+std::string JoinedKeys(const std::vector<Step>& steps, std::size_t first, std::size_t end) {
+  std::string key = *steps[first].key;
+  for (std::size_t i = first + 1; i < end; ++i) {
+    key += "." + *steps[i].key;
+  }
+  return key;
+}
+
 bool WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -179,9 +188,9 @@ bool SetDataField(std::string& text, const DataFieldPath& path, std::string_view
     return false;
   }
   Json* at = &*json;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
+  std::size_t i = 0;
+  while (i < steps.size()) {
     const Step& step = steps[i];
-    const bool last = i + 1 == steps.size();
     const std::string within = i == 0 ? "the file" : PlaceOf(steps, i);
     if (step.key) {
       if (!at->is_object()) {
@@ -189,12 +198,27 @@ bool SetDataField(std::string& text, const DataFieldPath& path, std::string_view
                 data::Describe(*at) + ", not an object)";
         return false;
       }
-      if (!last && !at->contains(*step.key)) {
-        error = path.file + ": " + PlaceOf(steps, i + 1) + ": no such place (" + within +
-                " has no '" + *step.key + "')";
-        return false;
+      // A key may hold dots itself (an instance's override "Title/Text.text"): the longest run
+      // of the keys ahead, joined by dots, that the object has is one key.
+      std::size_t run = i;
+      while (run + 1 < steps.size() && steps[run + 1].key) {
+        ++run;
       }
-      at = &(*at)[*step.key];
+      std::size_t end = run + 1;
+      while (end > i && !at->contains(JoinedKeys(steps, i, end))) {
+        --end;
+      }
+      if (end == i) {
+        if (run + 1 != steps.size()) {
+          error = path.file + ": " + PlaceOf(steps, i + 1) + ": no such place (" + within +
+                  " has no '" + *step.key + "')";
+          return false;
+        }
+        // The rest names a key the object leaves out: a field at its default.
+        end = run + 1;
+      }
+      at = &(*at)[JoinedKeys(steps, i, end)];
+      i = end;
     } else {
       if (!at->is_array() || step.index >= at->size()) {
         error = path.file + ": " + PlaceOf(steps, i + 1) + ": no such place (" + within +
@@ -205,6 +229,7 @@ bool SetDataField(std::string& text, const DataFieldPath& path, std::string_view
         return false;
       }
       at = &(*at)[step.index];
+      ++i;
     }
   }
   // A value that does not read as JSON (too deep counts too) is meant as a plain text.

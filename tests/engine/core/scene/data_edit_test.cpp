@@ -86,6 +86,21 @@ TEST(SetDataField, SetsTheNamedFieldAndNothingElse) {
   EXPECT_NE(Set("components[0].speed", "[1, 2]", error).find("\"speed\": ["), std::string::npos);
   EXPECT_NE(Set("components[0].speed", "\"fast\"", error).find("\"speed\": \"fast\""),
             std::string::npos);
+  // A scene's instance names the fields it overrides with dots inside the key.
+  std::string scene = R"({"objects": [{"template": "Row", "overrides": {
+      "Title/Text.text": "a", "Icon.size": [1, 2]}}]})";
+  ASSERT_TRUE(engine::SetDataField(scene, {"scenes/A.json", "objects[0].overrides.Title/Text.text"},
+                                   "\"b\"", error))
+      << error;
+  ASSERT_TRUE(engine::SetDataField(scene, {"scenes/A.json", "objects[0].overrides.Icon.size[1]"},
+                                   "5", error))
+      << error;
+  ASSERT_TRUE(engine::SetDataField(scene, {"scenes/A.json", "objects[0].overrides.Bar/Image.fill"},
+                                   "0.5", error))
+      << error;
+  EXPECT_NE(scene.find("\"Title/Text.text\": \"b\""), std::string::npos) << scene;
+  EXPECT_NE(scene.find("5\n"), std::string::npos) << scene;
+  EXPECT_NE(scene.find("\"Bar/Image.fill\": 0.5"), std::string::npos) << scene;
 }
 
 TEST(SetDataField, RefusesAPlaceThatIsNotThereWithThePlace) {
