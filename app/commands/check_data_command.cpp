@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/commands/battle_data_rules.h"
 #include "app/commands/game_data_rules.h"
 #include "app/world/game_world.h"
 #include "engine/audio/clip_files.h"
@@ -18,12 +19,21 @@ CommandResult CheckData(const std::string& dataDir) {
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
   files += clipFiles;
   // The game's own rules read files the checks above found sound.
+  std::vector<std::string> notes;
   if (report.Ok()) {
     report.Append(CheckGameDataRules(dataDir));
+    report.Append(CheckBattleDataRules(dataDir, notes));
+  }
+  for (const std::string& note : notes) {
+    result.output += note + "\n";
   }
   if (report.Ok()) {
-    result.output =
-        "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems\n";
+    result.output +=
+        "check-data: " + dataDir + ": " + std::to_string(files) + " files, no problems" +
+        (notes.empty()
+             ? std::string()
+             : ", " + std::to_string(notes.size()) + (notes.size() == 1 ? " note" : " notes")) +
+        "\n";
     return result;
   }
   result.exitCode = 1;

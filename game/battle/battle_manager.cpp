@@ -9,7 +9,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/limits.h"
 #include "game/core/main_screen.h"
-#include "game/core/numbers.h"
 #include "game/enemy/enemy.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/turret/turret.h"
@@ -17,11 +16,6 @@
 namespace game {
 
 namespace {
-
-// The strength factor of a player level: (L − 1) × 0.25 + 1 in 32-bit floats.
-float LevelFactor(int32_t level) {
-  return static_cast<float>(int64_t{level} - 1) * 0.25f + 1.0f;
-}
 
 MainScreen* Screen() {
   return MainScreen::Current();
@@ -33,8 +27,13 @@ int32_t SaturatingIncrement(int32_t value) {
 
 }  // namespace
 
-void BattleManager::DeclareFields(engine::FieldList& f) {
+void BattleManager::DeclareSharedFields(engine::FieldList& f) {
   f.Field("enemies", enemies);
+}
+
+void BattleManager::DeclareFields(engine::FieldList& f) {
+  DeclareSharedFields(f);
+  waves.DeclareFields(f);
 }
 
 void BattleManager::OnCreate() {
@@ -168,54 +167,23 @@ int32_t BattleManager::StoredLevel() {
   return engine::Store::Current().GetInt(Constant::PlayerLevelData);
 }
 
-BattleManager::DrawRange BattleManager::HealthRange(int32_t stage, int32_t level) {
-  const float t = static_cast<float>(stage) / static_cast<float>(MAX_STAGE);
-  const float base = t >= 0.0f ? 30.0f + 49970.0f * std::min(t, 1.0f) : 30.0f;
-  const int32_t b = TruncToInt(base);
-  const int32_t h = TruncToInt(static_cast<float>(b) * LevelFactor(level));
-  return {TruncToInt(static_cast<float>(h) * 0.9f), TruncToInt(static_cast<float>(h) * 1.1f)};
-}
-
-BattleManager::DrawRange BattleManager::DamageRange(int32_t level) {
-  const int32_t d = TruncToInt(LevelFactor(level) * 10.0f);
-  return {TruncToInt(static_cast<float>(d) * 0.9f), TruncToInt(static_cast<float>(d) * 1.1f)};
-}
-
-BattleManager::DrawRange BattleManager::EnemyIndexRange(int32_t stage, int kinds) {
-  if (kinds <= 0) {
-    return {0, 0};
-  }
-  const float t = std::clamp(static_cast<float>(stage) / static_cast<float>(MAX_STAGE), 0.0f, 1.0f);
-  const int c = TruncToInt(t * static_cast<float>(kinds - 1));
-  return {std::clamp(c - 1, 0, kinds - 1), std::clamp(c + 2, 0, kinds - 1)};
-}
-
-BattleManager::DrawRange BattleManager::EnemyCountRange(int32_t stage) {
-  // The step within the chapter, with the sign of the stage like the integer remainder; a
-  // stored stage below 1 still gives a small wave.
-  const int64_t k = (int64_t{stage} - 1) % 9;
-  const int q = static_cast<int>(k / 3);
-  const int r = static_cast<int>(k % 3);
-  return {std::max(0, 2 * q + 1), std::max(0, 2 * q + r + 3)};
-}
-
 int BattleManager::GetRandomHealth() {
-  const DrawRange range = HealthRange(StoredStage(), StoredLevel());
+  const DrawRange range = waves.HealthRange(StoredStage(), StoredLevel());
   return GetWorld().Random().Range(range.low, range.high);
 }
 
 int BattleManager::GetRandomDamage() {
-  const DrawRange range = DamageRange(StoredLevel());
+  const DrawRange range = waves.DamageRange(StoredLevel());
   return GetWorld().Random().Range(range.low, range.high);
 }
 
 int BattleManager::GetRandomEnemyIndex() {
-  const DrawRange range = EnemyIndexRange(StoredStage(), static_cast<int>(enemies.size()));
+  const DrawRange range = waves.EnemyIndexRange(StoredStage(), static_cast<int>(enemies.size()));
   return GetWorld().Random().Range(range.low, range.high);
 }
 
 int BattleManager::GetRandomEnemyCount() {
-  const DrawRange range = EnemyCountRange(StoredStage());
+  const DrawRange range = waves.EnemyCountRange(StoredStage());
   return GetWorld().Random().Range(range.low, range.high);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/object/ref.h"
 #include "engine/core/object/template_ref.h"
 #include "engine/core/time/sequence.h"
+#include "game/battle/wave_rules.h"
 #include "game/core/battle_report.h"
 #include "game/core/running_battle.h"
 
@@ -37,6 +38,8 @@ class BattleManager : public engine::Component, public RunningBattle {
   /// The enemy kinds, in the order of the enemy manager's pools. The normal battle uses only
   /// how many there are; later kinds come in at higher stages.
   std::vector<engine::TemplateRef> enemies;
+  /// The numbers of the normal battle's waves (unused by the boss and time battles).
+  WaveRules waves;
 
   // Runtime state.
   std::vector<engine::Ref<engine::Entity>> enemySpawnPoints;  ///< tagged "Respawn"
@@ -82,20 +85,7 @@ class BattleManager : public engine::Component, public RunningBattle {
   int GetRandomHealth();
   int GetRandomDamage();
 
-  /// Where a random figure is drawn from: [low, high), low alone when high <= low.
-  struct DrawRange {
-    int low;
-    int high;
-  };
-  /// Enemy health at a stored stage and player level: 90 % to 110 % of a base growing from
-  /// 30 (stage 0) to 50000 (stage 892), times (level − 1) × 0.25 + 1.
-  static DrawRange HealthRange(int32_t stage, int32_t level);
-  /// Enemy damage: 90 % to 110 % of 10 × ((level − 1) × 0.25 + 1).
-  static DrawRange DamageRange(int32_t level);
-  /// Enemy kinds of `kinds` kinds: three neighbours of the stage's share, the last excluded.
-  static DrawRange EnemyIndexRange(int32_t stage, int kinds);
-  /// Wave size by the step within the chapter of nine: 1–2, 1–3, 1–4, 3–4, ... 5–8.
-  static DrawRange EnemyCountRange(int32_t stage);
+  using DrawRange = WaveRules::DrawRange;
   void EnemyDestroyed() { currentEnemyCount -= 1; }
 
   /// How the report names an end found by the shared handling; a boss fight tells its win
@@ -114,6 +104,9 @@ class BattleManager : public engine::Component, public RunningBattle {
   void OnCreate() override;
   void OnFirstRun() override;
   void OnDestroy() override;
+
+  /// The fields every battle controller has; the normal battle adds its wave numbers.
+  void DeclareSharedFields(engine::FieldList& f);
 
   /// The stored stage under `stageKey`, and the stored player level.
   int32_t StoredStage() const;

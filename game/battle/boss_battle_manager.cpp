@@ -9,6 +9,7 @@
 #include "engine/store/store.h"
 #include "game/core/constant.h"
 #include "game/core/currency.h"
+#include "game/core/limits.h"
 #include "game/core/main_screen.h"
 
 namespace game {
@@ -22,17 +23,11 @@ MainScreen* Screen() {
 }  // namespace
 
 void BossBattleManager::DeclareFields(engine::FieldList& f) {
-  BattleManager::DeclareFields(f);
+  DeclareSharedFields(f);
   f.Field("bossIndex", bossIndex);
   f.Field("hasDefaultLocation", hasDefaultLocation);
-}
-
-int32_t BossBattleManager::GetGemReward() const {
-  return 10 * bossIndex + 20;
-}
-
-int32_t BossBattleManager::GetCoinReward() const {
-  return 200000 * bossIndex + 200000;
+  f.Field("gemReward", gemReward).Range(0, MAX_ITEM_COUNT);
+  f.Field("coinReward", coinReward).Range(0, MAX_ITEM_COUNT);
 }
 
 void BossBattleManager::SetStage() {

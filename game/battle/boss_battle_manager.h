@@ -23,6 +23,8 @@ class BossBattleManager : public BattleManager {
   // Editor-set.
   int32_t bossIndex = 0;            ///< 0..5: which boss, the same as its template and button
   bool hasDefaultLocation = false;  ///< enemies start where their templates stand
+  int32_t gemReward = 0;            ///< gems paid for every win
+  int32_t coinReward = 0;           ///< coins paid for every win
 
   // Runtime state.
   bool success = false;  ///< every enemy of the fight is dead
@@ -41,10 +43,10 @@ class BossBattleManager : public BattleManager {
   /// the completion key (stored and flushed only the first time) and the button's cooldown.
   void GameOver() override;
 
-  /// 10 × boss index + 20.
-  int32_t GetGemReward() const;
-  /// 200000 × boss index + 200000.
-  int32_t GetCoinReward() const;
+  /// The gems a win pays: `gemReward` (10 × boss index + 20 in the game's data).
+  int32_t GetGemReward() const { return gemReward; }
+  /// The coins a win pays: `coinReward` (200000 × boss index + 200000 in the game's data).
+  int32_t GetCoinReward() const { return coinReward; }
 
  private:
   // Makes the enemy of template `index` of `enemies`; false when the template is missing.

@@ -21,16 +21,23 @@ MainScreen* Screen() {
 }  // namespace
 
 void TimeBattleManager::DeclareFields(engine::FieldList& f) {
-  BattleManager::DeclareFields(f);
+  DeclareSharedFields(f);
   f.Field("destinationPrefab", destinationPrefab);
   f.Field("spawnPoint", spawnPoint);
+  f.Field("coinPerDamage", coinPerDamage).Range(0, 1000);
 }
 
-int32_t TimeBattleManager::RewardCoins(int64_t totalDamage) {
-  const float coins = static_cast<float>(totalDamage) * COIN_PER_DAMAGE;
-  // Any 64-bit total times 0.4 stays inside the 64-bit range, so the truncation is defined.
-  const int64_t whole = static_cast<int64_t>(coins);
-  return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+int32_t TimeBattleManager::RewardCoins(int64_t totalDamage, float coinPerDamage) {
+  const float coins = static_cast<float>(totalDamage) * coinPerDamage;
+  // Limited before the conversion, which would be undefined past the 64-bit range; the same
+  // as truncating first and limiting after.
+  if (!(coins > 0.0f)) {
+    return 0;
+  }
+  if (coins >= 2147483648.0f) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(coins);
 }
 
 void TimeBattleManager::SetStage() {
@@ -92,7 +99,7 @@ void TimeBattleManager::GameOver() {
   }
   GetWorld().Destroy(destination.Get());
   const int64_t totalDamage = enemy ? enemy->TotalDamage() : 0;
-  const int32_t coin = RewardCoins(totalDamage);
+  const int32_t coin = RewardCoins(totalDamage, coinPerDamage);
   Credit(Currency::Coin, coin);
   engine::LogInfo("time battle over: damage " + std::to_string(totalDamage) + ", coins " +
                   std::to_string(coin));

@@ -16,21 +16,20 @@ class NonTargetEnemy;
 /// The time battle: one runner that cannot die crosses from `spawnPoint` to a finish marker
 /// while the turrets shoot at it. The battle ends in the frame after the runner came within
 /// 0.1 of the marker, or when the player quits; broken turrets do not end it. Every point of
-/// damage pays 0.4 coin, and the damage may set a new record.
+/// damage pays coins (0.4 a point in the game's data), and the damage may set a new record.
 class TimeBattleManager : public BattleManager {
   SCRAPLINE_COMPONENT(TimeBattleManager)
 
  public:
   /// The battle is over once the runner is closer than this to the finish marker.
   static constexpr float FINISH_DISTANCE = 0.1f;
-  /// Coins paid per point of damage.
-  static constexpr float COIN_PER_DAMAGE = 0.4f;
-
   // Editor-set, after the inherited `enemies` (whose first entry is the runner).
   /// The finish marker, tagged "Finish"; made at the template's own place.
   engine::TemplateRef destinationPrefab;
   /// Where the runner starts.
   glm::vec3 spawnPoint{0.0f};
+  /// Coins paid per point of damage, in 32-bit floats.
+  float coinPerDamage = 0.0f;
 
   // Runtime state.
   engine::Ref<engine::Entity> destination;
@@ -47,9 +46,9 @@ class TimeBattleManager : public BattleManager {
   /// Removes the marker, pays the damage, shows the result, then the shared end. Runs once.
   void GameOver() override;
 
-  /// The coins a total damage pays: 0.4 per point in 32-bit floats, truncated, at most
-  /// 2147483647 and never below 0.
-  static int32_t RewardCoins(int64_t totalDamage);
+  /// The coins a total damage pays: `coinPerDamage` per point in 32-bit floats, truncated, at
+  /// most 2147483647 and never below 0.
+  static int32_t RewardCoins(int64_t totalDamage, float coinPerDamage);
 };
 
 }  // namespace game

@@ -13,7 +13,7 @@ void RelicGetPopupHandler::DeclareFields(engine::FieldList& f) {
   f.Field("relicImage", relicImage);
   f.Field("relicText", relicText);
   f.Field("relicSprites", relicSprites);
-  f.Field("relicNames", relicNames);
+  f.Field("relicNameTexts", relicNameTexts);
   f.Field("gotFormat", gotFormat);
 }
 
@@ -34,12 +34,15 @@ std::string RelicGetPopupHandler::ShownName(Relic relic) const {
   if (index < 0 || index >= static_cast<int32_t>(Relic::Count)) {
     return {};
   }
-  if (static_cast<size_t>(index) >= relicNames.size()) {
+  const engine::Text* label = static_cast<size_t>(index) < relicNameTexts.size()
+                                  ? relicNameTexts[static_cast<size_t>(index)].Get()
+                                  : nullptr;
+  if (!label) {
     engine::LogWarning("relic popup: no name for relic " + std::to_string(index) +
-                       " in the scene data's relicNames");
+                       " in the scene data's relicNameTexts");
     return {};
   }
-  return relicNames[static_cast<size_t>(index)];
+  return label->GetText();
 }
 
 }  // namespace game

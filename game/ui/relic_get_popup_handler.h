@@ -21,8 +21,8 @@ class RelicGetPopupHandler : public engine::Component {
   engine::Ref<engine::Text> relicText;
   /// One picture per relic, in `Relic` order.
   std::vector<engine::Ref<engine::Image>> relicSprites;
-  /// The name the player reads for each relic, in `Relic` order.
-  std::vector<std::string> relicNames;
+  /// Where each relic's name is written, in `Relic` order: the name label of its menu row.
+  std::vector<engine::Ref<engine::Text>> relicNameTexts;
   /// The popup's text, {0} the relic's name ("<color=#42FF48>{0}</color>를 획득하였습니다!").
   std::string gotFormat;
 

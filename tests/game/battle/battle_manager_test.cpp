@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/battle_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/screen_texts.h"
 #include "game/enemy/battle_scene.h"
@@ -28,6 +29,7 @@ class BattleManagerTest : public BattleScene {
     engine::Entity* e = world.CreateEntity("Controller");
     auto* battle = e->AddComponent<BattleManager>();
     battle->SetEnabled(false);
+    battle->waves = DataBattles().waves;
     battle->enemies.resize(static_cast<size_t>(kinds));
     battle->stageKey = std::string(Constant::NormalStageData);
     return battle;
@@ -52,6 +54,7 @@ class BattleManagerTest : public BattleScene {
     AddSpawnPoints(spawnPoints);
     engine::Entity* templ = world.CreateTemplate("NormalBattleManager");
     auto* battle = templ->AddComponent<BattleManager>();
+    battle->waves = DataBattles().waves;
     for (const auto& kind : manager->enemies) {
       battle->enemies.push_back(kind);
     }
@@ -125,11 +128,11 @@ TEST_F(BattleManagerTest, EnemyFiguresFollowTheStageAndThePlayerLevel) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + ", level " + std::to_string(c.level));
     Store().SetInt(Constant::NormalStageData, c.stage);
     Store().SetInt(Constant::PlayerLevelData, c.level);
-    EXPECT_EQ(Inclusive(BattleManager::HealthRange(c.stage, c.level)), c.health);
+    EXPECT_EQ(Inclusive(battle->waves.HealthRange(c.stage, c.level)), c.health);
     const Span health = Observe([&] { return battle->GetRandomHealth(); });
     EXPECT_GE(health.low, c.health.low);
     EXPECT_LE(health.high, c.health.high);
-    EXPECT_EQ(Inclusive(BattleManager::DamageRange(c.level)), c.damage);
+    EXPECT_EQ(Inclusive(battle->waves.DamageRange(c.level)), c.damage);
     EXPECT_EQ(Observe([&] { return battle->GetRandomDamage(); }), c.damage);
     EXPECT_EQ(Observe([&] { return battle->GetRandomEnemyIndex(); }), c.kind);
     EXPECT_EQ(Observe([&] { return battle->GetRandomEnemyCount(); }), c.count);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/battle/battle_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/screen_texts.h"
 #include "game/enemy/battle_scene.h"
@@ -99,6 +101,8 @@ class BossBattleTest : public BattleScene {
     auto* battle = templ->AddComponent<BossBattleManager>();
     battle->bossIndex = index;
     battle->hasDefaultLocation = defaultLocation;
+    battle->gemReward = DataBattles().gemRewards.at(static_cast<size_t>(index));
+    battle->coinReward = DataBattles().coinRewards.at(static_cast<size_t>(index));
     for (size_t k = 0; k < kinds.size(); ++k) {
       EnemyKind kind = kinds[k];
       kind.name = "Boss" + std::to_string(index) + "_" + std::to_string(k);
@@ -167,17 +171,11 @@ class BossBattleTest : public BattleScene {
   engine::ProgressBar* stageBar = nullptr;
 };
 
-TEST_F(BossBattleTest, RewardsFollowTheBossIndex) {
-  engine::Entity* e = world.CreateEntity("Idle");
-  auto* battle = e->AddComponent<BossBattleManager>();
-  battle->SetEnabled(false);
-  const int32_t gems[] = {20, 30, 40, 50, 60, 70};
-  const int32_t coins[] = {200000, 400000, 600000, 800000, 1000000, 1200000};
-  for (int i = 0; i < 6; ++i) {
-    battle->bossIndex = i;
-    EXPECT_EQ(battle->GetGemReward(), gems[i]) << "boss " << i;
-    EXPECT_EQ(battle->GetCoinReward(), coins[i]) << "boss " << i;
-  }
+TEST_F(BossBattleTest, TheDataPaysRewardsThatFollowTheBossIndex) {
+  const std::array<int32_t, 6> gems = {20, 30, 40, 50, 60, 70};
+  const std::array<int32_t, 6> coins = {200000, 400000, 600000, 800000, 1000000, 1200000};
+  EXPECT_EQ(DataBattles().gemRewards, gems);
+  EXPECT_EQ(DataBattles().coinRewards, coins);
 }
 
 TEST_F(BossBattleTest, FirstWinIsStoredFlushedAndPaidAndASecondWinPaysWithoutAFlush) {

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_rect.h"
+#include "game/battle/battle_data.h"
 #include "game/core/currency.h"
 #include "game/core/game_manager.h"
 #include "game/core/screen_texts.h"
@@ -25,7 +26,7 @@ struct Reward {
   int32_t coin;
 };
 
-TEST(TimeBattleRewardTest, PaysFourTenthsOfTheDamageInThirtyTwoBitFloats) {
+TEST(TimeBattleRewardTest, TheDataPaysFourTenthsOfTheDamageInThirtyTwoBitFloats) {
   const Reward table[] = {
       {0, 0},
       {7, 2},
@@ -36,8 +37,12 @@ TEST(TimeBattleRewardTest, PaysFourTenthsOfTheDamageInThirtyTwoBitFloats) {
       {-50, 0},  // never takes coins
   };
   for (const Reward& r : table) {
-    EXPECT_EQ(TimeBattleManager::RewardCoins(r.damage), r.coin) << r.damage;
+    EXPECT_EQ(TimeBattleManager::RewardCoins(r.damage, DataBattles().coinPerDamage), r.coin)
+        << r.damage;
   }
+  // The highest rate the data may give, on the highest total: capped, not undefined.
+  EXPECT_EQ(TimeBattleManager::RewardCoins(INT64_MAX, 1000.0f), 2147483647);
+  EXPECT_EQ(TimeBattleManager::RewardCoins(1000, 1000.0f), 1000000);
 }
 
 // The main scene's pieces a time battle uses: the game manager with the controller's
@@ -61,6 +66,7 @@ class TimeBattleTest : public BattleScene {
     finish->GetTransform().SetPosition(GOAL);
     engine::Entity* templ = world.CreateTemplate("TimeBattleManager");
     auto* battle = templ->AddComponent<TimeBattleManager>();
+    battle->coinPerDamage = DataBattles().coinPerDamage;
     battle->enemies.push_back(engine::TemplateRef{"Runner", runner});
     battle->destinationPrefab = engine::TemplateRef{"Finish", finish};
     battle->spawnPoint = START;

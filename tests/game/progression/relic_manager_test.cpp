@@ -103,6 +103,10 @@ class RelicDrawTest : public GameFixture {
       badge->AddComponent<engine::Image>();
       level->button = badge->AddComponent<engine::Button>();
       level->levelText = Label("Level", true, badge);
+      // The row's name label, which the popup names the relic by.
+      engine::Text* name = Label("Name", true, row);
+      name->SetText(QuotedRelicNames().at(static_cast<size_t>(i)));
+      popup->relicNameTexts.emplace_back(name);
       level->redButtonSprite = red;
       level->greenButtonSprite = green;
       relics->relicLevels.emplace_back(level);
@@ -252,7 +256,7 @@ TEST_F(RelicDrawTest, TextsMissingFromTheSceneDataAreLoggedAndLeaveTheLabels) {
   knife->UpdateMainUI();
   knife->UpdateMainUI();
   EXPECT_EQ(knife->levelText->GetText(), "LV.0");
-  popup->relicNames.resize(2);
+  popup->relicNameTexts.resize(2);
   popup->Show(Relic::DragonEye);
   EXPECT_EQ(popup->relicText->GetText(), "<color=#42FF48></color>를 획득하였습니다!");
   popup->Show(Relic::Knife);
@@ -260,7 +264,7 @@ TEST_F(RelicDrawTest, TextsMissingFromTheSceneDataAreLoggedAndLeaveTheLabels) {
   engine::SetLogSink({});
   ASSERT_EQ(lines.size(), 2u) << "the row logs once";
   EXPECT_NE(lines[0].find("notOwnedText"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("relicNames"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("relicNameTexts"), std::string::npos) << lines[1];
 }
 
 TEST_F(RelicDrawTest, TheAppleRewritesTheTurretLimitFromTheCountAttributesValue) {

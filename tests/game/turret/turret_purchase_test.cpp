@@ -107,7 +107,7 @@ TEST_F(TurretPurchaseTest, RefusalsComeInOrderAndSpendNothing) {
     store->SetInt(Constant::LegendTurretCountData, c.legendOwned);
     store->SetInt(Constant::PlayerMetalData, c.metal);
     row->OnPurchase();
-    EXPECT_EQ(Warned(), GameWarningTexts().at(static_cast<size_t>(c.expected)));
+    EXPECT_EQ(Warned(), QuotedWarningTexts().at(static_cast<size_t>(c.expected)));
     EXPECT_EQ(store->GetInt(Constant::PlayerMetalData), c.metal);
     EXPECT_EQ(store->GetInt(row->dataKey), c.kindLevel);
     EXPECT_TRUE(manager->GetTurrets().empty());
