@@ -80,13 +80,11 @@ const PhysicsSystem::Record* PhysicsSystem::FindRecord(std::uint64_t key) const 
   return (it != records_.end() && it->key == key) ? &*it : nullptr;
 }
 
-std::vector<ShapeDesc> PhysicsSystem::ShapesOf(const Record& record) const {
-  std::vector<ShapeDesc> shapes;
-  shapes.reserve(record.colliders.size());
+void PhysicsSystem::ShapesOf(const Record& record, std::vector<ShapeDesc>& shapes) const {
+  shapes.clear();
   for (const Collider* c : record.colliders) {
     shapes.push_back(c->Shape(record.scale));
   }
-  return shapes;
 }
 
 void PhysicsSystem::DropRecord(Entity& entity) {
@@ -101,6 +99,10 @@ void PhysicsSystem::DropRecord(Entity& entity) {
   }
   SetSlot(it->body, nullptr, nullptr);
   bodies_.DestroyBody(it->body);
+  // Its lists go to the next record, so that bodies joining and leaving allocate nothing.
+  it->colliders.clear();
+  it->shapes.clear();
+  spareLists_.push_back({std::move(it->colliders), std::move(it->shapes)});
   records_.erase(it);
 }
 
@@ -174,7 +176,13 @@ void PhysicsSystem::Refresh(Entity& entity) {
     WarnIfUnderRigidBody(entity);
   }
   if (isNew) {
-    it = records_.insert(it, Record{});
+    Record fresh;
+    if (!spareLists_.empty()) {
+      fresh.colliders = std::move(spareLists_.back().colliders);
+      fresh.shapes = std::move(spareLists_.back().shapes);
+      spareLists_.pop_back();
+    }
+    it = records_.insert(it, std::move(fresh));
     it->key = key;
     entity.GetTransform().WatchChanges(&changed_);
   }
@@ -191,8 +199,12 @@ void PhysicsSystem::Refresh(Entity& entity) {
   r.transformVersion = t.WorldVersion();
 
   if (isNew || !bodies_.IsValid(r.body)) {
-    BodyDesc desc;
-    desc.shapes = ShapesOf(r);
+    // One description serves every new body: its list of shapes keeps its room.
+    BodyDesc& desc = descScratch_;
+    std::vector<ShapeDesc> shapes = std::move(desc.shapes);
+    desc = BodyDesc{};
+    desc.shapes = std::move(shapes);
+    ShapesOf(r, desc.shapes);
     desc.position = t.Position();
     desc.rotation = t.Rotation();
     desc.layer = r.layer;
@@ -233,7 +245,7 @@ void PhysicsSystem::ApplySettings(Record& r, bool force) {
                     now.radius != was.radius || now.height != was.height || now.user != was.user;
   }
   if (shapesChanged) {
-    r.shapes = ShapesOf(r);
+    ShapesOf(r, r.shapes);
     bodies_.SetShapes(r.body, r.shapes);
   }
   const RigidBody* rb = r.rigidBody;
@@ -273,7 +285,7 @@ void PhysicsSystem::SyncPose(Record& r) {
   const glm::vec3 scale = t.WorldScale();
   if (scale != r.scale) {
     r.scale = scale;
-    r.shapes = ShapesOf(r);
+    ShapesOf(r, r.shapes);
     bodies_.SetShapes(r.body, r.shapes);
   }
   bodies_.SetPose(r.body, t.Position(), t.Rotation());

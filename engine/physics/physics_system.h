@@ -111,7 +111,8 @@ class PhysicsSystem : public System {
   /// along the ray, if any.
   std::optional<float> SurfaceAlong(const glm::vec3& from, const glm::vec3& direction, float length,
                                     int layer);
-  std::vector<ShapeDesc> ShapesOf(const Record& record) const;
+  /// The shapes of the record's colliders, into `shapes`.
+  void ShapesOf(const Record& record, std::vector<ShapeDesc>& shapes) const;
   RayHit ToHit(const QueryHit& hit) const;
 
   PhysicsWorld bodies_;
@@ -140,7 +141,14 @@ class PhysicsSystem : public System {
   std::vector<Begin> begins_;
   std::vector<Ref<Component>> receivers_;
   std::vector<RigidBody*> points_;
-  std::vector<Collider*> refreshColliders_;  // point masses in the simulation, by entity id
+  std::vector<Collider*> refreshColliders_;
+  // The lists of records that left, for the next ones, and the description of a new body.
+  struct SpareLists {
+    std::vector<Collider*> colliders;
+    std::vector<ShapeDesc> shapes;
+  };
+  std::vector<SpareLists> spareLists_;
+  BodyDesc descScratch_;  // point masses in the simulation, by entity id
   std::vector<QueryHit> scratch_;
   std::vector<void*> shapeScratch_;
 };

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/body_grid.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/shape_queries.h"
 
 namespace engine {
@@ -499,7 +500,8 @@ void PhysicsWorld::Impl::RayHits(const glm::vec3& origin, const glm::vec3& direc
   }
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+// Bullet's memory is pooled before the first of its objects (those of Impl) is made.
+PhysicsWorld::PhysicsWorld() : impl_((PoolBulletMemory(), std::make_unique<Impl>())) {
   impl_->matrix = &matrix_;
 }
 
@@ -577,7 +579,11 @@ void PhysicsWorld::DestroyBody(BodyId id) {
   b->rigid.reset();
   b->shape.reset();
   b->children.clear();
+  // Keeps the room of its list of shapes for the next body of this slot.
+  std::vector<ShapeDesc> shapes = std::move(b->desc.shapes);
+  shapes.clear();
   b->desc = BodyDesc{};
+  b->desc.shapes = std::move(shapes);
   b->alive = false;
   ++b->generation;
   impl_->freeSlots.push_back(id.index);
