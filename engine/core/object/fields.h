@@ -118,6 +118,8 @@ class FieldList {
   }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const FieldInfo* Find(std::string_view name) const;
+  /// Forgets every field, keeping the room, so one list serves many declarations.
+  void Clear() { fields_.clear(); }
 
  private:
   std::vector<FieldInfo> fields_;

@@ -69,6 +69,24 @@ class World {
   /// The same into a buffer the caller keeps (cleared first), so a frame need not allocate.
   void FindWithTag(std::string_view tag, std::vector<Entity*>& out) const;
   Entity* FindFirstWithTag(std::string_view tag) const;
+  /// Calls `visit(Entity&)` for each entity FindWithTag would return, in the same order,
+  /// without making a list. `visit` must not change tags or activation: it walks the index.
+  template <class Visit>
+  void ForEachWithTag(std::string_view tag, Visit visit) const {
+    if (tag == TagIndex::UNTAGGED) {
+      for (Entity* e : FindWithTag(tag)) {
+        visit(*e);
+      }
+      return;
+    }
+    if (const std::vector<Entity*>* members = tags_.Members(tag)) {
+      for (Entity* e : *members) {
+        if (!e->IsDestroyed()) {
+          visit(*e);
+        }
+      }
+    }
+  }
   /// The first active entity (in creation order) with this name; "A/B" finds B under A.
   Entity* FindByName(std::string_view name) const;
   /// Every entity with this name, active or not.
@@ -235,6 +253,12 @@ class World {
     std::vector<Entity*> stack, activated, deactivated;
   };
   std::vector<std::unique_ptr<HierarchyScratch>> hierarchyScratch_;
+  // The lists of Instantiate, one set per nesting level.
+  struct CloneScratch {
+    std::vector<std::pair<const Object*, Object*>> map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+  };
+  std::vector<std::unique_ptr<CloneScratch>> cloneScratch_;
   int hierarchyDepth_ = 0;
   struct TypeList {
     bool (*matches)(const Component*) = nullptr;

@@ -81,8 +81,11 @@ void CopyField(const FieldType& type, const void* from, void* to,
 
 void CopyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
                 const std::vector<std::pair<const Object*, Object*>>& map) {
+  // Copying runs no hooks, so one pair of lists serves every copy.
+  static FieldList src, dst;
   for (const auto& [from, to] : pairs) {
-    FieldList src, dst;
+    src.Clear();
+    dst.Clear();
     // Declaring only takes the fields' addresses; the original is read, never written.
     const_cast<Component*>(from)->DeclareFields(src);
     to->DeclareFields(dst);
@@ -107,9 +110,16 @@ Entity* World::Instantiate(const Entity& original, Entity* parent) {
     }
     return nullptr;
   }
+  // Each nesting level keeps its own lists for the next copy made at that level.
+  const auto level = static_cast<std::size_t>(instantiateDepth_);
+  if (cloneScratch_.size() <= level) {
+    cloneScratch_.push_back(std::make_unique<CloneScratch>());
+  }
   ++instantiateDepth_;
-  std::vector<std::pair<const Object*, Object*>> map;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+  auto& map = cloneScratch_[level]->map;
+  auto& pairs = cloneScratch_[level]->pairs;
+  map.clear();
+  pairs.clear();
   BeginDeferHooks();
   // A clone placed inside its own original would be walked while it grows: build it apart.
   const bool intoOriginal =
