@@ -464,6 +464,8 @@ StoreFile::StoreFile(sqlite3* database, int lock, bool isReadOnly)
 StoreFile::~StoreFile() {
   sqlite3_finalize(upsert_);
   sqlite3_finalize(remove_);
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
   Close(db_);
   // Released only after the file is closed, so no other copy opens it while this one writes.
   if (lockFd_ >= 0) {
@@ -494,7 +496,11 @@ bool StoreFile::Prepare(std::string& error) {
   if (sqlite3_prepare_v3(db_, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
           SQLITE_OK ||
       sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                         &remove_, nullptr) != SQLITE_OK) {
+                         &remove_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr) !=
+          SQLITE_OK) {
     error = sqlite3_errmsg(db_);
     return false;
   }
@@ -518,11 +524,10 @@ std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& cha
   if (readOnly_) {
     return std::string("the store was opened read-only");
   }
-  char* message = nullptr;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string reason = message != nullptr ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    return reason;
+  // Beginning and committing use statements prepared once: a commit a few times a second
+  // then compiles no SQL (and allocates little).
+  if (!RunOnce(begin_)) {
+    return std::string(sqlite3_errmsg(db_));
   }
   for (const StoreChange& change : changes) {
     sqlite3_stmt* stmt = change.value != nullptr ? upsert_ : remove_;
@@ -551,13 +556,19 @@ std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& cha
   }
   sqlite3_reset(upsert_);
   sqlite3_reset(remove_);
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string reason = message != nullptr ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
+  if (!RunOnce(commit_)) {
+    std::string reason = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return reason;
   }
   return std::nullopt;
+}
+
+bool StoreFile::RunOnce(sqlite3_stmt* stmt) {
+  sqlite3_reset(stmt);
+  const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+  sqlite3_reset(stmt);
+  return done;
 }
 
 }  // namespace engine

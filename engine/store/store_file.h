@@ -81,8 +81,13 @@ class StoreFile {
   sqlite3* db_ = nullptr;
   int lockFd_ = -1;  ///< the exclusive lock on "<path>.lock", or -1
   bool readOnly_ = false;
+  /// Steps a statement that returns no rows; false when it fails (see sqlite3_errmsg).
+  bool RunOnce(sqlite3_stmt* stmt);
+
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
 };
 
 }  // namespace engine
