@@ -27,9 +27,10 @@ void TrailRenderer::OnActivate() {
 
 void TrailRenderer::OnFrame() {
   now_ = GetWorld().Time().Now();
-  while (!points_.empty() && now_ - points_.front().born > time) {
-    points_.pop_front();
-  }
+  // Oldest first: the points that lived their time are a run at the front.
+  const auto firstKept = std::find_if(points_.begin(), points_.end(),
+                                      [&](const Point& p) { return now_ - p.born <= time; });
+  points_.erase(points_.begin(), firstKept);
   if (!emitting) {
     return;
   }
@@ -38,7 +39,7 @@ void TrailRenderer::OnFrame() {
     points_.push_back({p, now_});
     // Also data that was never checked cannot grow a trail without end.
     if (points_.size() > MAX_POINTS) {
-      points_.pop_front();
+      points_.erase(points_.begin());
     }
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/core/object/component.h"
 #include "engine/render/draw_list.h"
@@ -44,7 +44,9 @@ class TrailRenderer : public Component {
     glm::vec3 position;
     float born;
   };
-  std::deque<Point> points_;  // oldest first
+  // Oldest first. A short list that keeps its room (a trail lives a fraction of a second), so
+  // trails of pooled bullets allocate nothing once they have run.
+  std::vector<Point> points_;
   float now_ = 0.0f;
 };
 
