@@ -108,15 +108,18 @@ engine::Sequence BattleManager::CheckGameOver() {
 
 engine::Sequence BattleManager::StartBattle() {
   engine::Random& random = GetWorld().Random();
+  // Kept from wave to wave, so that a wave allocates nothing once the first has run.
+  std::vector<char> taken;
+  std::vector<int> free;
   while (true) {
     if (isGameOver) {
       co_return;
     }
-    std::vector<char> taken(enemySpawnPoints.size(), 0);
+    taken.assign(enemySpawnPoints.size(), 0);
     currentEnemyCount = GetRandomEnemyCount();
     const int32_t wave = currentEnemyCount;
     for (int32_t i = 0; i < wave; ++i) {
-      std::vector<int> free;
+      free.clear();
       for (size_t p = 0; p < taken.size(); ++p) {
         if (!taken[p]) {
           free.push_back(static_cast<int>(p));

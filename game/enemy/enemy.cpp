@@ -146,18 +146,18 @@ void Enemy::FindTurret() {
   }
   const glm::vec3 here = GetTransform().Position();
   float best = NO_TURRET_DISTANCE;
-  for (engine::Entity* e : GetWorld().FindWithTag("Player")) {
-    Turret* turret = e->GetComponent<Turret>();
+  GetWorld().ForEachWithTag("Player", [&](engine::Entity& e) {
+    Turret* turret = e.GetComponent<Turret>();
     if (!turret || turret->IsBroke()) {
-      continue;
+      return;
     }
-    const float d = SquaredDistance(e->GetTransform().Position(), here);
+    const float d = SquaredDistance(e.GetTransform().Position(), here);
     if (d < best) {
       best = d;
       targetTurret = turret;
       arrived = false;
     }
-  }
+  });
   if (isMoving) {
     Stop();
   }
