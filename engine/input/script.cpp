@@ -336,8 +336,8 @@ ScriptCommandTable::ScriptCommandTable() {
             !ParseScriptInt(args[0], frames, error)) {
           return nullptr;
         }
-        if (frames < 0) {
-          error = "frames needs a count of zero or more";
+        if (frames < 0 || frames > MAX_SCRIPT_FRAMES) {
+          error = "frames needs a count from 0 to " + std::to_string(MAX_SCRIPT_FRAMES);
           return nullptr;
         }
         return std::make_unique<FramesStep>(frames);

@@ -71,6 +71,8 @@ class ScriptCommandTable {
 
 /// The longest wait a script may ask for, in seconds (a day): a longer one could only hang.
 inline constexpr float MAX_SCRIPT_SECONDS = 86400.0f;
+/// The most frames one step may count: MAX_SCRIPT_SECONDS at 60 frames a second.
+inline constexpr int MAX_SCRIPT_FRAMES = 5184000;
 /// A script file larger than this is refused rather than read into memory.
 inline constexpr std::size_t MAX_SCRIPT_BYTES = std::size_t{4} * 1024 * 1024;
 

@@ -119,8 +119,9 @@ void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
             !ParseScriptInt(args[0], frames, error)) {
           return nullptr;
         }
-        if (frames < 1) {
-          error = "frame-times needs a count of frames above 0";
+        if (frames < 1 || frames > MAX_SCRIPT_FRAMES) {
+          error =
+              "frame-times needs a count of frames from 1 to " + std::to_string(MAX_SCRIPT_FRAMES);
           return nullptr;
         }
         return std::make_unique<FrameTimesStep>(frames);

@@ -189,6 +189,10 @@ int RunHeadless(World& world, const RunOptions& options) {
     if (options.seconds && world.Time().SteadyNow() - start + 1e-6 >= *options.seconds) {
       break;
     }
+    // Nothing but the script can end a headless run it drives, short of a limit asked for.
+    if (script && script->Finished() && !options.frames && !options.seconds) {
+      break;
+    }
     if (script) {
       script->Advance(context);
     }

@@ -41,6 +41,8 @@ TEST(Script, ErrorsNameFileLineAndReason) {
       {"wait inf", "play.txt:1: 'inf' is not a number"},
       {"da\x01\xffnce", "play.txt:1: unknown command 'da\\x01\\xFFnce'"},
       {"frames 2.5", "play.txt:1: '2.5' is not a whole number"},
+      {"frames 2000000000", "play.txt:1: frames needs a count from 0 to 5184000"},
+      {"frames -1", "play.txt:1: frames needs a count from 0 to 5184000"},
       {"wait 1\r\nquit now", "play.txt:2: quit needs no arguments"},
       {"drag 1 2 3 4", "play.txt:1: drag needs X1 Y1 X2 Y2 SECONDS"},
       {"move 1e999 0", "play.txt:1: '1e999' is not a number"},

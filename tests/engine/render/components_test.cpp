@@ -304,7 +304,8 @@ TEST_F(RenderComponents, DragobjectDragsFromWhereTheObjectIsSeenAndRefusesBadWor
             "dragobject needs a time of zero or more seconds, at most 86400"},
            {"dragobject Crate 1 2 90000",
             "dragobject needs a time of zero or more seconds, at most 86400"},
-           {"frame-times 0", "frame-times needs a count of frames above 0"},
+           {"frame-times 0", "frame-times needs a count of frames from 1 to 5184000"},
+           {"frame-times 2000000000", "frame-times needs a count of frames from 1 to 5184000"},
            {"frame-times 1.5", "'1.5' is not a whole number"}}) {
     std::string error;
     EXPECT_FALSE(Script::Parse(text, "play.txt", table, error).has_value()) << text;
@@ -374,6 +375,17 @@ TEST(RunLoop, HeadlessRunsFramesSecondsAndScripts) {
   options.scriptPath = path;
   EXPECT_EQ(RunHeadless(scripted, options), 0);
   EXPECT_EQ(scripted.Time().FrameCount(), 2u + 5u + 1u);
+
+  // Without quit the run ends with the script, unless a limit asks for more frames.
+  std::ofstream(path) << "frames 5\n";
+  World ended;
+  EXPECT_EQ(RunHeadless(ended, options), 0);
+  EXPECT_EQ(ended.Time().FrameCount(), 5u);
+  World longer;
+  options.frames = 30;
+  EXPECT_EQ(RunHeadless(longer, options), 0);
+  EXPECT_EQ(longer.Time().FrameCount(), 30u);
+  options.frames.reset();
 
   std::ofstream(path) << "tap 10\n";
   World broken;
