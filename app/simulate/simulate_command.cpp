@@ -1,13 +1,18 @@
 #include "app/simulate/simulate_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "app/simulate/gnuplot_plot.h"
 #include "app/simulate/seed_runner.h"
@@ -23,6 +28,44 @@ constexpr uint64_t MAX_SEED = 1000000000000ULL;
 constexpr std::size_t MAX_BATTLES = 1000000;
 constexpr double MAX_SECONDS = 7.0 * 24.0 * 3600.0;
 constexpr int MAX_JOBS = 256;
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) {
+    return true;
+  }
+  const auto canonicalA = std::filesystem::weakly_canonical(a, ec);
+  return !ec && canonicalA == std::filesystem::weakly_canonical(b, ec) && !ec;
+}
+
+// Why `path` cannot take the output `what`, or nothing. The profile and the files that
+// belong to it are only read; any other path must be one this run can write. A file that is
+// not there yet is made and removed again, so a refused run leaves nothing behind.
+std::optional<std::string> OutputProblem(const std::string& what, const std::string& path,
+                                         const std::string& savePath) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"}) {
+    if (SameFile(path, savePath + suffix)) {
+      return what + " " + path + " is the profile" +
+             (*suffix ? " (its " + std::string(suffix + 1) + " file)" : std::string()) +
+             ", which simulate only reads";
+    }
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    return what + " " + path + " is a folder";
+  }
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return "cannot write " + what + " " + path + ": " +
+           std::error_code(errno, std::generic_category()).message();
+  }
+  ::close(fd);
+  if (!existed) {
+    std::filesystem::remove(path, ec);
+  }
+  return std::nullopt;
+}
 
 template <class T>
 bool ParseWhole(const std::string& text, T& value) {
@@ -260,6 +303,21 @@ int RunSimulate(const std::string& savePath, const std::string& dataDir,
   }
   for (const std::string& line : profile.messages) {
     std::cerr << "scrapline: simulate: " << line << "\n";
+  }
+  // Every output is checked before the first battle, so a long run does not end refused.
+  if (options.csvPath && options.plotPath && SameFile(*options.csvPath, *options.plotPath)) {
+    std::cerr << "scrapline: simulate: --csv and --plot name the same file\n";
+    return 2;
+  }
+  for (const auto& [what, path] :
+       {std::pair{"--csv", options.csvPath}, std::pair{"--plot", options.plotPath}}) {
+    if (!path) {
+      continue;
+    }
+    if (const std::optional<std::string> problem = OutputProblem(what, *path, savePath)) {
+      std::cerr << "scrapline: simulate: " << *problem << "; nothing was run\n";
+      return 2;
+    }
   }
   std::vector<SimulationSetup> setups(chosen.size());
   for (std::size_t i = 0; i < setups.size(); ++i) {

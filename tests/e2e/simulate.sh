@@ -104,4 +104,16 @@ expect_refusal "$scrapline" simulate --save "$db" --seeds 0 --seconds 5
 expect_refusal "$scrapline" simulate --save "$db" --seeds 2 --seconds inf
 expect_refusal "$scrapline" simulate --save "$db" --seeds 2 --seconds 5 --jobs 0
 expect_refusal "$scrapline" simulate --seeds 2 --seconds 5
+# No output may take the profile's place, and every output is checked before the first
+# battle: a refusal comes at once, with no summary and no file written.
+for out in "--csv $db" "--plot $db" "--csv $db-wal" "--csv $dir/../$(basename "$dir")/$(basename "$db")" \
+           "--csv $dir/no/such/folder/rows.csv" "--plot $dir" "--csv $dir/same --plot $dir/same"; do
+  # shellcheck disable=SC2086
+  summary=$("$scrapline" simulate --save "$db" --seeds 2 --seconds 600 $out 2>/dev/null) &&
+    { echo "accepted: $out"; exit 1; }
+  [ -z "$summary" ] || { echo "battles were run before refusing $out"; exit 1; }
+done
+expect_refusal "$scrapline" simulate --save "$db" --seeds 1 --seconds 5 --csv "$db"
+[ "$(md5sum < "$db")" = "$before" ] || { echo "an output overwrote the profile"; exit 1; }
+[ ! -e "$dir/same" ] || { echo "a refused output was left behind"; exit 1; }
 echo "simulate: ok"
