@@ -25,6 +25,24 @@ std::string Fixed(double value, int digits) {
   return out;
 }
 
+// The overlay shows a few dozen characters of a key or text: a long stored text would
+// otherwise be laid out whole every refresh.
+constexpr std::size_t SHOWN_CHARACTERS = 40;
+
+std::string Shortened(const std::string& text) {
+  std::size_t cut = 0;
+  std::size_t characters = 0;
+  while (cut < text.size() && characters < SHOWN_CHARACTERS) {
+    const auto lead = static_cast<unsigned char>(text[cut]);
+    cut += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    ++characters;
+  }
+  if (cut >= text.size()) {
+    return text;
+  }
+  return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string ValueText(const engine::StoreValue& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) {
     return std::to_string(*i);
@@ -32,7 +50,7 @@ std::string ValueText(const engine::StoreValue& value) {
   if (const auto* f = std::get_if<float>(&value)) {
     return Fixed(*f, 3);
   }
-  return "\"" + std::get<std::string>(value) + "\"";
+  return "\"" + Shortened(std::get<std::string>(value)) + "\"";
 }
 
 engine::Entity* MakeBox(engine::World& world, engine::Entity* parent, const char* name,
@@ -203,7 +221,7 @@ void DevOverlay::UpdateTexts(engine::World& world) {
   left = "save: " + std::to_string(keys.size()) + " keys\n";
   for (size_t i = 0; i < keys.size() && i < 2 * KEYS_PER_COLUMN - 1; ++i) {
     std::string& column = i + 1 < KEYS_PER_COLUMN ? left : right;
-    column += keys[i].key + " = " + ValueText(keys[i].value) + "\n";
+    column += Shortened(keys[i].key) + " = " + ValueText(keys[i].value) + "\n";
   }
   if (keys.size() > 2 * KEYS_PER_COLUMN - 1) {
     right += "... and more\n";
