@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Live data reload in the real window (--watch) on a copy of the data folder: an edited
 # template is noticed and the scene rebuilt, and the next battle uses it; a broken edit during
-# the battle is shown on screen and logged while the game goes on with the old data; mended on
+# the battle, and one asking for more objects than the game can hold, are shown on screen and
+# logged while the game goes on with the old data; mended on
 # the metal screen, that screen is rebuilt and the way back to the main screen works. Prints
 # the measured delays from each edit to its notice and to the rebuilt scene. Screenshots stay in
 # $SCRAPLINE_SHOTS when it is set.
@@ -21,6 +22,8 @@ seed_turrets 3 2
 set_pref PlayerCoinData int 1234
 slime="$dir/data/templates/EnemySlime.json"
 cp "$slime" "$dir/slime.json"
+main_scene="$dir/data/scenes/MainScene.json"
+cp "$main_scene" "$dir/main.json"
 
 cat > "$dir/play.txt" <<SCRIPT
 frames 20
@@ -82,10 +85,28 @@ printf '{ "name": "EnemySlime", "components": [ { "type": "Enemy", "health": ' >
 edited=$(date +%s.%N)
 took=$(wait_for "data changed but not reloaded" 20)
 echo "broken edit reported after $took s"
+# Data that would make far more objects than the game can hold is refused the same way.
+python3 - "$main_scene" <<'PY'
+import json, sys
+scene = json.load(open(sys.argv[1], encoding="utf-8"))
+def walk(node):
+    for c in node.get("components", []):
+        if c["type"] == "EnemyManager":
+            c["enemies"] = c["enemies"] * 3000
+    for child in node.get("children", []):
+        walk(child)
+for obj in scene["objects"]:
+    walk(obj)
+json.dump(scene, open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False)
+PY
+edited=$(date +%s.%N)
+took=$(wait_for "more than the 200000 allowed" 20)
+echo "an edit asking for millions of objects refused after $took s"
 # Mended on the metal screen: that screen is rebuilt, and the way back still works.
 wait_for "reload_after_battle.png" 40 > /dev/null
 sleep 1
 cp "$dir/slime.json" "$slime"
+cp "$dir/main.json" "$main_scene"
 edited=$(date +%s.%N)
 took=$(wait_for "scene MetalCreateScene built again" 20)
 echo "mended template on the metal screen: scene rebuilt after $took s"

@@ -56,8 +56,9 @@ class MadeCount {
   };
 
   /// Everything one object of a file makes when it is made: itself, its children and the
-  /// copies its components make at creation. A new way for data to make objects (an object
-  /// placed as an instance of a template, say) adds its count here.
+  /// copies its components make at creation. Instances of a scene file's templates are read
+  /// into objects like any other, so they are counted here too, pools and all. A new way for
+  /// data to make objects adds its count here.
   double OfDef(const ObjectDef& def, const FileDefs& file, Tally& tally);
   double OfEntity(const Entity& entity);
   double OfTemplate(const std::string& name, bool& overBudget);

@@ -569,10 +569,10 @@ std::string ExpandSceneText(const DataFile& file, DataReport& report) {
   FileDefs defs;
   defs.file = file.path;
   Reader reader{project, defs, report};
-  const std::size_t before = report.errors.size();
+  const std::size_t before = report.total;
   const std::optional<Json> json = data::ParseJson(file.text, file.path, report);
   if (!json || !json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
-    if (report.errors.size() == before) {
+    if (report.total == before) {
       reader.Error("", "expected an object {\"objects\": [...]}");
     }
     return {};
@@ -589,7 +589,7 @@ std::string ExpandSceneText(const DataFile& file, DataReport& report) {
       objects.push_back(std::move(*object));
     }
   }
-  return report.errors.size() == before ? out.dump(2) : std::string();
+  return report.total == before ? out.dump(2) : std::string();
 }
 
 DataReport LoadTemplates(World& world, const ProjectConfig& project,

@@ -145,6 +145,13 @@ TEST_F(HostileData, ScenesThatWouldMakeTooManyObjectsAreRefusedAndMakeNothing) {
            "]}",
        "scenes/Main.json: objects[0].components[0].item: 70 copies of 701 objects make 49070 "
        "objects; making this scene would make 14721300 objects, more than the 200000 allowed"},
+      {"instances of one of the file's templates, each filling a pool",
+       R"({"templates": {"Pool": {"name": "Pool", "components": [{"type": "Spawner",
+          "item": "Pickup"}]}}, "objects": [)" +
+           Repeated(R"({"template": "Pool"})", 10) + "]}",
+       "scenes/Main.json: objects[0] (Pool).components[0].item: 70 copies of 701 objects make "
+       "49070 objects; making this scene would make 490710 objects, more than the 200000 "
+       "allowed"},
       {"siblings beyond the budget",
        R"({"objects": [{"name": "Wide", "children": [)" + Repeated(R"({"name": "c"})", 200000) +
            "]}]}",
