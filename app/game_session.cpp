@@ -22,6 +22,7 @@
 #include "engine/render/run_loop.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_script_commands.h"
+#include "game/core/startup_defaults.h"
 
 namespace app {
 
@@ -38,18 +39,52 @@ int Fail(const std::string& message, int code) {
 /// Copies of the save as it was at the last starts are kept beside it.
 constexpr int START_BACKUPS = 3;
 
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return out + "'";
+}
+
+/// A damaged save was moved aside: the log says which backup holds the latest good copy
+/// and how to put it back (the screen says so too, in the player's words).
+void TellHowToRestore(const std::string& path, const std::string& damagedCopy) {
+  for (int n = 1; n <= START_BACKUPS; ++n) {
+    const std::string backup = engine::Store::BackupName(path, n);
+    const engine::StoreOpenResult copy = engine::Store::ReadCopy(backup);
+    if (copy.Ok() && copy.messages.empty()) {
+      engine::LogError("the save was damaged (kept at " + damagedCopy +
+                       "); this run starts afresh. The newest good copy is " + backup +
+                       ". To restore it, close the game and run: scrapline --save " +
+                       ShellQuoted(path) + " save import " + ShellQuoted(backup));
+      return;
+    }
+  }
+  engine::LogError("the save was damaged (kept at " + damagedCopy +
+                   "); this run starts afresh, and no good backup of it was found");
+}
+
 /// The store named on the command line or the default one, locked for this run; an
 /// in-memory store when no file can be used, so the game still starts (and says so). Null
 /// when another copy of the game holds the save: two copies would overwrite each other. A
-/// save that opened cleanly is first copied to the newest of the rolling backups.
+/// save that opened cleanly is first copied to the newest of the rolling backups, unless it
+/// holds only what a first run writes and the backups hold more (a save started afresh after
+/// damage must not push the player's progress out of them).
 std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
   const std::string path = common.savePath.value_or(engine::DefaultStorePath());
   engine::StoreOpenOptions options;
   options.exclusive = true;
   engine::StoreOpenResult opened = engine::Store::Open(path, options);
   if (opened.Ok()) {
+    if (!opened.damagedCopy.empty()) {
+      TellHowToRestore(path, opened.damagedCopy);
+    }
     if (opened.clean) {
-      if (std::optional<std::string> problem = opened.store->KeepBackup(START_BACKUPS)) {
+      const std::unique_ptr<engine::Store> firstRun = engine::Store::InMemory();
+      game::ApplyStartupDefaults(*firstRun);
+      if (std::optional<std::string> problem =
+              opened.store->KeepBackup(START_BACKUPS, firstRun.get())) {
         engine::LogWarning("no backup of the save was made at this start: " + *problem);
       }
     }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/platform/file_lock.h"
+#include "engine/platform/paths.h"
 #include "engine/store/store.h"
 
 namespace app {
@@ -85,8 +86,9 @@ CommandResult SaveImport(const std::string& savePath, const std::string& file) {
 
   std::error_code ec;
   const fs::path folder = fs::path(savePath).parent_path();
-  if (!folder.empty()) {
-    fs::create_directories(folder, ec);
+  std::string folderError;
+  if (!folder.empty() && !engine::MakePrivateFolders(folder.string(), folderError)) {
+    return Refuse("nothing imported: " + folderError, 1);
   }
   bool held = false;
   std::string lockError;
@@ -98,8 +100,10 @@ CommandResult SaveImport(const std::string& savePath, const std::string& file) {
                        : "nothing imported: " + lockError);
   }
 
+  // What an import killed before it ended left behind goes first: none runs but this one.
+  (void)engine::Store::RemoveImportLeftovers(savePath);
   // The new save is written and checked beside the old one before anything is moved.
-  const std::string fresh = savePath + ".import-" + std::to_string(getpid());
+  const std::string fresh = engine::Store::ImportName(savePath, getpid());
   if (std::optional<std::string> failed = engine::Store::WriteNewFile(fresh, *incoming)) {
     return Refuse("nothing imported: " + *failed, 1);
   }
@@ -113,6 +117,9 @@ CommandResult SaveImport(const std::string& savePath, const std::string& file) {
       return Refuse("nothing imported: the old save cannot be kept aside (" + moveError + ")", 1);
     }
     aside = *moved;
+    // The old save may have come with its log (a game that was killed): folded in, the copy
+    // kept aside is one file. Should that fail, the log files stay with it, which is sound.
+    (void)engine::Store::FoldIntoFile(aside);
   }
   fs::rename(fresh, savePath, ec);
   if (ec) {

@@ -1,11 +1,14 @@
 #include "engine/platform/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -27,6 +30,32 @@ std::string HomeDir() {
 }
 
 }  // namespace
+
+bool MakePrivateFolders(const std::string& folder, std::string& error) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path at = fs::path(folder).lexically_normal(); !at.empty() && !fs::exists(at, ec);
+       at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) {
+      break;
+    }
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot create " + it->string() + ": " +
+              std::error_code(errno, std::generic_category()).message();
+      return false;
+    }
+    // The umask may take bits away, never add them; this sets exactly the owner's.
+    fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  if (!fs::is_directory(folder, ec)) {
+    error = folder + " is not a folder";
+    return false;
+  }
+  return true;
+}
 
 std::string DefaultStorePath() {
   fs::path base;

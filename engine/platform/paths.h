@@ -19,6 +19,11 @@ struct PathResult {
 /// creates it.
 std::string DefaultStorePath();
 
+/// Makes `folder` and every missing folder above it, each 0700 whatever the umask: they are
+/// made for the player's save alone. Folders already there are left as they are. Returns
+/// false with the reason in `error`.
+bool MakePrivateFolders(const std::string& folder, std::string& error);
+
 /// The folder of the running executable (from /proc/self/exe, else from argv0).
 std::string ExecutableDir(const char* argv0);
 

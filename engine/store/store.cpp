@@ -39,6 +39,7 @@ StoreOpenResult Store::Open(const std::string& path, const StoreOpenOptions& opt
   StoreOpenResult result;
   result.messages = std::move(opened.messages);
   result.clean = opened.clean;
+  result.damagedCopy = opened.damagedCopy;
   if (opened.missing) {
     result.store = InMemory();
     return result;
@@ -69,6 +70,7 @@ StoreOpenResult Store::Open(const std::string& path, const StoreOpenOptions& opt
     opened.file.reset();
   }
   result.store.reset(new Store(path, std::move(opened.file), std::move(opened.values)));
+  result.store->damagedCopy_ = result.damagedCopy;
   return result;
 }
 
@@ -148,6 +150,12 @@ void Store::SetFloat(std::string_view key, float value) {
   Set(key, value);
 }
 void Store::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > MAX_STORED_TEXT_BYTES) {
+    LogError("not stored: a text of " + std::to_string(value.size()) + " bytes under \"" +
+             std::string(key) + "\"; a stored text has at most " +
+             std::to_string(MAX_STORED_TEXT_BYTES));
+    return;
+  }
   Set(key, std::string(value));
 }
 
@@ -225,7 +233,12 @@ std::optional<std::string> Store::CommitOnce(const std::vector<StoreChange>& cha
       return reason;
     }
   }
-  return file_->Commit(changes);
+  std::optional<std::string> problem = file_->Commit(changes);
+  if (file_->TakeLockRetaken()) {
+    LogWarning("the lock file of the save \"" + path_ +
+               "\" was removed while the game ran; it was made and taken again");
+  }
+  return problem;
 }
 
 void Store::Tick(double nowSeconds) {

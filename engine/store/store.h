@@ -46,6 +46,8 @@ struct StoreOpenResult {
   StoreOpenFailure failure = StoreOpenFailure::None;
   /// The file was there and was read as it was: nothing moved aside, no row skipped.
   bool clean = false;
+  /// Where a damaged file was moved aside before a fresh store started; empty otherwise.
+  std::string damagedCopy;
 
   bool Ok() const { return store != nullptr; }
 };
@@ -91,11 +93,29 @@ class Store {
   /// "<path>.backup-<n>": 1 is the newest rolling copy.
   static std::string BackupName(const std::string& path, int n);
 
+  /// "<path>.import-<pid>": where an import writes the new save before it takes its place.
+  static std::string ImportName(const std::string& path, long pid);
+  /// Removes the "<path>.import-<pid>" files (with their companion files) that an import
+  /// left when it was killed. Call only while holding the save's lock, which every import
+  /// holds while it writes; opening a store with `exclusive` does this by itself. Returns a
+  /// line per file removed.
+  static std::vector<std::string> RemoveImportLeftovers(const std::string& path);
+  /// Folds the companion files (the write-ahead log and its index) of a store file nobody
+  /// has open into the file, so that it stands alone. Returns the reason when it cannot.
+  static std::optional<std::string> FoldIntoFile(const std::string& path);
+
   /// Keeps rolling copies of the file beside it: commits what is pending, folds the
   /// write-ahead log into the file, then copies the file to BackupName(path, 1) after moving
   /// the older copies up by one; the copy beyond `keep` drops out. Returns the reason when no
   /// copy was made; the older copies are then as they were.
-  std::optional<std::string> KeepBackup(int keep);
+  ///
+  /// `firstRun`, when given, holds the values a first run writes. A store holding nothing
+  /// but those makes no copy while the newest copy holds more keys: a fresh store, started
+  /// after the save was found damaged, never pushes the player's progress out of the copies.
+  std::optional<std::string> KeepBackup(int keep, const Store* firstRun = nullptr);
+
+  /// Where a damaged file was moved aside when this store was opened; empty when none was.
+  const std::string& DamagedCopy() const { return damagedCopy_; }
 
   /// Commits what is left; clears Current() when it points here.
   ~Store();
@@ -163,6 +183,8 @@ class Store {
         std::map<std::string, StoreValue, std::less<>> values);
 
   void Set(std::string_view key, StoreValue value);
+  /// Every key of this store is in `values`, with the same value.
+  bool HoldsOnly(const Store& values) const;
   const StoreValue* Find(std::string_view key) const;
   std::optional<std::string> CommitOnce(const std::vector<StoreChange>& changes);
 
@@ -176,6 +198,7 @@ class Store {
   std::string saveFailureReason_;
   CommitFault commitFault_;
   ChangedKeys changes_;
+  std::string damagedCopy_;
 };
 
 }  // namespace engine

@@ -100,9 +100,38 @@ std::optional<std::string> Store::MoveAside(const std::string& path, std::string
   return StoreFile::MoveAside(path, base, error);
 }
 
-std::optional<std::string> Store::KeepBackup(int keep) {
+std::string Store::ImportName(const std::string& path, long pid) {
+  return StoreFile::ImportName(path, pid);
+}
+
+std::vector<std::string> Store::RemoveImportLeftovers(const std::string& path) {
+  return StoreFile::RemoveImportLeftovers(path);
+}
+
+std::optional<std::string> Store::FoldIntoFile(const std::string& path) {
+  return StoreFile::FoldIntoFile(path);
+}
+
+bool Store::HoldsOnly(const Store& values) const {
+  for (const auto& [key, value] : values_) {
+    const StoreValue* other = values.Find(key);
+    if (other == nullptr || !SameBits(*other, value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> Store::KeepBackup(int keep, const Store* firstRun) {
   if (file_ == nullptr || keep < 1) {
     return std::string("there is no file to copy");
+  }
+  if (firstRun != nullptr && HoldsOnly(*firstRun)) {
+    const StoreOpenResult newest = ReadCopy(BackupName(path_, 1));
+    if (newest.Ok() && newest.store->values_.size() > values_.size()) {
+      return "the save holds only the values of a first run and \"" + BackupName(path_, 1) +
+             "\" holds more; the copies are kept as they are";
+    }
   }
   if (!Flush()) {
     return std::string("pending changes cannot be written");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -13,6 +14,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/platform/paths.h"
 #include "engine/platform/wall_clock.h"
 
 namespace engine {
@@ -138,10 +140,13 @@ void ReadRow(sqlite3_stmt* stmt, Load& load) {
       }
       break;
     case StoreKind::Text:
-      if (sqlite3_column_type(stmt, 4) == SQLITE_TEXT) {
-        value = ColumnText(stmt, 4);
-      } else {
+      if (sqlite3_column_type(stmt, 4) != SQLITE_TEXT) {
         problem = "its text is missing";
+      } else if (static_cast<std::size_t>(sqlite3_column_bytes(stmt, 4)) > MAX_STORED_TEXT_BYTES) {
+        problem = "its text is longer than " + std::to_string(MAX_STORED_TEXT_BYTES) +
+                  " bytes, which no value of the game needs";
+      } else {
+        value = ColumnText(stmt, 4);
       }
       break;
     default:
@@ -344,14 +349,11 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
       return result;
     }
   } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
-    fs::create_directories(folder, ec);
-    if (!ec) {
-      // Only the save's own folder: parents the player may share stay as the system made them.
-      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-    }
-    if (ec) {
+    // Every folder made here is the player's alone; folders already there stay as they are.
+    std::string folderError;
+    if (!MakePrivateFolders(folder.string(), folderError)) {
       result.messages.push_back("cannot create the store folder " + Quoted(folder.string()) + ": " +
-                                ec.message());
+                                folderError);
       result.failure = Failure::Unavailable;
       return result;
     }
@@ -384,6 +386,12 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
       lockFd = -1;
     }
   };
+  if (lockFd >= 0) {
+    // No import runs while the lock is held, so any copy one left is from an import that died.
+    for (const std::string& line : RemoveImportLeftovers(path)) {
+      result.messages.push_back(line);
+    }
+  }
 
   const bool existed = fs::is_regular_file(path, ec);
   Load load;
@@ -411,6 +419,7 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
     result.messages.push_back("store file " + Quoted(path) + " cannot be read (" + load.reason +
                               "); moved it aside to " + Quoted(*movedTo) +
                               " and started a fresh store");
+    result.damagedCopy = *movedTo;
     load = Load();
     LoadFile(path, readOnly, load);
   }
@@ -423,6 +432,9 @@ StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& 
   }
 
   std::unique_ptr<StoreFile> file(new StoreFile(load.db, lockFd, readOnly));
+  if (lockFd >= 0) {
+    file->lockPath_ = path + ".lock";
+  }
   std::string prepareError;
   if (!readOnly && !file->Prepare(prepareError)) {
     result.messages.push_back("cannot use store file " + Quoted(path) + ": " + prepareError);
@@ -507,6 +519,62 @@ bool StoreFile::Prepare(std::string& error) {
   return true;
 }
 
+std::string StoreFile::ImportName(const std::string& path, long pid) {
+  return path + ".import-" + std::to_string(pid);
+}
+
+std::vector<std::string> StoreFile::RemoveImportLeftovers(const std::string& path) {
+  std::vector<std::string> removed;
+  const fs::path save(path);
+  const std::string prefix = save.filename().string() + ".import-";
+  const fs::path folder = save.has_parent_path() ? save.parent_path() : fs::path(".");
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) {
+      continue;
+    }
+    // "<save>.import-<pid>" and its companion files, nothing else.
+    std::string rest = name.substr(prefix.size());
+    for (const char* suffix : COMPANIONS) {
+      const std::string s(suffix);
+      if (rest.size() > s.size() && rest.compare(rest.size() - s.size(), s.size(), s) == 0) {
+        rest.resize(rest.size() - s.size());
+        break;
+      }
+    }
+    if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) {
+      found.push_back(it->path());
+    }
+  }
+  for (const fs::path& leftover : found) {
+    std::error_code removeError;
+    if (fs::remove(leftover, removeError)) {
+      removed.push_back("removed " + Quoted(leftover.string()) +
+                        ", left by an import that ended early");
+    }
+  }
+  return removed;
+}
+
+std::optional<std::string> StoreFile::FoldIntoFile(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    // Leaving write-ahead logging copies the log into the file and removes the log and its
+    // index as the file closes.
+    rc = Query(db, "PRAGMA journal_mode = DELETE", [](sqlite3_stmt*) {});
+  }
+  std::optional<std::string> problem;
+  if (rc != SQLITE_OK) {
+    problem = db != nullptr ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+  }
+  Close(db);
+  return problem;
+}
+
 std::optional<std::string> StoreFile::StandAlone() {
   if (std::optional<std::string> problem = FoldLog()) {
     return problem;
@@ -517,12 +585,44 @@ std::optional<std::string> StoreFile::StandAlone() {
   return std::nullopt;
 }
 
+std::optional<std::string> StoreFile::CheckLock() {
+  if (lockFd_ < 0) {
+    return std::nullopt;
+  }
+  struct stat held {};
+  struct stat named {};
+  if (::fstat(lockFd_, &held) == 0 && ::stat(lockPath_.c_str(), &named) == 0 &&
+      held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+    return std::nullopt;
+  }
+  // The lock file was removed or replaced: a lock on a file no longer at that name keeps no
+  // other copy out. It is taken again at the name, unless another copy holds it now.
+  const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return "the save's lock file " + Quoted(lockPath_) + " was removed and cannot be made again (" +
+           std::error_code(errno, std::generic_category()).message() + "); saving stops";
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return "the save's lock file " + Quoted(lockPath_) +
+           " was replaced and another copy of the game holds it now; this copy stops saving so "
+           "that the two do not overwrite each other";
+  }
+  ::close(lockFd_);
+  lockFd_ = fd;
+  lockRetaken_ = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& changes) {
   if (changes.empty()) {
     return std::nullopt;
   }
   if (readOnly_) {
     return std::string("the store was opened read-only");
+  }
+  if (std::optional<std::string> problem = CheckLock()) {
+    return problem;
   }
   // Beginning and committing use statements prepared once: a commit a few times a second
   // then compiles no SQL (and allocates little).

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/store/store_value.h"
@@ -36,6 +37,8 @@ class StoreFile {
     Failure failure = Failure::None;
     /// Read only and no file there: an empty store with no file behind it.
     bool missing = false;
+    /// Where a damaged file was moved aside before a fresh store started; empty otherwise.
+    std::string damagedCopy;
   };
 
   /// `readOnly`: look only (see StoreOpenOptions); `exclusive`: hold "<path>.lock".
@@ -59,6 +62,18 @@ class StoreFile {
   std::optional<std::string> FoldLog();
   bool IsReadOnly() const { return readOnly_; }
 
+  /// "<path>.import-<pid>": where an import writes the new save before it takes its place.
+  static std::string ImportName(const std::string& path, long pid);
+  /// Removes "<path>.import-<pid>" files (and their companion files) that an import left when
+  /// it ended early; call only while holding the save's lock. Returns a line per file removed.
+  static std::vector<std::string> RemoveImportLeftovers(const std::string& path);
+  /// Folds the companion files of a closed store file at `path` into it, so that it stands
+  /// alone. Returns the reason when it cannot.
+  static std::optional<std::string> FoldIntoFile(const std::string& path);
+
+  /// The lock file was taken again at its name after it had been removed (since the last call).
+  bool TakeLockRetaken() { return std::exchange(lockRetaken_, false); }
+
   /// Folds the log in and leaves write-ahead logging, so the file needs no companion file
   /// even when read by a program that may not write beside it.
   std::optional<std::string> StandAlone();
@@ -77,9 +92,14 @@ class StoreFile {
  private:
   StoreFile(sqlite3* db, int lockFd, bool readOnly);
   bool Prepare(std::string& error);
+  /// Whether the lock still holds the file named "<path>.lock"; when that file was removed or
+  /// replaced, takes the lock at the name again, or says why saving must stop.
+  std::optional<std::string> CheckLock();
 
   sqlite3* db_ = nullptr;
   int lockFd_ = -1;  ///< the exclusive lock on "<path>.lock", or -1
+  std::string lockPath_;
+  bool lockRetaken_ = false;
   bool readOnly_ = false;
   /// Steps a statement that returns no rows; false when it fails (see sqlite3_errmsg).
   bool RunOnce(sqlite3_stmt* stmt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -8,6 +9,10 @@ namespace engine {
 
 /// The kind of value a store key holds. The numbers are written to the store file.
 enum class StoreKind : int { Int = 1, Float = 2, Text = 3 };
+
+/// The longest text a store keeps, far beyond any value of the game (dates and numbers of
+/// some twenty characters): longer texts are refused when written and skipped when read.
+inline constexpr std::size_t MAX_STORED_TEXT_BYTES = 4096;
 
 /// One stored value: a 32-bit integer, a 32-bit float or a text.
 using StoreValue = std::variant<int32_t, float, std::string>;

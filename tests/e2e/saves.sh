@@ -33,6 +33,30 @@ done
 XDG_DATA_HOME="$dir/fresh" "$scrapline" --headless --seed 3 --frames 2 > /dev/null 2>&1
 ls "$dir/fresh/scrapline/" | grep -q backup && fail "a fresh save was backed up"
 
+# A damaged save starts afresh; the fresh save, holding only first-run values, never pushes
+# the player's progress out of the copies, however often the game starts. The log names the
+# newest good copy and the command that puts it back, and that command does.
+set_pref PlayerCoinData int 777
+for _ in 1 2 3; do start; done
+truncate -s 100 "$db"
+out=$("$scrapline" --save "$db" --headless --seed 3 --frames 2 2>&1)
+echo "$out" | grep -q "The newest good copy is $db.backup-1" || fail "no backup named: $out"
+restore=$(echo "$out" | grep -o "scrapline --save .* save import .*$")
+for _ in 1 2 3; do start; done
+for n in 1 2 3; do
+  dump_of "$db.backup-$n" | grep -q '"PlayerCoinData": {"kind": "int", "value": 777}' ||
+    fail "backup $n lost the progress after the damage: $(dump_of "$db.backup-$n")"
+done
+eval "\"$scrapline\"${restore#scrapline}" > /dev/null
+dump_of "$db" | grep -q '"PlayerCoinData": {"kind": "int", "value": 777}' ||
+  fail "the command in the log did not restore the backup"
+
+# Folders made for a save are private whatever the umask.
+(umask 000; XDG_DATA_HOME="$dir/xdg/home" "$scrapline" --headless --seed 3 --frames 2 > /dev/null 2>&1)
+for made in xdg xdg/home xdg/home/scrapline; do
+  [ "$(stat -c %a "$dir/$made")" = 700 ] || fail "$made was made $(stat -c %a "$dir/$made")"
+done
+
 # Export then import: every key comes back exactly.
 set_pref PlayerGemData int -2147483648
 set_pref BGMVolume float 0.1
@@ -44,10 +68,15 @@ set_pref PlayerName text "고철 Ünïcode 'quoted' \"x\"; DROP TABLE prefs"
 [ ! -e "$dir/export.db-wal" ] || fail "the export is not a file of its own"
 set_pref PlayerCoinData int 99999
 set_pref BGMVolume float 0.7
+# An import killed halfway left its copy; the next import clears it away.
+for suffix in "" -wal -shm -journal; do printf 'half' > "$db.import-999999$suffix"; done
 "$scrapline" save import "$dir/export.db" --save "$db" > "$dir/import.txt"
+ls "$dir" | grep -q '\.import-' && fail "what a killed import left is still there"
+ls "$dir" | grep 'before-import-' | grep -q -e '-wal$' -e '-shm$' &&
+  fail "the save kept aside has log files beside it"
 "$scrapline" prefs dump --save "$db" > "$dir/after.json"
 cmp "$dir/before.json" "$dir/after.json" || fail "the import did not give back every key"
-aside=$(ls "$dir" | grep 'saves.db.before-import-' | head -1)
+aside=$(ls -t "$dir" | grep 'saves.db.before-import-' | head -1)
 [ -n "$aside" ] || fail "the replaced save was not kept aside"
 dump_of "$dir/$aside" | grep -q '"PlayerCoinData": {"kind": "int", "value": 99999}' ||
   fail "the kept save is not the one that was replaced"
