@@ -100,6 +100,11 @@ CommandResult PrefsSet(engine::Store& store, std::string_view key, std::string_v
       if (key == game::Constant::TimeRecordData && !game::ParseTimeRecord(value)) {
         return Refuse(JsonText(value) + " is not a 64-bit integer record");
       }
+      if (value.size() > engine::MAX_STORED_TEXT_BYTES) {
+        return Refuse("a text of " + std::to_string(value.size()) + " bytes is longer than a " +
+                      "stored text may be (" + std::to_string(engine::MAX_STORED_TEXT_BYTES) +
+                      " bytes)");
+      }
       store.SetString(key, value);
       shown = JsonText(value);
       break;

@@ -101,6 +101,12 @@ expect_refusal "$scrapline" save import "$dir/truncated.db" --save "$db"
 python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); c.execute('create table notes(x)'); c.commit()" \
   "$dir/foreign.db"
 expect_refusal "$scrapline" save import "$dir/foreign.db" --save "$db"
+# A text of a megabyte is nothing the game writes: such a file is not imported.
+python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); c.execute('create table prefs(key \
+TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)'); \
+c.execute('insert into prefs values(?, 3, NULL, NULL, ?)', ('Note', 'x' * 1000000)); c.commit()" \
+  "$dir/huge_text.db"
+expect_refusal "$scrapline" save import "$dir/huge_text.db" --save "$db"
 expect_refusal "$scrapline" save import "$dir/missing.db" --save "$db"
 expect_refusal "$scrapline" save export "$dir/export.db" --save "$db"
 expect_refusal "$scrapline" save import "$db" --save "$db"

@@ -72,6 +72,11 @@ TEST_F(PrefsCommandTest, SetRefusesWhatDoesNotParseAndChangesNothing) {
     EXPECT_EQ(result.exitCode, 2) << c.key << " " << c.kind << " " << c.value;
     EXPECT_NE(result.error.find("nothing was changed"), std::string::npos) << result.error;
   }
+  // A text longer than the store keeps is refused, not reported as set.
+  const CommandResult huge = PrefsSet(*store, "CustomTime", "text", std::string(5000, 'x'));
+  EXPECT_EQ(huge.exitCode, 2);
+  EXPECT_NE(huge.error.find("longer than a stored text may be (4096 bytes)"), std::string::npos)
+      << huge.error;
   EXPECT_EQ(store->Keys().size(), 2u);
   EXPECT_EQ(store->GetInt("PlayerCoinData"), 7);
   EXPECT_EQ(store->GetString("CustomTime"), "x");
