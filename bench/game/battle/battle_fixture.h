@@ -17,6 +17,9 @@
 #include <glm/vec2.hpp>
 
 #include "alloc_counter.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/clip_files.h"
 #include "engine/core/scene/scene_files.h"
 #include "engine/core/scene/world.h"
 #include "engine/physics/physics_system.h"
@@ -74,9 +77,15 @@ struct BattleFixture {
     store->SetInt(std::string(game::Constant::TurretAttackData) + "0", 150);
     world->Random().Seed(7);
     auto* physics = world->AddSystem<engine::PhysicsSystem>();
+    // Silent sound, as the headless program has: without it every shot would log a warning.
+    auto* audio = world->AddSystem<engine::AudioSystem>(engine::CreateAudioBackend({true}));
     const engine::DataReport report = files.Open(*world, SCRAPLINE_BENCH_DATA_DIR);
     if (!report.Ok()) {
       std::fprintf(stderr, "%s\n", report.Message().c_str());
+    }
+    const engine::DataReport clips = engine::LoadClips(*audio, SCRAPLINE_BENCH_DATA_DIR);
+    if (!clips.Ok()) {
+      std::fprintf(stderr, "%s\n", clips.Message().c_str());
     }
     files.Project().ApplyCollisions(*physics);
     world->Scenes().LoadSceneNow("MainScene");
