@@ -48,7 +48,8 @@ void* Allocate(std::size_t size, int alignment) {
     list->first = list->first->next;
     --list->count;
   } else {
-    const std::size_t bytes = HEADER + (kind != UNPOOLED ? kind * GRANULE : size);
+    // aligned_alloc wants a multiple of the alignment.
+    const std::size_t bytes = HEADER + index * GRANULE;
     block = static_cast<std::byte*>(std::aligned_alloc(MOST_ALIGNMENT, bytes));
     if (!block) {
       return nullptr;
