@@ -62,6 +62,32 @@ TEST_F(ScreenAnchorTest, TheElementSitsWhereTheCameraSeesItsTargetAndFollowsIt) 
   ExpectNear(MarkerCentre(), before);
 }
 
+TEST_F(ScreenAnchorTest, OverAStillPointItStaysPutUntilMovedAndKeepsWhatItFollows) {
+  anchor->targetTag = "Enemy";
+  engine::Entity* first = Thing("First", {1, 1, 0});
+  first->SetTag("Enemy");
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), SeenAt({1, 1, 0}));
+  // Moved by other code while the point stands still: put back all the same.
+  marker->GetComponent<engine::UiRect>()->anchoredPosition += glm::vec2(100, 0);
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), SeenAt({1, 1, 0}));
+
+  // An older object of the tag that comes back does not take the marker over...
+  first->SetActive(false);
+  engine::Entity* second = Thing("Second", {-1, 0, 0});
+  second->SetTag("Enemy");
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), SeenAt({-1, 0, 0}));
+  first->SetActive(true);
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), SeenAt({-1, 0, 0}));
+  // ...until the one followed stops being active.
+  second->SetActive(false);
+  anchor->Follow();
+  ExpectNear(MarkerCentre(), SeenAt({1, 1, 0}));
+}
+
 TEST_F(ScreenAnchorTest, WithoutATargetItFollowsTheFirstActiveObjectOfItsTag) {
   anchor->targetTag = "Creator";
   anchor->Follow();  // nothing tagged yet: stays put
