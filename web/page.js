@@ -130,20 +130,23 @@
 
   let running = false;
 
-  // Writes what the game holds to its save file and copies the save to the browser's storage:
-  // the page may be closed or killed at any moment after it is hidden.
-  function saveNow() {
-    if (!running) {
+  // The game's own calls for the page (exported by the build); absent until it runs.
+  function callGame(name, ...args) {
+    if (!running || typeof Module['_' + name] !== 'function') {
       return;
     }
     try {
-      if (typeof Module._scrapline_page_hidden === 'function') {
-        Module._scrapline_page_hidden();
-      }
+      Module['_' + name](...args);
     } catch (e) {
-      console.warn('saving on hide failed: ' + e);
+      console.warn(name + ' failed: ' + e);
     }
-    if (typeof Module.scraplinePersistNow === 'function') {
+  }
+
+  // Writes what the game holds to its save file and copies the save to the browser's storage:
+  // the page may be closed or killed at any moment after it is hidden.
+  function saveNow() {
+    callGame('scrapline_flush');
+    if (running && typeof Module.scraplinePersistNow === 'function') {
       Module.scraplinePersistNow();
     }
   }
@@ -192,12 +195,13 @@
 
   function connectPage() {
     document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') {
+      // Hidden, the game stands still: a battle goes on where it was when the page comes back.
+      const hidden = document.visibilityState === 'hidden';
+      callGame('scrapline_set_paused', hidden ? 1 : 0);
+      if (hidden) {
         saveNow();
-        setSound(false);
-      } else {
-        setSound(true);
       }
+      setSound(!hidden);
     });
     window.addEventListener('pagehide', saveNow);
     window.addEventListener('popstate', () => {
@@ -238,6 +242,9 @@
         running = false;
         page.exitCode = code;
         page.state = 'exited';
+        if (code !== 0) {
+          say(TEXTS.stopped, 'error');
+        }
       },
       onAbort: () => {
         running = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene/world.h"
+#include "engine/input/input_system.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -108,6 +109,32 @@ class FrameTimesStep : public ScriptStep {
   double frame_ = 0.0;
 };
 
+// Logs where an object stands on the screen, seen by the main camera, in the words the
+// `locate` command uses for controls, for a driver outside the program that drags it itself.
+class LocateObjectStep : public ScriptStep {
+ public:
+  explicit LocateObjectStep(std::string name) : name_(std::move(name)) {}
+  bool Run(ScriptContext& context) override {
+    World* world = context.GetWorld();
+    Entity* object = world ? world->FindByName(name_) : nullptr;
+    Camera* camera = world ? Camera::Primary(*world) : nullptr;
+    if (!object || !camera) {
+      context.Fail(
+          where + ": locateobject: " +
+          (object ? std::string("no main camera") : "no active object named '" + name_ + "'"));
+      return true;
+    }
+    const glm::vec3 point = camera->WorldToScreenPoint(object->GetTransform().Position());
+    const glm::vec2 screen(GetInput(*world).ScreenSize());
+    LogInfo("locate " + name_ + " at " + NumberText(point.x) + " " + NumberText(point.y) + " on " +
+            NumberText(screen.x) + " " + NumberText(screen.y));
+    return true;
+  }
+
+ private:
+  std::string name_;
+};
+
 }  // namespace
 
 void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
@@ -145,6 +172,14 @@ void RegisterRenderScriptCommands(ScriptCommandTable& commands) {
           return nullptr;
         }
         return std::make_unique<DragObjectStep>(args[0], to, seconds);
+      });
+  commands.Register(
+      "locateobject",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (!ExpectScriptArgs(args, 1, "locateobject", "NAME", error)) {
+          return nullptr;
+        }
+        return std::make_unique<LocateObjectStep>(args[0]);
       });
 }
 

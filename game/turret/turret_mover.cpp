@@ -154,7 +154,11 @@ std::optional<glm::vec3> TurretMover::GetRandomEmptyPos() {
   const DragArea area = DragArea::Of(world);
   engine::Random& random = world.Random();
   for (int attempt = 0; attempt < MAX_PLACE_ATTEMPTS; ++attempt) {
-    const glm::vec2 point(random.Range(area.minX, area.maxX), random.Range(area.minY, area.maxY));
+    // One draw after the other: the order in which a call's arguments are worked out is the
+    // compiler's choice, and every build must draw the same place from the same seed.
+    const float y = random.Range(area.minY, area.maxY);
+    const float x = random.Range(area.minX, area.maxX);
+    const glm::vec2 point(x, y);
     const auto hit = CastFromCamera(world, point, GroundLayer());
     if (!hit) {
       continue;

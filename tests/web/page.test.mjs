@@ -135,20 +135,26 @@ test('the back button reaches the game as Escape and the page stays', async () =
   }
 });
 
-test('hiding the page saves the game and copies the save out', async () => {
+test('hiding the page pauses and saves the game, showing it again resumes', async () => {
   const server = await serve(site);
   const context = await launchPhone(profile('hide'));
   try {
     const page = await context.newPage();
     await page.goto(server.url);
     await waitForState(page, ['running']);
-    await page.evaluate(() => {
-      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-      window.dispatchEvent(new Event('pagehide'));
-    });
-    assert.deepEqual(await page.evaluate(() => [window.standin.hidden, window.standin.persisted]), [2, 2]);
+    const setHidden = (hidden) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    await setHidden(false);
+    const seen = await page.evaluate(() => window.standin);
+    assert.deepEqual(seen.paused, [1, 0]);
+    assert.equal(seen.flushed, 2, 'written on hide and on pagehide');
+    assert.equal(seen.persisted, 2);
   } finally {
     await context.close();
     await server.close();

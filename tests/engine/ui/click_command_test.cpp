@@ -9,6 +9,8 @@
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_script_commands.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/control.h"
 #include "engine/ui/image.h"
@@ -262,6 +264,42 @@ TEST_F(ClickCommandTest, LocateLogsWhereATapOnTheControlLands) {
   GetInput(world).Events().Queue({PointerEventKind::Up, {x, y}});
   world.Step(1.0f / 60.0f);
   EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+}
+
+// locateobject is a drawing command (it needs the main camera); it writes the line locate does.
+TEST(LocateObjectCommand, LogsWhereTheObjectIsSeen) {
+  World world;
+  ScriptCommandTable table;
+  RegisterRenderScriptCommands(table);
+  struct Context : ScriptContext {
+    explicit Context(World& w) : world(w) {}
+    float FrameSeconds() const override { return 0.02f; }
+    void QueuePointer(const PointerEvent&) override {}
+    void RequestScreenshot(const std::string&) override {}
+    void RequestQuit() override {}
+    World* GetWorld() override { return &world; }
+    void Fail(const std::string& message) override { failure = message; }
+    World& world;
+    std::string failure;
+  } context(world);
+  Camera* camera = world.CreateEntity("Main")->AddComponent<Camera>();
+  camera->GetEntity().SetTag("PrimaryCamera");
+  camera->GetTransform().SetPosition({0, 10, -10});
+  camera->GetTransform().SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(1, 0, 0)));
+  world.CreateEntity("Crate");  // at the origin: the middle of the screen
+  GetInput(world).SetScreenSize({1080, 1920});
+  std::vector<std::string> lines;
+  SetLogSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+  std::string error;
+  std::optional<Script> script =
+      Script::Parse("locateobject Crate\nlocateobject Ghost", "play.txt", table, error);
+  ASSERT_TRUE(script) << error;
+  for (int frame = 0; frame < 3 && !script->Finished(); ++frame) {
+    script->Advance(context);
+  }
+  SetLogSink({});
+  EXPECT_EQ(lines, std::vector<std::string>{"locate Crate at 540 960 on 1080 1920"});
+  EXPECT_EQ(context.failure, "play.txt:2: locateobject: no active object named 'Ghost'");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ import { chromium } from 'playwright-core';
 export const PHONES = {
   tall: { width: 540, height: 960, ratio: 2 },
   small: { width: 360, height: 640, ratio: 3 },
+  // Longer than 9:16: the game draws bars above and below its picture.
+  long: { width: 390, height: 844, ratio: 3 },
 };
 
 export function chromiumPath() {
@@ -82,13 +84,24 @@ export function consoleOf(page) {
         return Promise.resolve(seen);
       }
       return new Promise((resolve, reject) => {
-        const w = { re, resolve };
+        const w = {
+          re,
+          resolve: (line) => {
+            clearTimeout(timer);
+            resolve(line);
+          },
+        };
         waiters.push(w);
-        setTimeout(() => {
+        const timer = setTimeout(() => {
           const i = waiters.indexOf(w);
           if (i >= 0) {
             waiters.splice(i, 1);
-            reject(new Error(`no console line matching ${re} within ${timeoutMs} ms`));
+            reject(
+              new Error(
+                `no console line matching ${re} within ${timeoutMs} ms; the last were:\n` +
+                  lines.filter((l) => !/GL Driver Message/.test(l)).slice(-15).join('\n')
+              )
+            );
           }
         }, timeoutMs);
       });

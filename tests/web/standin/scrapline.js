@@ -1,11 +1,12 @@
 // Stands in for the game's script in the page tests: starts at once, draws with WebGL 2 and
-// records what the page hands it (its arguments, keys, the hide and save calls).
+// records what the page hands it (its arguments, keys, the pause and save calls).
 (function () {
   const M = window.Module;
   const gl = M.canvas.getContext('webgl2');
-  const record = (window.standin = { arguments: M.arguments, keys: [], hidden: 0, persisted: 0, frames: 0 });
+  const record = (window.standin = { arguments: M.arguments, keys: [], flushed: 0, paused: [], persisted: 0, frames: 0 });
   window.addEventListener('keydown', (e) => record.keys.push(e.key + ':' + e.keyCode));
-  M._scrapline_page_hidden = () => record.hidden++;
+  M._scrapline_flush = () => record.flushed++;
+  M._scrapline_set_paused = (paused) => record.paused.push(paused);
   M.scraplinePersistNow = () => record.persisted++;
   function frame() {
     // The drawing buffer follows the canvas's size on screen times the pixel ratio.
