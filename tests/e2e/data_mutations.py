@@ -45,6 +45,12 @@ def components(node):
         yield from components(child)
 
 
+def scene_trees(tree):
+    """The object trees of a scene file: its templates' and its objects."""
+    yield from tree.get("templates", {}).values()
+    yield from tree["objects"]
+
+
 def first_component(root, rel, kind):
     tree = load(root, rel)
     for c in components(tree):
@@ -172,7 +178,7 @@ def symlink_loop(root):
 
 def huge_font(root):
     tree = load(root, "scenes/MainScene.json")
-    for obj in tree["objects"]:
+    for obj in scene_trees(tree):
         for c in components(obj):
             if c["type"] == "Text":
                 c["fontSize"] = 100000
@@ -184,7 +190,7 @@ def huge_font(root):
 def long_cooldown_and_top_price(root):
     tree = load(root, "scenes/MainScene.json")
     found = set()
-    for obj in tree["objects"]:
+    for obj in scene_trees(tree):
         for c in components(obj):
             if c["type"] == "TimerButtonHandler":
                 c["coolTime"] = 6000 * 3  # five hours

@@ -165,6 +165,9 @@ class InstanceMaker {
   void PassOn(Json& inner, const Pointer& pointer, const std::string& rest, const Json& value,
               const std::string& at) {
     Json& overrides = inner["overrides"];
+    if (overrides.is_null()) {
+      overrides = Json::object();
+    }
     if (!overrides.is_object()) {
       return Fail(at,
                   "the instance '" + NameOf(reader_, inner) + "' has overrides that are no object");

@@ -104,12 +104,14 @@ TEST_F(SceneInstances, TemplatesNestAndOverridesReachIntoInstancesInsideThem) {
                                           R"(,
     "Panel": {"name": "Panel", "children": [
       {"template": "Row", "overrides": {"Button/Gun.label": "from panel", "Health.hp": 3}}]},
-    "RedRow": {"template": "Row", "overrides": {"Button/Gun.label": "red"}}},
+    "RedRow": {"template": "Row", "overrides": {"Button/Gun.label": "red"}},
+    "Plain": {"name": "Plain", "children": [{"template": "Row"}]}},
   "objects": [
     {"name": "Target", "components": [{"type": "Gun"}]},
     {"template": "Panel", "name": "A"},
     {"template": "Panel", "name": "B", "overrides": {"Row/Button/Gun.label": "from scene"}},
-    {"template": "RedRow", "overrides": {"Health.hp": 7}}]})");
+    {"template": "RedRow", "overrides": {"Health.hp": 7}},
+    {"template": "Plain", "overrides": {"Row/Button/Gun.label": "into a bare one"}}]})");
   ASSERT_TRUE(report.Ok()) << report.Message();
   EXPECT_EQ(At("/A/Row/Button")->GetComponent<Gun>()->label, "from panel");
   EXPECT_EQ(At("/B/Row/Button")->GetComponent<Gun>()->label, "from scene");
@@ -117,6 +119,7 @@ TEST_F(SceneInstances, TemplatesNestAndOverridesReachIntoInstancesInsideThem) {
   EXPECT_EQ(At("/Row/Button")->GetComponent<Gun>()->label, "red");
   EXPECT_EQ(At("/Row")->GetComponent<Health>()->hp, 7);
   EXPECT_EQ(At("/B/Row/Button")->GetComponent<Gun>()->muzzle.Get(), At("/B/Row/Muzzle"));
+  EXPECT_EQ(At("/Plain/Row/Button")->GetComponent<Gun>()->label, "into a bare one");
 }
 
 TEST_F(SceneInstances, TheSceneReadsAsIfEveryInstanceWereWrittenOut) {
