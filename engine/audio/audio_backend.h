@@ -8,10 +8,12 @@
 
 namespace engine {
 
-/// Channels 0..19 play effects; channel 20 plays music.
+/// Channels 0..19 play effects; channels 20 and 21 play music, two so that one piece can
+/// fade out while the next fades in.
 inline constexpr int AUDIO_EFFECT_CHANNELS = 20;
 inline constexpr int AUDIO_MUSIC_CHANNEL = AUDIO_EFFECT_CHANNELS;
-inline constexpr int AUDIO_CHANNEL_COUNT = AUDIO_EFFECT_CHANNELS + 1;
+inline constexpr int AUDIO_MUSIC_CHANNELS = 2;
+inline constexpr int AUDIO_CHANNEL_COUNT = AUDIO_EFFECT_CHANNELS + AUDIO_MUSIC_CHANNELS;
 
 /// Where sound goes: a real mixer, or nowhere (the silent backend) with the same timing.
 /// Channels are 0..AUDIO_CHANNEL_COUNT-1; out-of-range channels are ignored.

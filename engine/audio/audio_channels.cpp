@@ -28,17 +28,16 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
     return -1;
   }
   int channel = ChannelOf(source);
-  const bool wrongKind = channel >= 0 && (channel == AUDIO_MUSIC_CHANNEL) != music;
+  const bool wrongKind = channel >= 0 && (channel >= AUDIO_MUSIC_CHANNEL) != music;
   if (wrongKind) {  // the source switched between music and effects
     backend_.Stop(channel);
     slots_[static_cast<std::size_t>(channel)].source = 0;
     channel = -1;
   }
-  if (channel < 0 && music) {
-    channel = AUDIO_MUSIC_CHANNEL;
-  }
+  const int first = music ? AUDIO_MUSIC_CHANNEL : 0;
+  const int end = music ? AUDIO_CHANNEL_COUNT : AUDIO_EFFECT_CHANNELS;
   if (channel < 0) {
-    for (int c = 0; c < AUDIO_EFFECT_CHANNELS && channel < 0; ++c) {
+    for (int c = first; c < end && channel < 0; ++c) {
       const Slot& slot = slots_[static_cast<std::size_t>(c)];
       if (slot.source == 0 || !backend_.IsPlaying(c)) {
         channel = c;
@@ -46,8 +45,8 @@ int AudioChannels::Play(std::uint64_t source, const ClipPtr& clip, bool loop, fl
     }
   }
   if (channel < 0) {
-    channel = 0;
-    for (int c = 1; c < AUDIO_EFFECT_CHANNELS; ++c) {
+    channel = first;
+    for (int c = first + 1; c < end; ++c) {
       if (slots_[static_cast<std::size_t>(c)].startOrder <
           slots_[static_cast<std::size_t>(channel)].startOrder) {
         channel = c;

@@ -10,7 +10,7 @@ namespace engine {
 /// Hands the backend's channels to sounding sources. A source keeps its channel while it
 /// sounds, so playing it again cuts its own sound off. A new source takes a free effect
 /// channel; when all 20 sound, it takes the one started longest ago (that source stops).
-/// Music sources share the one music channel. Sources are named by a nonzero id.
+/// Music sources take the music channels the same way. Sources are named by a nonzero id.
 class AudioChannels {
  public:
   explicit AudioChannels(AudioBackend& backend) : backend_(backend) {}

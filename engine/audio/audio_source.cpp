@@ -40,7 +40,7 @@ void AudioSource::SetClip(ClipPtr newClip) {
 }
 
 float AudioSource::EffectiveVolume() const {
-  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * fade_;
 }
 
 void AudioSource::Play() {
@@ -76,13 +76,20 @@ bool AudioSource::IsPlaying() const {
 
 void AudioSource::SetVolume(float value) {
   volume = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-  if (AudioSystem* system = System()) {
-    system->Channels().SetVolume(ObjectId(), EffectiveVolume());
-  }
+  ApplyVolume();
+}
+
+void AudioSource::SetFade(float value) {
+  fade_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+  ApplyVolume();
 }
 
 void AudioSource::SetMute(bool muted) {
   mute = muted;
+  ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
   if (AudioSystem* system = System()) {
     system->Channels().SetVolume(ObjectId(), EffectiveVolume());
   }

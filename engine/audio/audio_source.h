@@ -39,12 +39,16 @@ class AudioSource : public Component {
   float Volume() const { return volume; }
   /// Clamped to 0..1; a sounding clip changes at once.
   void SetVolume(float value);
+  /// A factor 0..1 under the volume, for fades made by code; never stored, starts at 1.
+  float Fade() const { return fade_; }
+  /// Clamped to 0..1; a sounding clip changes at once.
+  void SetFade(float value);
   bool IsMuted() const { return mute; }
   void SetMute(bool muted);
   bool IsLooping() const { return loop; }
   void SetLoop(bool looping) { loop = looping; }
 
-  /// The level the mixer gets: 0 while muted, else the volume.
+  /// The level the mixer gets: 0 while muted, else the volume times the fade.
   float EffectiveVolume() const;
 
  protected:
@@ -53,7 +57,10 @@ class AudioSource : public Component {
 
  private:
   AudioSystem* System() const;
+  void ApplyVolume();
+
   ClipPtr clipFromCode_;
+  float fade_ = 1.0f;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/clip_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -23,7 +24,8 @@ constexpr std::array<const char*, 5> WAVEFORM_NAMES = {"Sine", "Square", "Triang
                                                        "Noise"};
 constexpr const char* CLIP_KEYS =
     "waveform, frequency, endFrequency, duration, volume, attack, decay, sustain, release, "
-    "dutyCycle, noiseSeed, notes";
+    "dutyCycle, noiseSeed, notes, repeat, sweep, lowPass, highPass, delay, layers";
+constexpr std::size_t MAX_LAYERS = 16;
 
 class ClipReader {
  public:
@@ -141,7 +143,6 @@ class ClipReader {
       return false;
     }
     bool ok = true;
-    double total = 0.0;
     std::vector<NoteDefinition> notes;
     for (std::size_t i = 0; i < json.size(); ++i) {
       const Json& n = json[i];
@@ -160,13 +161,7 @@ class ClipReader {
         ok = false;
         continue;
       }
-      total += note.duration;
       notes.push_back(note);
-    }
-    if (ok && total > MAX_CLIP_SECONDS) {
-      Error(place, "the notes last " + NumberText(static_cast<float>(total)) +
-                       " s; a clip lasts at most " + NumberText(MAX_CLIP_SECONDS) + " s");
-      ok = false;
     }
     if (ok) {
       out = std::move(notes);
@@ -174,7 +169,47 @@ class ClipReader {
     return ok;
   }
 
-  bool Clip(const Json& json, const std::string& place, ClipDefinition& out) {
+  bool Count(const Json& json, const std::string& place, int low, int high, int& out) {
+    const std::string expected =
+        "expected an int " + std::to_string(low) + ".." + std::to_string(high);
+    if (!json.is_number_integer()) {
+      Error(place, expected + ", got " + Describe(json));
+      return false;
+    }
+    // Unsigned first: a value above the int64 range must not wrap into range.
+    const bool inRange =
+        json.is_number_unsigned()
+            ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
+                  json.get<std::uint64_t>() >= static_cast<std::uint64_t>(std::max(low, 0))
+            : json.get<std::int64_t>() >= low && json.get<std::int64_t>() <= high;
+    if (!inRange) {
+      Error(place, expected + ", got " + json.dump());
+      return false;
+    }
+    out = json.get<int>();
+    return true;
+  }
+
+  bool Layers(const Json& json, const std::string& place, std::vector<ClipDefinition>& out) {
+    if (!json.is_array() || json.empty() || json.size() > MAX_LAYERS) {
+      Error(place,
+            "expected a list of 1.." + std::to_string(MAX_LAYERS) + " clips, got " +
+                (json.is_array() ? "a list of " + std::to_string(json.size()) : Describe(json)));
+      return false;
+    }
+    bool ok = true;
+    std::vector<ClipDefinition> layers(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      ok = Clip(json[i], Index(place, i), layers[i], false) && ok;
+    }
+    if (ok) {
+      out = std::move(layers);
+    }
+    return ok;
+  }
+
+  bool Clip(const Json& json, const std::string& place, ClipDefinition& out,
+            bool mayHaveLayers = true) {
     if (!json.is_object()) {
       Error(place, "expected a clip object {\"waveform\": ...}, got " + Describe(json));
       return false;
@@ -210,6 +245,22 @@ class ClipReader {
         fieldOk = Seed(value, at, d.noiseSeed);
       } else if (key == "notes") {
         fieldOk = Notes(value, at, d.notes);
+      } else if (key == "repeat") {
+        fieldOk = Count(value, at, 1, 1000, d.repeat);
+      } else if (key == "sweep") {
+        fieldOk = Float(value, at, 0.01f, 16.0f, false, "a factor", d.sweep);
+      } else if (key == "lowPass") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_FREQUENCY, false, "a frequency in Hz", d.lowPass);
+      } else if (key == "highPass") {
+        fieldOk =
+            Float(value, at, 0.0f, MAX_CLIP_FREQUENCY, false, "a frequency in Hz", d.highPass);
+      } else if (key == "delay") {
+        fieldOk = Float(value, at, 0.0f, MAX_CLIP_SECONDS, false, "seconds", d.delay);
+      } else if (key == "layers" && mayHaveLayers) {
+        fieldOk = Layers(value, at, d.layers);
+      } else if (key == "layers") {
+        Error(at, "a layer has no layers of its own");
+        fieldOk = false;
       } else {
         Error(at, std::string("unknown key (expected ") + CLIP_KEYS + ")");
         fieldOk = false;
@@ -227,6 +278,26 @@ class ClipReader {
           ok = false;
         }
       }
+    }
+    // A mix takes its sound from its layers; a tone key beside them would be ignored.
+    if (json.contains("layers")) {
+      for (const auto& [key, value] : json.items()) {
+        if (key != "layers" && key != "volume" && key != "delay") {
+          Error(Join(place, key),
+                "a clip with layers takes its sound from them; only volume and delay may stand "
+                "beside them");
+          ok = false;
+        }
+      }
+    }
+    if (json.contains("repeat") && !json.contains("notes")) {
+      Error(Join(place, "repeat"), "only notes repeat; this clip has none");
+      ok = false;
+    }
+    if (ok && ClipSeconds(d) > MAX_CLIP_SECONDS) {
+      Error(place, "the clip lasts " + NumberText(static_cast<float>(ClipSeconds(d))) +
+                       " s; a clip lasts at most " + NumberText(MAX_CLIP_SECONDS) + " s");
+      ok = false;
     }
     if (ok) {
       out = std::move(d);
@@ -295,14 +366,20 @@ DataReport ParseClipFile(std::string_view text, const std::string& file,
 }
 
 double ClipSeconds(const ClipDefinition& clip) {
-  if (clip.notes.empty()) {
-    return clip.duration;
-  }
   double seconds = 0.0;
-  for (const NoteDefinition& note : clip.notes) {
-    seconds += note.duration;
+  if (!clip.layers.empty()) {
+    for (const ClipDefinition& layer : clip.layers) {
+      seconds = std::max(seconds, ClipSeconds(layer));
+    }
+  } else if (clip.notes.empty()) {
+    seconds = clip.duration;
+  } else {
+    for (const NoteDefinition& note : clip.notes) {
+      seconds += note.duration;
+    }
+    seconds *= std::max(clip.repeat, 1);
   }
-  return seconds;
+  return clip.delay + seconds;
 }
 
 DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out,

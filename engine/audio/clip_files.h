@@ -18,16 +18,17 @@ struct NamedClip {
   ClipDefinition definition;
 };
 
-/// Longest clip the data may define, in seconds (the synthesiser's own ceiling).
-inline constexpr float MAX_CLIP_SECONDS = 60.0f;
+/// Longest clip the data may define, in seconds (a piece of music lasts a minute or two).
+inline constexpr float MAX_CLIP_SECONDS = 120.0f;
 /// All clips of the data together, in seconds: each is synthesised into memory at start.
-inline constexpr double MAX_ALL_CLIPS_SECONDS = 300.0;
+inline constexpr double MAX_ALL_CLIPS_SECONDS = 400.0;
 /// Most clips the data may define.
 inline constexpr std::size_t MAX_CLIPS = 1000;
 /// Highest pitch the data may name, in Hz.
 inline constexpr float MAX_CLIP_FREQUENCY = 20000.0f;
 
-/// How long a clip plays, in seconds (a melody: its notes together).
+/// How long a clip plays, in seconds (a melody: its notes together, repeated; a mix: its
+/// longest layer), its delay included.
 double ClipSeconds(const ClipDefinition& clip);
 
 /// Reads the text of one clip file (`{"clips": {"Name": {...}, ...}}`); `file` names it in

@@ -15,9 +15,8 @@ float NonNegative(float v) {
 }
 
 std::size_t SamplesFor(float seconds) {
-  // Clips are short sounds; a minute is a generous ceiling that stops a typo in the data
-  // from allocating gigabytes.
-  const float capped = std::min(NonNegative(seconds), 60.0f);
+  // A ceiling that stops a typo in the data from allocating gigabytes.
+  const float capped = std::min(NonNegative(seconds), MAX_SYNTH_SECONDS);
   return static_cast<std::size_t>(std::lround(capped * AUDIO_SAMPLE_RATE));
 }
 
@@ -93,9 +92,44 @@ float Oscillator(Waveform w, float phase, float duty, NoiseGenerator& noise, flo
   return 0.0f;
 }
 
-void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t n,
-                NoiseGenerator& noise, std::vector<std::int16_t>& out) {
-  const float volume = Clamp01(d.volume);
+/// Gentle one-pole low- and high-pass filters, their state kept across the notes of a voice.
+class ToneFilter {
+ public:
+  explicit ToneFilter(const ClipDefinition& d)
+      : lowPass_(Coefficient(d.lowPass)), highPass_(Coefficient(d.highPass)) {}
+
+  float Apply(float x) {
+    if (lowPass_ > 0.0f) {
+      low_ += lowPass_ * (x - low_);
+      x = low_;
+    }
+    if (highPass_ > 0.0f) {
+      rumble_ += highPass_ * (x - rumble_);
+      x -= rumble_;
+    }
+    return x;
+  }
+
+ private:
+  static float Coefficient(float cutoff) {
+    if (!std::isfinite(cutoff) || cutoff <= 0.0f) {
+      return 0.0f;
+    }
+    const float hz = std::min(cutoff, AUDIO_SAMPLE_RATE * 0.45f);
+    return 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * hz / AUDIO_SAMPLE_RATE);
+  }
+
+  float lowPass_;
+  float highPass_;
+  float low_ = 0.0f;
+  float rumble_ = 0.0f;
+};
+
+/// Adds one tone of n samples, scaled by `gain`, into `mix` from `at` on.
+void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t n, float gain,
+                NoiseGenerator& noise, ToneFilter& filter, std::vector<float>& mix,
+                std::size_t at) {
+  const float volume = Clamp01(d.volume) * gain;
   const float duty = std::clamp(std::isfinite(d.dutyCycle) ? d.dutyCycle : 0.5f, 0.01f, 0.99f);
   startHz = std::clamp(NonNegative(startHz), 0.0f, AUDIO_SAMPLE_RATE * 0.5f);
   endHz = std::clamp(NonNegative(endHz), 0.0f, AUDIO_SAMPLE_RATE * 0.5f);
@@ -103,7 +137,7 @@ void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t
   double phase = 0.0;
   float held = noise.Next();
   float lastPhase = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n && at + i < mix.size(); ++i) {
     const float progress = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
     const float hz = startHz + (endHz - startHz) * progress;
     float value = 0.0f;
@@ -112,36 +146,76 @@ void RenderTone(const ClipDefinition& d, float startHz, float endHz, std::size_t
     }
     phase += static_cast<double>(hz) / AUDIO_SAMPLE_RATE;
     phase -= std::floor(phase);
-    const float sample = value * Envelope(d, i, n) * volume;
-    out.push_back(
-        static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    mix[at + i] += filter.Apply(value * Envelope(d, i, n)) * volume;
+  }
+}
+
+int Repeats(const ClipDefinition& d) {
+  return std::clamp(d.repeat, 1, 1000);
+}
+
+/// Samples of a clip's own sound, its delay included (its layers not).
+std::size_t VoiceSampleCount(const ClipDefinition& d) {
+  std::size_t total = SamplesFor(d.delay);
+  if (d.notes.empty()) {
+    return total + SamplesFor(d.duration);
+  }
+  for (int r = 0; r < Repeats(d); ++r) {
+    for (const NoteDefinition& note : d.notes) {
+      total += SamplesFor(note.duration);
+    }
+  }
+  return total;
+}
+
+/// Adds a clip's own sound (not its layers) into `mix` from `at` on.
+void RenderVoice(const ClipDefinition& d, float gain, std::vector<float>& mix, std::size_t at) {
+  NoiseGenerator noise(d.noiseSeed);
+  ToneFilter filter(d);
+  at += SamplesFor(d.delay);
+  if (d.notes.empty()) {
+    const float end = d.endFrequency < 0.0f ? d.frequency : d.endFrequency;
+    RenderTone(d, d.frequency, end, SamplesFor(d.duration), gain, noise, filter, mix, at);
+    return;
+  }
+  const float sweep = std::isfinite(d.sweep) ? std::clamp(d.sweep, 0.0f, 16.0f) : 1.0f;
+  for (int r = 0; r < Repeats(d); ++r) {
+    for (const NoteDefinition& note : d.notes) {
+      const std::size_t n = SamplesFor(note.duration);
+      RenderTone(d, note.frequency, note.frequency * sweep, n, gain, noise, filter, mix, at);
+      at += n;
+    }
   }
 }
 
 }  // namespace
 
 std::size_t SynthesizedSampleCount(const ClipDefinition& d) {
-  if (d.notes.empty()) {
-    return SamplesFor(d.duration);
+  if (d.layers.empty()) {
+    return std::min(VoiceSampleCount(d), SamplesFor(MAX_SYNTH_SECONDS));
   }
-  std::size_t total = 0;
-  for (const NoteDefinition& note : d.notes) {
-    total += SamplesFor(note.duration);
+  std::size_t longest = 0;
+  for (const ClipDefinition& layer : d.layers) {
+    longest = std::max(longest, VoiceSampleCount(layer));
   }
-  return total;
+  return std::min(SamplesFor(d.delay) + longest, SamplesFor(MAX_SYNTH_SECONDS));
 }
 
 std::vector<std::int16_t> Synthesize(const ClipDefinition& d) {
-  std::vector<std::int16_t> out;
-  out.reserve(SynthesizedSampleCount(d));
-  NoiseGenerator noise(d.noiseSeed);
-  if (d.notes.empty()) {
-    const float end = d.endFrequency < 0.0f ? d.frequency : d.endFrequency;
-    RenderTone(d, d.frequency, end, SamplesFor(d.duration), noise, out);
+  std::vector<float> mix(SynthesizedSampleCount(d), 0.0f);
+  if (d.layers.empty()) {
+    RenderVoice(d, 1.0f, mix, 0);
   } else {
-    for (const NoteDefinition& note : d.notes) {
-      RenderTone(d, note.frequency, note.frequency, SamplesFor(note.duration), noise, out);
+    const float master = Clamp01(d.volume);
+    for (const ClipDefinition& layer : d.layers) {
+      RenderVoice(layer, master, mix, SamplesFor(d.delay));
     }
+  }
+  std::vector<std::int16_t> out;
+  out.reserve(mix.size());
+  for (float sample : mix) {
+    out.push_back(
+        static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
   }
   return out;
 }

@@ -2,7 +2,9 @@
 
 #include "engine/core/object/entity.h"
 #include "engine/core/object/fields.h"
+#include "engine/core/scene/world.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -72,6 +74,12 @@ void InvokeBoundActions(const std::vector<Ref<Component>>& targets,
   }
 }
 
+void Control::AnnounceUse() const {
+  if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) {
+    ui->controlUsed.Invoke(*this);
+  }
+}
+
 void Button::DeclareFields(FieldList& f) {
   Control::DeclareFields(f);
   f.Field("clickTargets", clickTargets);
@@ -89,6 +97,7 @@ void Button::Click() {
   if (!IsInteractable()) {
     return;
   }
+  AnnounceUse();
   InvokeBoundActions(clickTargets, clickMethods, std::monostate{}, GetEntity().Name());
   clicked.Invoke();
 }

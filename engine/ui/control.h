@@ -40,6 +40,8 @@ class Control : public Component {
   void OnActivate() override { UpdateLook(); }
   void OnDeactivate() override;
   void UpdateLook();
+  /// Tells the UI system's `controlUsed` listeners that the player used this control.
+  void AnnounceUse() const;
 
  private:
   bool pressed_ = false;

@@ -30,6 +30,7 @@ void Toggle::SetIsOn(bool on) {
 void Toggle::OnRelease(const PointerEventData& event, bool inside) {
   Control::OnRelease(event, inside);
   if (inside && IsInteractable()) {
+    AnnounceUse();
     SetIsOn(!isOn);
   }
 }

@@ -109,6 +109,10 @@ class UiSystem : public System {
   /// The control the pointer currently holds, or nullptr.
   Control* PressedControl() const { return pressed_.Get(); }
 
+  /// Raised when a button is clicked or a toggle switched, before the control's own
+  /// listeners run, so that one listener gives every control of the game its feedback.
+  UiEvent<const Control&> controlUsed;
+
  private:
   const Pointer* pointer_;
   bool followsScreen_ = true;

@@ -63,7 +63,7 @@ TEST_F(CheckClipsTest, TheClipsTogetherHaveABudget) {
   Write("sounds/noise.json", "{\"clips\": {" + clips + "}}");
   const app::CommandResult result = app::CheckData(dir);
   EXPECT_EQ(result.error, dir +
-                              "/sounds: the clips last 12000 seconds together; at most 300 seconds "
+                              "/sounds: the clips last 12000 seconds together; at most 400 seconds "
                               "of sound are made when the game starts\ncheck-data: 1 problem\n");
 }
 

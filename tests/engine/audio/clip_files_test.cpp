@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"clips": {"A": {"pitch": 440}}})",
                    "clips.json: clips.A.pitch: unknown key (expected waveform, frequency, "
                    "endFrequency, duration, volume, attack, decay, sustain, release, dutyCycle, "
-                   "noiseSeed, notes)"},
+                   "noiseSeed, notes, repeat, sweep, lowPass, highPass, delay, layers)"},
         BrokenCase{R"({"clips": {"A": {"waveform": "Sawtooth"}}})",
                    "clips.json: clips.A.waveform: unknown waveform 'Sawtooth' (expected one of "
                    "Sine, Square, Triangle, Saw, Noise)"},
@@ -166,15 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "clips.json: clips.A.endFrequency: expected a frequency in Hz 0..20000, got "
                    "30000"},
         BrokenCase{R"({"clips": {"A": {"duration": 0}}})",
-                   "clips.json: clips.A.duration: expected seconds above 0, at most 60, got 0"},
+                   "clips.json: clips.A.duration: expected seconds above 0, at most 120, got 0"},
         BrokenCase{R"({"clips": {"A": {"attack": -0.1}}})",
-                   "clips.json: clips.A.attack: expected seconds 0..60, got -0.1"},
+                   "clips.json: clips.A.attack: expected seconds 0..120, got -0.1"},
         BrokenCase{R"({"clips": {"A": {"decay": true}}})",
-                   "clips.json: clips.A.decay: expected seconds 0..60, got a bool"},
+                   "clips.json: clips.A.decay: expected seconds 0..120, got a bool"},
         BrokenCase{R"({"clips": {"A": {"sustain": 2}}})",
                    "clips.json: clips.A.sustain: expected a level 0..1, got 2"},
-        BrokenCase{R"({"clips": {"A": {"release": 61}}})",
-                   "clips.json: clips.A.release: expected seconds 0..60, got 61"},
+        BrokenCase{R"({"clips": {"A": {"release": 121}}})",
+                   "clips.json: clips.A.release: expected seconds 0..120, got 121"},
         BrokenCase{R"({"clips": {"A": {"dutyCycle": 1}}})",
                    "clips.json: clips.A.dutyCycle: expected a fraction 0.01..0.99, got 1"},
         BrokenCase{R"({"clips": {"A": {"noiseSeed": -1}}})",
@@ -203,10 +203,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "clips.json: clips.A.notes[0][0]: expected a frequency in Hz 0..20000, got "
                    "-5"},
         BrokenCase{R"({"clips": {"A": {"notes": [["C4", 0]]}}})",
-                   "clips.json: clips.A.notes[0][1]: expected seconds above 0, at most 60, got "
+                   "clips.json: clips.A.notes[0][1]: expected seconds above 0, at most 120, got "
                    "0"},
-        BrokenCase{R"({"clips": {"A": {"notes": [["C4", 40], ["D4", 30]]}}})",
-                   "clips.json: clips.A.notes: the notes last 70 s; a clip lasts at most 60 s"},
+        BrokenCase{R"({"clips": {"A": {"notes": [["C4", 70], ["D4", 60]]}}})",
+                   "clips.json: clips.A: the clip lasts 130 s; a clip lasts at most 120 s"},
+        BrokenCase{R"({"clips": {"A": {"notes": [["C4", 1]], "repeat": 121}}})",
+                   "clips.json: clips.A: the clip lasts 121 s; a clip lasts at most 120 s"},
+        BrokenCase{R"({"clips": {"A": {"notes": [["C4", 1]], "repeat": 0}}})",
+                   "clips.json: clips.A.repeat: expected an int 1..1000, got 0"},
+        BrokenCase{R"({"clips": {"A": {"repeat": 2}}})",
+                   "clips.json: clips.A.repeat: only notes repeat; this clip has none"},
+        BrokenCase{R"({"clips": {"A": {"layers": []}}})",
+                   "clips.json: clips.A.layers: expected a list of 1..16 clips, got a list of 0"},
+        BrokenCase{R"({"clips": {"A": {"layers": [{"layers": [{}]}]}}})",
+                   "clips.json: clips.A.layers[0].layers: a layer has no layers of its own"},
+        BrokenCase{R"({"clips": {"A": {"waveform": "Saw", "layers": [{}]}}})",
+                   "clips.json: clips.A.waveform: a clip with layers takes its sound from them; "
+                   "only volume and delay may stand beside them"},
+        BrokenCase{
+            R"({"clips": {"A": {"layers": [{"delay": 100, "duration": 30}]}}})",
+            "clips.json: clips.A.layers[0]: the clip lasts 130 s; a clip lasts at most 120 s"},
         BrokenCase{R"({"clips": {"A": {"duration": 1, "notes": [["C4", 1]]}}})",
                    "clips.json: clips.A.duration: a clip with notes takes its pitches and "
                    "lengths from the notes; leave this key out"}));

@@ -83,7 +83,7 @@ TEST_F(SilentBackendTest, LoopingKeepsPlayingUntilStopped) {
   channels.Stop(1);  // stopping twice is harmless
 }
 
-TEST_F(SilentBackendTest, MusicHasItsOwnChannel) {
+TEST_F(SilentBackendTest, MusicHasTwoChannelsOfItsOwnForCrossFades) {
   for (std::uint64_t s = 1; s <= 20; ++s) {
     channels.Play(s, coin, false, 1.0f, false);
   }
@@ -91,8 +91,12 @@ TEST_F(SilentBackendTest, MusicHasItsOwnChannel) {
   for (std::uint64_t s = 1; s <= 20; ++s) {
     EXPECT_TRUE(channels.IsPlaying(s));
   }
-  EXPECT_EQ(channels.Play(101, coin, true, 0.3f, true), AUDIO_MUSIC_CHANNEL);
-  EXPECT_FALSE(channels.IsPlaying(100)) << "one tune at a time";
+  EXPECT_EQ(channels.Play(101, coin, true, 0.3f, true), AUDIO_MUSIC_CHANNEL + 1);
+  EXPECT_TRUE(channels.IsPlaying(100)) << "one tune fades out while the next fades in";
+  EXPECT_EQ(channels.Play(102, coin, true, 0.3f, true), AUDIO_MUSIC_CHANNEL)
+      << "a third tune takes the channel of the one started first";
+  EXPECT_FALSE(channels.IsPlaying(100));
+  EXPECT_TRUE(channels.IsPlaying(101));
 }
 
 TEST_F(SilentBackendTest, VolumeChangesReachTheChannel) {

@@ -88,6 +88,70 @@ TEST(Synthesizer, PitchSweepRaisesZeroCrossings) {
   EXPECT_GT(crossings(s.size() - tenth, s.size()), 5 * crossings(0, tenth));
 }
 
+/// Energy of the samples (sum of squares, in full-scale units).
+double Energy(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  double e = 0.0;
+  for (std::size_t i = from; i < std::min(to, s.size()); ++i) {
+    const double v = s[i] / 32767.0;
+    e += v * v;
+  }
+  return e;
+}
+
+TEST(Synthesizer, LayersMixFromTheirDelaysAndTheLongestSetsTheLength) {
+  ClipDefinition low;
+  low.frequency = 440.0f;
+  low.duration = 0.5f;
+  low.volume = 0.4f;
+  ClipDefinition late = low;
+  late.frequency = 660.0f;
+  late.delay = 0.25f;
+  late.duration = 0.5f;
+  ClipDefinition mix;
+  mix.volume = 1.0f;
+  mix.layers = {low, late};
+  const auto s = Synthesize(mix);
+  EXPECT_EQ(s.size(), static_cast<std::size_t>(AUDIO_SAMPLE_RATE * 0.75));
+  EXPECT_EQ(SynthesizedSampleCount(mix), s.size());
+  // The first quarter second is the low layer alone, sample for sample.
+  const auto alone = Synthesize(low);
+  const std::size_t quarter = AUDIO_SAMPLE_RATE / 4;
+  EXPECT_TRUE(std::equal(alone.begin(), alone.begin() + quarter, s.begin()));
+  EXPECT_GT(Energy(s, quarter, 2 * quarter), 1.5 * Energy(alone, quarter, 2 * quarter))
+      << "both layers sound together";
+  mix.volume = 0.5f;
+  EXPECT_LT(Peak(Synthesize(mix)), Peak(s) * 0.55) << "the clip's volume scales the mix";
+}
+
+TEST(Synthesizer, RepeatedNotesPlayThePatternAgainAndSweepBendsEachNote) {
+  ClipDefinition d;
+  d.notes = {{440.0f, 0.1f}, {0.0f, 0.1f}};
+  d.repeat = 3;
+  const auto s = Synthesize(d);
+  ASSERT_EQ(s.size(), static_cast<std::size_t>(AUDIO_SAMPLE_RATE * 0.6 + 0.5));
+  const std::size_t pattern = s.size() / 3;
+  EXPECT_TRUE(std::equal(s.begin(), s.begin() + pattern, s.begin() + 2 * pattern));
+  d.sweep = 0.25f;
+  EXPECT_NE(Synthesize(d), s);
+}
+
+TEST(Synthesizer, FiltersTakeTheLowOrTheHighEndAway) {
+  ClipDefinition d;
+  d.waveform = Waveform::Square;
+  d.frequency = 100.0f;
+  d.duration = 0.5f;
+  d.volume = 0.5f;
+  const double plain = Energy(Synthesize(d));
+  d.highPass = 2000.0f;
+  const double thin = Energy(Synthesize(d));
+  d.highPass = 0.0f;
+  d.lowPass = 300.0f;
+  const double dull = Energy(Synthesize(d));
+  EXPECT_LT(thin, 0.2 * plain) << "a 100 Hz square keeps little above 2 kHz";
+  EXPECT_LT(dull, 0.9 * plain);
+  EXPECT_GT(dull, thin);
+}
+
 TEST(Synthesizer, BrokenValuesStillRender) {
   ClipDefinition d;
   d.duration = -1.0f;
@@ -101,7 +165,8 @@ TEST(Synthesizer, BrokenValuesStillRender) {
   EXPECT_EQ(s.size(), static_cast<std::size_t>(AUDIO_SAMPLE_RATE / 10));
   EXPECT_EQ(s.back(), 0);
   d.duration = 1e9f;  // capped, not gigabytes
-  EXPECT_LE(SynthesizedSampleCount(d), static_cast<std::size_t>(AUDIO_SAMPLE_RATE * 60));
+  EXPECT_LE(SynthesizedSampleCount(d),
+            static_cast<std::size_t>(AUDIO_SAMPLE_RATE * MAX_SYNTH_SECONDS));
 }
 
 }  // namespace
