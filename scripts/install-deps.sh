@@ -12,7 +12,7 @@ PACKAGES=(
   libfontconfig-dev fonts-nanum fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
-  gnuplot-nox
+  gnuplot-nox ffmpeg
   python3 python3-distributed
 )
 # The browser tests: the system's Chromium, and node with npm for their driver (a node

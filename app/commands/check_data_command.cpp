@@ -18,6 +18,9 @@ CommandResult CheckData(const std::string& dataDir) {
   int clipFiles = 0;
   report.Append(engine::ReadClipFiles(dataDir, clips, &clipFiles));
   files += clipFiles;
+  if (report.Ok()) {
+    report.Append(engine::ReportUnplayedClips(dataDir, clips));
+  }
   // The game's own rules read files the checks above found sound.
   std::vector<std::string> notes;
   if (report.Ok()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene/data_json.h"
@@ -425,6 +426,44 @@ DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out
   }
   if (report.Ok()) {
     out.insert(out.end(), read.begin(), read.end());
+  }
+  return report;
+}
+
+namespace {
+
+void CollectTexts(const Json& json, std::set<std::string>& out) {
+  if (json.is_string()) {
+    out.insert(json.get<std::string>());
+  } else if (json.is_array() || json.is_object()) {
+    for (const Json& item : json) {
+      CollectTexts(item, out);
+    }
+  }
+}
+
+}  // namespace
+
+DataReport ReportUnplayedClips(const std::string& dataDir, const std::vector<NamedClip>& clips) {
+  DataReport report;
+  std::set<std::string> named;
+  for (const char* folder : {"/scenes", "/templates"}) {
+    for (const std::string& path : ListDataFiles(dataDir + folder)) {
+      DataFile file;
+      DataReport ignored;  // the scene checks report unreadable files themselves
+      if (!ReadDataFile(path, file, ignored)) {
+        continue;
+      }
+      if (const std::optional<Json> json = data::ParseJson(file.text, path, ignored)) {
+        CollectTexts(*json, named);
+      }
+    }
+  }
+  for (const NamedClip& clip : clips) {
+    if (!named.count(clip.name)) {
+      report.Add(dataDir + "/sounds: the clip '" + clip.name +
+                 "' is played by nothing: no scene or template names it");
+    }
   }
   return report;
 }

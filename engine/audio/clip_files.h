@@ -43,6 +43,10 @@ DataReport ParseClipFile(std::string_view text, const std::string& file,
 DataReport ReadClipFiles(const std::string& dataDir, std::vector<NamedClip>& out,
                          int* checkedFiles = nullptr);
 
+/// Reports every clip of `clips` that no scene or template of the data folder names: a sound
+/// that nothing plays is either forgotten in the data or left over from an old one.
+DataReport ReportUnplayedClips(const std::string& dataDir, const std::vector<NamedClip>& clips);
+
 /// Reads the clip files of the data folder and registers every clip in `audio` (each is
 /// synthesised once, here). On any problem no clip is registered and the report says why.
 DataReport LoadClips(AudioSystem& audio, const std::string& dataDir);

@@ -76,7 +76,10 @@ float Oscillator(Waveform w, float phase, float duty, NoiseGenerator& noise, flo
     case Waveform::Sine:
       return std::sin(2.0f * std::numbers::pi_v<float> * phase);
     case Waveform::Square:
-      return phase < duty ? 1.0f : -1.0f;
+      // Centred on zero whatever the duty cycle (an offset would only waste headroom and
+      // click at each note's start), and scaled back to a peak of 1.
+      return ((phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f)) /
+             (1.0f + std::fabs(2.0f * duty - 1.0f));
     case Waveform::Triangle:
       return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
     case Waveform::Saw:

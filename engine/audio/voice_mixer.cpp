@@ -25,7 +25,7 @@ const float VOLUME_GLIDE = GlideCoefficient(0.005f);
 const float LIMITER_ATTACK = GlideCoefficient(0.001f);
 const float LIMITER_RELEASE = GlideCoefficient(0.15f);
 /// Level from which the limiter starts to act; the soft knee above it ends at CEILING.
-constexpr float LIMITER_THRESHOLD = 0.7f;
+constexpr float LIMITER_THRESHOLD = 0.66f;
 
 }  // namespace
 

@@ -14,8 +14,9 @@ namespace engine {
 /// volume gets quieter for a moment instead of clipping. Not thread-safe: its owner locks.
 class VoiceMixer {
  public:
-  /// Peak level the limiter keeps the mix under (about -1.5 dBFS).
-  static constexpr float CEILING = 0.84f;
+  /// Peak level the limiter keeps the mix under (about -1.9 dBFS: inter-sample peaks stay under -1
+  /// dBTP).
+  static constexpr float CEILING = 0.8f;
 
   void Play(int channel, const ClipPtr& clip, bool loop, float volume);
   void Stop(int channel);

@@ -67,6 +67,7 @@ void BattleManager::OnFirstRun() {
   for (engine::Entity* point : GetWorld().FindWithTag("Respawn")) {
     enemySpawnPoints.emplace_back(point);
   }
+  PlayScreenMusic(Music());
   StartSequence(CheckGameOver());
   StartSequence(StartBattle());
 }
@@ -229,7 +230,16 @@ void BattleManager::GameOver() {
                     [](const engine::Ref<Turret>& t) { return !t || t->IsBroke(); });
     end = allBroke ? BattleEnd::Lost : BattleEnd::Finished;
   }
-  lastReport = MakeReport(ReportedEnd(end));
+  const BattleEnd reported = ReportedEnd(end);
+  lastReport = MakeReport(reported);
+  if (reported == BattleEnd::Lost || reported == BattleEnd::BossLost) {
+    PlaySoundCue(SoundCue::BattleLost);
+  } else if (reported == BattleEnd::Finished) {
+    PlaySoundCue(FinishedCue());
+  } else if (reported == BattleEnd::BossWon) {
+    PlaySoundCue(SoundCue::BattleWon);
+  }
+  PlayScreenMusic(ScreenMusic::Main);
   // Also when the player quits: no stage advance and no further wave after this point.
   isGameOver = true;
 

@@ -12,6 +12,7 @@
 #include "game/battle/wave_rules.h"
 #include "game/core/battle_report.h"
 #include "game/core/running_battle.h"
+#include "game/sound/sound_manager.h"
 
 namespace game {
 
@@ -107,6 +108,10 @@ class BattleManager : public engine::Component, public RunningBattle {
 
   /// The fields every battle controller has; the normal battle adds its wave numbers.
   void DeclareSharedFields(engine::FieldList& f);
+  /// The music played while this kind of battle runs.
+  virtual ScreenMusic Music() const { return ScreenMusic::NormalBattle; }
+  /// The cue of a battle that ran to its own end.
+  virtual SoundCue FinishedCue() const { return SoundCue::BattleWon; }
 
   /// The stored stage under `stageKey`, and the stored player level.
   int32_t StoredStage() const;

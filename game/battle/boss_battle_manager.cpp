@@ -51,9 +51,13 @@ engine::Sequence BossBattleManager::StartBattle() {
       currentEnemyCount -= 1;
     }
   }
+  if (!fightEnemies.empty()) {
+    PlaySoundCue(SoundCue::BossArrival);
+  }
   while (!HasEnded()) {
     if (currentEnemyCount <= 0) {
       success = true;
+      PlaySoundCue(SoundCue::BossDefeat);
       GameOver();
       co_return;
     }

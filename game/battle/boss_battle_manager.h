@@ -43,6 +43,10 @@ class BossBattleManager : public BattleManager {
   /// the completion key (stored and flushed only the first time) and the button's cooldown.
   void GameOver() override;
 
+ protected:
+  ScreenMusic Music() const override { return ScreenMusic::BossBattle; }
+
+ public:
   /// The gems a win pays: `gemReward` (10 × boss index + 20 in the game's data).
   int32_t GetGemReward() const { return gemReward; }
   /// The coins a win pays: `coinReward` (200000 × boss index + 200000 in the game's data).

@@ -46,6 +46,11 @@ class TimeBattleManager : public BattleManager {
   /// Removes the marker, pays the damage, shows the result, then the shared end. Runs once.
   void GameOver() override;
 
+ protected:
+  ScreenMusic Music() const override { return ScreenMusic::TimeBattle; }
+  SoundCue FinishedCue() const override { return SoundCue::TimeFinish; }
+
+ public:
   /// The coins a total damage pays: `coinPerDamage` per point in 32-bit floats, truncated, at
   /// most 2147483647 and never below 0.
   static int32_t RewardCoins(int64_t totalDamage, float coinPerDamage);

@@ -19,6 +19,7 @@
 #include "game/enemy/drop_values.h"
 #include "game/enemy/enemy_manager.h"
 #include "game/enemy/item.h"
+#include "game/sound/sound_manager.h"
 #include "game/turret/turning.h"
 #include "game/turret/turret.h"
 
@@ -249,6 +250,8 @@ void Enemy::TakeDamage(int32_t amount, bool isCritical) {
   SetHealth(WrappingSub(currentHealth, applied));
   if (currentHealth <= 0) {
     Die();
+  } else {
+    PlaySoundCue(SoundCue::Hit);
   }
 }
 
@@ -318,6 +321,7 @@ void Enemy::Die() {
     return;
   }
   isDead = true;
+  PlaySoundCue(SoundCue::Kill);
   StopAttack();
   if (engine::ParticleEffect* effect = deathParticle.Get()) {
     effect->GetEntity().SetActive(true);
@@ -392,6 +396,13 @@ void Enemy::SetItems() {
 void Enemy::SplashItems() {
   Credit(Currency::Coin, coinAmount);
   Credit(Currency::Gem, gemAmount);
+  // Heard for what was won, not for the pickups thrown for show.
+  if (coinAmount > 0) {
+    PlaySoundCue(SoundCue::Coin);
+  }
+  if (gemAmount > 0) {
+    PlaySoundCue(SoundCue::Gem);
+  }
   if (MainScreen* ui = MainScreen::Current()) {
     ui->UpdateCoinText();
     ui->UpdateGemText();

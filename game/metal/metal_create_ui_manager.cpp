@@ -11,6 +11,7 @@
 #include "game/core/format.h"
 #include "game/core/game_manager.h"
 #include "game/metal/timer_button_handler.h"
+#include "game/sound/sound_manager.h"
 
 namespace game {
 
@@ -104,6 +105,7 @@ void MetalCreateUIManager::UpdateMetalText() {
 }
 
 void MetalCreateUIManager::ShowWarning(Warning warning) {
+  PlaySoundCue(SoundCue::Refused);
   warningLine_.Show(warning);
 }
 

@@ -12,6 +12,7 @@
 #include "game/metal/timer_button_handler.h"
 #include "game/ui/battle_end_panel_handler.h"
 #include "game/ui/battle_report_panel.h"
+#include "game/sound/sound_manager.h"
 #include "game/ui/level_up_popup_handler.h"
 #include "game/ui/optional_ui.h"
 #include "game/ui/relic_get_popup_handler.h"
@@ -374,6 +375,7 @@ void MainUIManager::HideRemoveTurretPopup() {
 }
 
 void MainUIManager::ShowWarning(Warning warning) {
+  PlaySoundCue(SoundCue::Refused);
   warningLine_.Show(warning);
 }
 
@@ -413,12 +415,14 @@ void MainUIManager::HideTimeResultPopup() {
   SetShown(timeResultPopup, false);
 }
 void MainUIManager::ShowRelicGetPopup(Relic relic) {
+  PlaySoundCue(SoundCue::RelicDrawn);
   FillAndShow(relicGetPopup, relic);
 }
 void MainUIManager::HideRelicGetPopup() {
   SetShown(relicGetPopup, false);
 }
 void MainUIManager::ShowLevelUpPopup() {
+  PlaySoundCue(SoundCue::LevelUp);
   FillAndShow(levelUpPopup);
 }
 void MainUIManager::HideLevelUpPopup() {

@@ -17,7 +17,9 @@ class CheckClipsTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "clipcheck-XXXXXX").string();
     dir = mkdtemp(pattern.data()) ? pattern : std::string();
     Write("project.json", PROJECT_JSON);
-    Write("scenes/MainScene.json", R"({"objects": [{"name": "A"}]})");
+    Write(
+        "scenes/MainScene.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "clip": "Shot"}]}]})");
     Write("scenes/MetalCreateScene.json", R"({"objects": []})");
   }
   ~CheckClipsTest() override {
@@ -65,6 +67,19 @@ TEST_F(CheckClipsTest, TheClipsTogetherHaveABudget) {
   EXPECT_EQ(result.error, dir +
                               "/sounds: the clips last 12000 seconds together; at most 400 seconds "
                               "of sound are made when the game starts\ncheck-data: 1 problem\n");
+}
+
+TEST_F(CheckClipsTest, AClipThatNothingPlaysIsReported) {
+  Write("sounds/a.json", R"({"clips": {"Shot": {"duration": 0.1}, "Coin": {"duration": 0.1},
+                                        "Hit": {"duration": 0.1}}})");
+  // Named anywhere in a scene or template counts, a list of variants too.
+  Write("templates/Pickup.json",
+        R"({"name": "Pickup", "components": [{"type": "AudioSource", "clip": "Coin"}]})");
+  app::CommandResult result = app::CheckData(dir);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.error, dir +
+                              "/sounds: the clip 'Hit' is played by nothing: no scene or "
+                              "template names it\ncheck-data: 1 problem\n");
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/silent_audio_backend.h"
+#include "engine/audio/synthesizer.h"
 #include "engine/core/scene/world.h"
 
 namespace engine {
@@ -344,26 +347,30 @@ TEST_F(LoadClipsTest, ALoadedClipPlaysThroughAnAudioSource) {
   EXPECT_TRUE(tune->IsPlaying()) << "the 1 s tune loops";
 }
 
-TEST(ProjectClips, EveryGameClipLoadsAndIsShortAndSoft) {
+TEST(ProjectClips, EffectsAreShortWithRoomToOverlapAndEachPieceRunsAMinute) {
   const char* env = std::getenv("SCRAPLINE_DATA_DIR");
   const std::string dataDir = env ? env : SCRAPLINE_SOURCE_DATA_DIR;
-  World world;
-  auto* audio = world.AddSystem<AudioSystem>(std::make_unique<SilentAudioBackend>());
-  const DataReport report = LoadClips(*audio, dataDir);
+  std::vector<NamedClip> clips;
+  const DataReport report = ReadClipFiles(dataDir, clips);
   ASSERT_TRUE(report.Ok()) << report.Message();
-  for (const char* name : {"Shot", "IceShot", "SparkShot", "Laser", "Hit", "Break", "Coin",
-                           "Purchase", "Warning", "Click", "Spawn"}) {
-    const ClipPtr clip = audio->FindClip(name);
-    ASSERT_TRUE(clip) << name;
-    EXPECT_GT(clip->LengthSeconds(), 0.0f) << name;
-    EXPECT_LE(clip->LengthSeconds(), 1.0f) << name;
-    EXPECT_LE(clip->Definition().volume, 0.4f) << name;
+  const std::set<std::string> pieces = {"MainTheme", "BattleTheme", "BossTheme", "TimeTheme"};
+  int piecesFound = 0;
+  for (const NamedClip& clip : clips) {
+    const double seconds = ClipSeconds(clip.definition);
+    if (pieces.count(clip.name)) {
+      ++piecesFound;
+      EXPECT_GE(seconds, 60.0) << clip.name << " runs a minute before it repeats";
+      continue;
+    }
+    EXPECT_GT(seconds, 0.0) << clip.name;
+    EXPECT_LE(seconds, 2.0) << clip.name << " is an effect: short";
+    int peak = 0;
+    for (std::int16_t v : Synthesize(clip.definition)) {
+      peak = std::max(peak, std::abs(int{v}));
+    }
+    EXPECT_LE(peak, 27850) << clip.name << " leaves room for the sounds it overlaps";
   }
-  const ClipPtr music = audio->FindClip("Music");
-  ASSERT_TRUE(music);
-  EXPECT_FALSE(music->Definition().notes.empty());
-  EXPECT_GE(music->LengthSeconds(), 8.0f);
-  EXPECT_LE(music->Definition().volume, 0.2f) << "the background tune stays quiet";
+  EXPECT_EQ(piecesFound, 4);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The game's own sound data: every clip a weapon or the music plays exists, and the loudest
-// moment the mixer can meet (20 overlapping effects over the music, all volumes at 1) stays
-// within full scale, so a busy battle never clips.
+// The game's own sound data: every clip a component names exists, every event of the sound
+// manager has a sound and every screen its own music. (The mixer's limiter, not the clips'
+// levels, keeps a busy battle from clipping.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,8 +67,8 @@ SoundUse CollectSoundUse(const std::string& dataDir) {
     if ((type == "TurretWeapon" || type == "TurretWeaponLaser") && c.contains("soundEffect")) {
       use.shots.insert(c["soundEffect"].get<std::string>());
     }
-    if (type == "AudioSource" && c.value("music", false)) {
-      use.music.insert(c["clip"]);
+    if (type == "AudioSource" && c.value("music", false) && !c.value("clip", "").empty()) {
+      use.music.insert(c.value("clip", ""));
     }
   };
   for (const char* folder : {"templates", "scenes"}) {
@@ -86,49 +86,50 @@ SoundUse CollectSoundUse(const std::string& dataDir) {
   return use;
 }
 
-float Peak(const engine::ClipDefinition& definition) {
-  int peak = 0;
-  for (std::int16_t s : engine::Synthesize(definition)) {
-    peak = std::max(peak, std::abs(int{s}));
-  }
-  return static_cast<float>(peak) / 32767.0f;
-}
-
-TEST(SoundData, TwentyOverlappingEffectsOverTheMusicStayWithinFullScale) {
+TEST(SoundData, EveryNamedClipExistsEveryEventSoundsAndEveryScreenHasItsMusic) {
   std::vector<engine::NamedClip> clips;
   const engine::DataReport report = engine::ReadClipFiles(DataDir(), clips);
   ASSERT_TRUE(report.Ok()) << report.Message();
-  std::map<std::string, float> peaks;
+  std::set<std::string> defined;
   for (const auto& clip : clips) {
-    peaks[clip.name] = Peak(clip.definition);
+    defined.insert(clip.name);
   }
-
   const SoundUse use = CollectSoundUse(DataDir());
   ASSERT_FALSE(use.shots.empty());
   ASSERT_FALSE(use.music.empty());
   for (const std::string& name : use.named) {
-    EXPECT_TRUE(peaks.count(name)) << "no clip " << name;
+    EXPECT_TRUE(defined.count(name)) << "no clip " << name;
   }
 
-  float loudestShot = 0.0f, loudestMusic = 0.0f, loudestEffect = 0.0f;
-  std::string effectName;
-  for (const auto& [name, peak] : peaks) {
-    if (use.music.count(name)) {
-      loudestMusic = std::max(loudestMusic, peak);
-      continue;
-    }
-    if (use.shots.count(name)) {
-      loudestShot = std::max(loudestShot, peak);
-    }
-    if (peak > loudestEffect) {
-      loudestEffect = peak;
-      effectName = name;
+  const Json scene = ReadJson(DataDir() + "/scenes/MainScene.json");
+  Json found;
+  for (const Json& object : scene["objects"]) {
+    ForEachComponent(object, [&found](const Json& c) {
+      if (c.value("type", "") == "SoundManager") {
+        found = c;  // a copy: the visited components are temporaries
+      }
+    });
+  }
+  ASSERT_TRUE(found.is_object());
+  const Json* manager = &found;
+  for (const char* cue :
+       {"clickSounds", "refusedSounds", "coinSounds", "gemSounds", "hitSounds", "killSounds",
+        "levelUpSounds", "relicSounds", "bossArrivalSounds", "bossDefeatSounds", "timeFinishSounds",
+        "battleWonSounds", "battleLostSounds"}) {
+    ASSERT_TRUE(manager->contains(cue)) << cue;
+    EXPECT_FALSE((*manager)[cue].empty()) << cue << " is silent";
+    for (const Json& clip : (*manager)[cue]) {
+      EXPECT_TRUE(defined.count(clip.get<std::string>())) << cue << ": no clip " << clip;
     }
   }
-  EXPECT_LE(20.0f * loudestShot + loudestMusic, 1.0f) << "20 shots in phase over the music";
-  EXPECT_LE(loudestEffect + 19.0f * loudestShot + loudestMusic, 1.0f)
-      << effectName << " among 19 shots over the music";
-  EXPECT_GT(loudestShot, 0.02f) << "a shot is still heard";
+  std::set<std::string> music;
+  for (const char* screen :
+       {"mainMusic", "normalBattleMusic", "bossBattleMusic", "timeBattleMusic"}) {
+    const std::string clip = manager->value(screen, "");
+    EXPECT_TRUE(defined.count(clip)) << screen << ": no clip '" << clip << "'";
+    music.insert(clip);
+  }
+  EXPECT_EQ(music.size(), 4u) << "each screen its own piece";
 }
 
 }  // namespace
