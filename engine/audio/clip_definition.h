@@ -38,7 +38,8 @@ struct ClipDefinition {
   int repeat = 1;
   /// Pitch at the end of each note as a factor of its start (a kick drum falls, 1 holds).
   float sweep = 1.0f;
-  /// Cut-offs of gentle one-pole filters; 0 leaves that end of the spectrum as it is.
+  /// Cut-offs in Hz of a two-pole low-pass and a one-pole high-pass; 0 leaves that end of the
+  /// spectrum as it is.
   float lowPass = 0.0f;
   float highPass = 0.0f;
   /// Seconds of silence before this sound starts (used by layers).

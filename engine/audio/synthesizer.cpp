@@ -95,7 +95,8 @@ float Oscillator(Waveform w, float phase, float duty, NoiseGenerator& noise, flo
   return 0.0f;
 }
 
-/// Gentle one-pole low- and high-pass filters, their state kept across the notes of a voice.
+/// A two-pole low-pass (two one-pole stages: it also keeps the aliases of bright waves down)
+/// and a gentle one-pole high-pass, their state kept across the notes of a voice.
 class ToneFilter {
  public:
   explicit ToneFilter(const ClipDefinition& d)
@@ -103,8 +104,9 @@ class ToneFilter {
 
   float Apply(float x) {
     if (lowPass_ > 0.0f) {
-      low_ += lowPass_ * (x - low_);
-      x = low_;
+      low1_ += lowPass_ * (x - low1_);
+      low2_ += lowPass_ * (low1_ - low2_);
+      x = low2_;
     }
     if (highPass_ > 0.0f) {
       rumble_ += highPass_ * (x - rumble_);
@@ -124,7 +126,8 @@ class ToneFilter {
 
   float lowPass_;
   float highPass_;
-  float low_ = 0.0f;
+  float low1_ = 0.0f;
+  float low2_ = 0.0f;
   float rumble_ = 0.0f;
 };
 
