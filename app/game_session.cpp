@@ -12,14 +12,17 @@
 #include "app/commands/expect_command.h"
 #include "app/devtools/dev_overlay.h"
 #include "app/devtools/live_reload.h"
+#include "app/game_paths.h"
+#include "app/loop/desktop_loop.h"
+#include "app/loop/run_options.h"
 #include "app/world/game_world.h"
 #include "engine/core/scene/scene_files.h"
 #include "engine/core/scene/world.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "engine/render/frame_runner.h"
 #include "engine/render/render_script_commands.h"
-#include "engine/render/run_loop.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_script_commands.h"
 #include "game/core/startup_defaults.h"
@@ -72,7 +75,7 @@ void TellHowToRestore(const std::string& path, const std::string& damagedCopy) {
 /// holds only what a first run writes and the backups hold more (a save started afresh after
 /// damage must not push the player's progress out of them).
 std::unique_ptr<engine::Store> OpenStore(const CommonOptions& common) {
-  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  const std::string path = common.savePath.value_or(GameStorePath());
   engine::StoreOpenOptions options;
   options.exclusive = true;
   engine::StoreOpenResult opened = engine::Store::Open(path, options);
@@ -121,84 +124,150 @@ unsigned long long FreshSeed() {
 
 }  // namespace
 
-int RunGame(const char* argv0, const CommonOptions& common, const std::vector<std::string>& args) {
+struct GameSession::Parts {
+  std::unique_ptr<engine::Store> store;
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+  engine::SceneFiles files;
+  engine::ScriptCommandTable commands;
   engine::RunOptions run;
+  std::optional<LiveReload> reload;
+  DevOverlay overlay;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  std::unique_ptr<engine::FrameRunner> runner;
+};
+
+GameSession::GameSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+GameSession::~GameSession() {
+  if (parts_->world) {
+    Stop();
+  }
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const char* argv0, const CommonOptions& common,
+                                                const std::vector<std::string>& args,
+                                                int& exitCode) {
+  auto parts = std::make_unique<Parts>();
+  engine::RunOptions& run = parts->run;
+  run.title = PROGRAM_TITLE;
   std::vector<std::string> rest;
   std::string error;
-  if (!engine::ParseRunOptions(args, run, rest, error)) {
-    return Fail(error, 2);
+  if (!ParseRunOptions(args, run, rest, error)) {
+    exitCode = Fail(error, 2);
+    return nullptr;
   }
   const bool watch = std::erase(rest, std::string("--watch")) > 0;
   if (!rest.empty()) {
-    return Fail("unknown option '" + rest.front() + "' (see --help)", 2);
+    exitCode = Fail("unknown option '" + rest.front() + "' (see --help)", 2);
+    return nullptr;
+  }
+  if (watch && !WATCH_AVAILABLE) {
+    exitCode = Fail("--watch is not available in the web build", 2);
+    return nullptr;
   }
 
-  const engine::PathResult data = engine::FindDataDir(argv0, common.dataDir);
+  const engine::PathResult data = FindGameDataDir(argv0, common.dataDir);
   if (!data.Ok()) {
-    return Fail(data.message, 1);
+    exitCode = Fail(data.message, 1);
+    return nullptr;
   }
 
-  std::unique_ptr<engine::Store> store = OpenStore(common);
-  if (!store) {
-    return Fail("the save file " + common.savePath.value_or(engine::DefaultStorePath()) +
-                    " is in use by another copy of the game; close that one first",
-                1);
+  parts->store = OpenStore(common);
+  if (!parts->store) {
+    exitCode = Fail("the save file " + common.savePath.value_or(GameStorePath()) +
+                        " is in use by another copy of the game; close that one first",
+                    1);
+    return nullptr;
   }
-  engine::Store::SetCurrent(store.get());
+  engine::Store& store = *parts->store;
+  engine::Store::SetCurrent(&store);
+  // From here on a failure still ends the run through Stop, which writes the save.
+  std::unique_ptr<GameSession> session(new GameSession(std::move(parts)));
+  Parts& p = *session->parts_;
+  // Without --seed every launch draws a different game; the seed is logged either way so
+  // that any run can be played again with --seed.
+  const unsigned long long seed = common.seed.value_or(FreshSeed());
+  p.world->Random().Seed(seed);
+  engine::LogInfo("random seed " + std::to_string(seed) + " (replay with --seed " +
+                  std::to_string(seed) + ")");
+  const std::optional<glm::ivec2> screen =
+      run.headless ? std::nullopt : std::optional<glm::ivec2>(run.windowSize);
+  if (!BuildGameWorld(*p.world, p.files, store, data.path, run.headless, screen, error)) {
+    exitCode = session->Finish(Fail(error, 1));
+    return nullptr;
+  }
 
-  int exitCode = 0;
-  {
-    engine::World world;
-    // Without --seed every launch draws a different game; the seed is logged either way so
-    // that any run can be played again with --seed.
-    const unsigned long long seed = common.seed.value_or(FreshSeed());
-    world.Random().Seed(seed);
-    engine::LogInfo("random seed " + std::to_string(seed) + " (replay with --seed " +
-                    std::to_string(seed) + ")");
+  RegisterExpectCommand(p.commands);
+  engine::RegisterUiScriptCommands(p.commands);
+  engine::RegisterRenderScriptCommands(p.commands);
+  run.commands = &p.commands;
+  run.flush = [&store] { store.Flush(); };
 
-    engine::SceneFiles files;
-    const std::optional<glm::ivec2> screen =
-        run.headless ? std::nullopt : std::optional<glm::ivec2>(run.windowSize);
-    if (!BuildGameWorld(world, files, *store, data.path, run.headless, screen, error)) {
-      return Fail(error, 1);
+  // Designer tools: live data reload with --watch, the developer overlay on F3.
+  if (watch) {
+    p.reload.emplace(p.files, data.path, FIRST_SCENE);
+    engine::LogInfo("watching " + data.path + " for changed scenes, templates and sounds");
+  }
+  run.betweenFrames = [&p](engine::World& w) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - p.started).count();
+    if (p.reload) {
+      p.reload->BetweenFrames(w, now);
     }
-
-    engine::ScriptCommandTable commands;
-    RegisterExpectCommand(commands);
-    engine::RegisterUiScriptCommands(commands);
-    engine::RegisterRenderScriptCommands(commands);
-    run.commands = &commands;
-    run.flush = [&store] { store->Flush(); };
-
-    // Designer tools: live data reload with --watch, the developer overlay on F3.
-    std::optional<LiveReload> reload;
-    if (watch) {
-      reload.emplace(files, data.path, FIRST_SCENE);
-      engine::LogInfo("watching " + data.path + " for changed scenes, templates and sounds");
+    p.overlay.BetweenFrames(w, now);
+  };
+  run.keyPressed = [&p](engine::World& w, const std::string& key) {
+    if (key == "F3") {
+      p.overlay.Toggle(w);
     }
-    DevOverlay overlay;
-    const auto started = std::chrono::steady_clock::now();
-    run.betweenFrames = [&](engine::World& w) {
-      const double now =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      if (reload) {
-        reload->BetweenFrames(w, now);
-      }
-      overlay.BetweenFrames(w, now);
-    };
-    run.keyPressed = [&](engine::World& w, const std::string& key) {
-      if (key == "F3") {
-        overlay.Toggle(w);
-      }
-    };
-    exitCode = engine::Run(world, run);
+  };
+  p.runner = engine::FrameRunner::Start(*p.world, run, exitCode);
+  if (!p.runner) {
+    exitCode = session->Finish(exitCode);
+    return nullptr;
   }
-  store->Flush();
+  return session;
+}
+
+bool GameSession::Frame() {
+  return parts_->runner->Frame();
+}
+
+void GameSession::SetPaused(bool paused) {
+  parts_->runner->SetPaused(paused);
+}
+
+void GameSession::Flush() {
+  parts_->store->Flush();
+}
+
+int GameSession::Stop() {
+  std::unique_ptr<engine::FrameRunner> runner = std::move(parts_->runner);
+  return Finish(runner ? runner->Stop() : 0);
+}
+
+int GameSession::RunToEnd() {
+  std::unique_ptr<engine::FrameRunner> runner = std::move(parts_->runner);
+  return Finish(app::RunToEnd(*parts_->world, *runner, !parts_->run.headless));
+}
+
+int GameSession::Finish(int exitCode) {
+  // The world goes first: what its objects write as they go is still saved.
+  parts_->reload.reset();
+  parts_->world.reset();
+  engine::Store& store = *parts_->store;
+  store.Flush();
   engine::Store::SetCurrent(nullptr);
-  if (!ReportUnsaved(*store) && exitCode == 0) {
+  if (!ReportUnsaved(store) && exitCode == 0) {
     exitCode = UNSAVED_EXIT_CODE;
   }
   return exitCode;
+}
+
+int RunGame(const char* argv0, const CommonOptions& common, const std::vector<std::string>& args) {
+  int exitCode = 0;
+  std::unique_ptr<GameSession> session = GameSession::Start(argv0, common, args, exitCode);
+  return session ? session->RunToEnd() : exitCode;
 }
 
 int RunCheckDataCommand(const char* argv0, const CommonOptions& common,
@@ -210,7 +279,7 @@ int RunCheckDataCommand(const char* argv0, const CommonOptions& common,
   if (!args.empty()) {
     dir = args[0];
   }
-  const engine::PathResult data = engine::FindDataDir(argv0, dir);
+  const engine::PathResult data = FindGameDataDir(argv0, dir);
   if (!data.Ok()) {
     return Fail(data.message, 1);
   }

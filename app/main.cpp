@@ -8,8 +8,13 @@
 #include "app/commands/check_data_command.h"
 #include "app/commands/prefs_command.h"
 #include "app/commands/save_command.h"
+#include "app/game_paths.h"
 #include "app/game_session.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/web_loop.h"
+#else
 #include "app/simulate/simulate_command.h"
+#endif
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/store/store.h"
@@ -60,7 +65,8 @@ constexpr const char* HELP =
     "\n"
     "F3 in the window shows the developer overlay.\n";
 
-// The problems check-data finds in a folder, without its closing count.
+#ifndef __EMSCRIPTEN__
+// The problems check-data finds in a folder, without its closing count (for simulate).
 std::vector<std::string> CheckedData(const std::string& dataDir) {
   const app::CommandResult result = app::CheckData(dataDir);
   std::vector<std::string> problems;
@@ -72,6 +78,7 @@ std::vector<std::string> CheckedData(const std::string& dataDir) {
   }
   return problems;
 }
+#endif
 
 int Fail(const std::string& message, int code = 2) {
   std::cerr << "scrapline: " << message << "\n";
@@ -87,7 +94,7 @@ int RunPrefs(std::vector<std::string> args, const app::CommonOptions& common) {
   if (!dump && !set) {
     return Fail("usage: scrapline prefs dump | prefs set KEY int|float|text VALUE");
   }
-  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  const std::string path = common.savePath.value_or(app::GameStorePath());
   // A dump only looks: it neither creates nor repairs nor moves the file. A set writes, so it
   // waits for no running game: the game would overwrite the value with its own.
   engine::StoreOpenOptions options;
@@ -120,7 +127,7 @@ int RunSave(const std::vector<std::string>& args, const app::CommonOptions& comm
   if (args.size() != 2 || (args[0] != "export" && args[0] != "import")) {
     return Fail("usage: scrapline save export FILE | save import FILE [--save PATH]");
   }
-  const std::string path = common.savePath.value_or(engine::DefaultStorePath());
+  const std::string path = common.savePath.value_or(app::GameStorePath());
   const app::CommandResult result =
       args[0] == "export" ? app::SaveExport(path, args[1]) : app::SaveImport(path, args[1]);
   std::cout << result.output;
@@ -152,6 +159,10 @@ int main(int argc, char** argv) {
     return Fail("cannot write the log file " + *common.logFile, 1);
   }
 
+  if (app::WEB_BUILD && !args.empty() &&
+      (args[0] == "prefs" || args[0] == "save" || args[0] == "simulate")) {
+    return Fail(args[0] + " is not available in the web build: use the desktop program");
+  }
   if (!args.empty() && args[0] == "prefs") {
     return RunPrefs(std::vector<std::string>(args.begin() + 1, args.end()), common);
   }
@@ -162,6 +173,7 @@ int main(int argc, char** argv) {
     return app::RunCheckDataCommand(argv[0], common,
                                     std::vector<std::string>(args.begin() + 1, args.end()));
   }
+#ifndef __EMSCRIPTEN__
   if (args.size() > 1 && args[0] == "simulate" && args[1] == "merge") {
     return app::RunSimulateMerge(std::vector<std::string>(args.begin() + 2, args.end()));
   }
@@ -174,11 +186,14 @@ int main(int argc, char** argv) {
     if (!common.savePath && !options.checkOnly) {
       return Fail("simulate needs --save PROFILE");
     }
-    const engine::PathResult data = engine::FindDataDir(argv[0], common.dataDir);
+    const engine::PathResult data = app::FindGameDataDir(argv[0], common.dataDir);
     if (!data.Ok()) {
       return Fail(data.message, 1);
     }
     return app::RunSimulate(common.savePath.value_or(""), data.path, options, CheckedData);
   }
   return app::RunGame(argv[0], common, args);
+#else
+  return app::StartWebGame(argv[0], common, args);
+#endif
 }

@@ -40,6 +40,16 @@ function(scrapline_test name)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
+  if(EMSCRIPTEN)
+    # One node run per program: starting node and the module for every case would cost more
+    # than the cases themselves.
+    target_link_options(${name} PRIVATE ${SCRAPLINE_WEB_TEST_LINK_OPTIONS})
+    add_test(NAME ${name} COMMAND ${SCRAPLINE_NODE} --no-experimental-fetch $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ${properties})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                 "PACKED_FONT_DIR=${SCRAPLINE_WEB_TEST_FONT_DIR}")
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 

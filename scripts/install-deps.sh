@@ -14,6 +14,9 @@ PACKAGES=(
   xvfb xauth xdotool mesa-utils libgl1-mesa-dri
   gnuplot-nox ffmpeg
   python3 python3-distributed
+  # The web build: Debian's emscripten and node, and what builds the libraries from Debian's
+  # source packages (dpkg-source; tclsh makes SQLite's single-file source).
+  emscripten node-acorn nodejs dpkg-dev tcl
 )
 # The browser tests: the system's Chromium, and node with npm for their driver (a node
 # that came with its own npm needs no other).

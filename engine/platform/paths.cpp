@@ -57,7 +57,7 @@ bool MakePrivateFolders(const std::string& folder, std::string& error) {
   return true;
 }
 
-std::string DefaultStorePath() {
+std::string DefaultStorePath(const AppPaths& app) {
   fs::path base;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') {
@@ -65,7 +65,7 @@ std::string DefaultStorePath() {
   } else {
     base = fs::path(HomeDir()) / ".local" / "share";
   }
-  return (base / "scrapline" / "scrapline.db").string();
+  return (base / app.folder / app.storeFile).string();
 }
 
 std::string ExecutableDir(const char* argv0) {
@@ -81,30 +81,27 @@ std::string ExecutableDir(const char* argv0) {
   return exe.parent_path().lexically_normal().string();
 }
 
-PathResult FindDataDir(const char* argv0, const std::optional<std::string>& override) {
-#ifdef SCRAPLINE_SOURCE_DATA_DIR
-  const std::string sourceDataDir = SCRAPLINE_SOURCE_DATA_DIR;
-#else
-  const std::string sourceDataDir;
-#endif
-  return FindDataDirFrom(ExecutableDir(argv0), override, sourceDataDir);
+PathResult FindDataDir(const char* argv0, const std::optional<std::string>& override,
+                       const AppPaths& app) {
+  return FindDataDirFrom(ExecutableDir(argv0), override, app);
 }
 
 PathResult FindDataDirFrom(const std::string& exeDirText,
-                           const std::optional<std::string>& override,
-                           const std::string& sourceDataDir) {
+                           const std::optional<std::string>& override, const AppPaths& app) {
   if (override) {
     if (IsDir(*override)) {
       return {*override, ""};
     }
     return {"", "data folder \"" + *override + "\" given on the command line does not exist"};
   }
-  if (const char* env = std::getenv("SCRAPLINE_DATA_DIR"); env != nullptr && env[0] != '\0') {
+  const char* env =
+      app.dataDirVariable.empty() ? nullptr : std::getenv(app.dataDirVariable.c_str());
+  if (env != nullptr && env[0] != '\0') {
     if (IsDir(env)) {
       return {env, ""};
     }
-    return {"",
-            std::string("data folder \"") + env + "\" named by SCRAPLINE_DATA_DIR does not exist"};
+    return {"", std::string("data folder \"") + env + "\" named by " + app.dataDirVariable +
+                    " does not exist"};
   }
   const fs::path exeDir = exeDirText;
   std::error_code error;
@@ -117,17 +114,17 @@ PathResult FindDataDirFrom(const std::string& exeDirText,
       break;
     }
   }
-  if (!sourceDataDir.empty() && IsDir(sourceDataDir)) {
-    return {sourceDataDir, ""};
+  if (!app.sourceDataDir.empty() && IsDir(app.sourceDataDir)) {
+    return {app.sourceDataDir, ""};
   }
-  const fs::path installed = (exeDir / ".." / "share" / "scrapline" / "data").lexically_normal();
+  const fs::path installed = (exeDir / ".." / "share" / app.folder / "data").lexically_normal();
   if (IsDir(installed)) {
     return {installed.string(), ""};
   }
-  return {"",
-          "no data folder found: tried SCRAPLINE_DATA_DIR, a data/ folder with project.json "
-          "above " +
-              exeDir.string() + ", the source tree and " + installed.string()};
+  return {"", "no data folder found: tried " + app.dataDirVariable +
+                  ", a data/ folder with project.json "
+                  "above " +
+                  exeDir.string() + ", the source tree and " + installed.string()};
 }
 
 }  // namespace engine

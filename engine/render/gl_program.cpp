@@ -1,13 +1,14 @@
 #include "engine/render/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace engine {
 namespace {
 
 GLuint Compile(const char* label, GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {SHADER_PREAMBLE, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -15,8 +15,7 @@
 namespace engine {
 namespace {
 
-const char* const MESH_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const MESH_VS = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uViewProj;
@@ -30,8 +29,7 @@ void main() {
 }
 )";
 
-const char* const MESH_FS = R"(#version 330 core
-in vec3 vWorld;
+const char* const MESH_FS = R"(in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uBaseColor;
 uniform vec3 uEmission;
@@ -55,8 +53,7 @@ void main() {
 }
 )";
 
-const char* const SHADOW_VS = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+const char* const SHADOW_VS = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aBlob;
 layout(location = 2) in float aAlpha;
 uniform mat4 uViewProj;
@@ -70,8 +67,7 @@ void main() {
 }
 )";
 
-const char* const SHADOW_FS = R"(#version 330 core
-in vec2 vCorner;
+const char* const SHADOW_FS = R"(in vec2 vCorner;
 in float vAlpha;
 out vec4 fragColor;
 void main() {
@@ -82,8 +78,7 @@ void main() {
 }
 )";
 
-const char* const EFFECT_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const EFFECT_VS = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProj;
@@ -96,8 +91,7 @@ void main() {
 }
 )";
 
-const char* const EFFECT_FS = R"(#version 330 core
-in vec4 vColor;
+const char* const EFFECT_FS = R"(in vec4 vColor;
 in vec2 vCorner;
 out vec4 fragColor;
 void main() {
@@ -183,10 +177,12 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
     return nullptr;
   }
+#endif
   auto impl = std::make_unique<Impl>();
   impl->meshProgram = LinkGlProgram("shader", MESH_VS, MESH_FS, error);
   if (impl->meshProgram == 0) {
@@ -243,7 +239,7 @@ void GlRenderer::BeginFrame(glm::ivec2 size) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, impl_->size.x, impl_->size.y);
   glClearColor(0, 0, 0, 1);
-  glClearDepth(1.0);
+  SetClearDepthFar();
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

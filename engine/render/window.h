@@ -30,7 +30,7 @@ struct WindowEvent {
 };
 
 struct WindowOptions {
-  std::string title = "Scrapline";
+  std::string title;
   glm::ivec2 size{540, 960};
   bool resizable = true;
   bool vsync = true;

@@ -1,11 +1,27 @@
 #include "engine/ui/font_locator.h"
 
-#include <fontconfig/fontconfig.h>
-
+#include <cstdlib>
 #include <filesystem>
+
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace engine {
 namespace {
+
+std::string TriedFamilies(const std::vector<FontCandidate>& candidates) {
+  std::string tried;
+  for (const FontCandidate& c : candidates) {
+    if (!tried.empty()) {
+      tried += ", ";
+    }
+    tried += c.family + (c.bold ? " Bold" : "");
+  }
+  return tried;
+}
+
+#ifndef __EMSCRIPTEN__
 
 bool SameFamily(FcPattern* font, const std::string& family) {
   FcChar8* value = nullptr;
@@ -46,6 +62,7 @@ std::string Match(FcConfig* config, const FontCandidate& candidate) {
   FcPatternDestroy(pattern);
   return path;
 }
+#endif
 
 }  // namespace
 
@@ -55,6 +72,28 @@ const std::vector<FontCandidate>& DefaultUiFonts() {
   return fonts;
 }
 
+#ifdef __EMSCRIPTEN__
+FontLookup FindFont(const std::vector<FontCandidate>& candidates) {
+  FontLookup lookup;
+  const char* dirVariable = std::getenv("PACKED_FONT_DIR");
+  const std::string dir =
+      dirVariable != nullptr && dirVariable[0] != '\0' ? dirVariable : PACKED_FONT_DIR;
+  for (const FontCandidate& candidate : candidates) {
+    const std::filesystem::path file =
+        std::filesystem::path(dir) /
+        (candidate.family + (candidate.bold ? "-Bold" : "-Regular") + ".ttf");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+      lookup.path = file.string();
+      lookup.family = candidate.family;
+      return lookup;
+    }
+  }
+  lookup.error =
+      "no font for the UI text is packed in " + dir + " (tried " + TriedFamilies(candidates) + ")";
+  return lookup;
+}
+#else
 FontLookup FindFont(const std::vector<FontCandidate>& candidates) {
   FontLookup lookup;
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -71,17 +110,11 @@ FontLookup FindFont(const std::vector<FontCandidate>& candidates) {
   }
   FcConfigDestroy(config);
   if (!lookup.Found()) {
-    std::string tried;
-    for (const FontCandidate& c : candidates) {
-      if (!tried.empty()) {
-        tried += ", ";
-      }
-      tried += c.family + (c.bold ? " Bold" : "");
-    }
-    lookup.error = "no font for the UI text was found (tried " + tried +
+    lookup.error = "no font for the UI text was found (tried " + TriedFamilies(candidates) +
                    "); install the Debian package fonts-nanum";
   }
   return lookup;
 }
+#endif
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The UI pass: one dynamic vertex buffer, one shader, one draw call per clipping batch.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-const char* const VERTEX_SHADER = R"(#version 330 core
-layout(location = 0) in vec2 position;
+const char* const VERTEX_SHADER = R"(layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
 layout(location = 3) in float textured;
@@ -27,8 +26,7 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
-in vec2 vUv;
+const char* const FRAGMENT_SHADER = R"(in vec2 vUv;
 in vec4 vColor;
 in float vTextured;
 uniform sampler2D atlas;

@@ -54,6 +54,10 @@ class PathsTest : public ::testing::Test {
     return root / relative;
   }
 
+  static AppPaths Game(const std::string& sourceDataDir = "") {
+    return {"scrapline", "scrapline.db", "SCRAPLINE_DATA_DIR", sourceDataDir};
+  }
+
   fs::path root;
   ScopedEnv noDataEnv{"SCRAPLINE_DATA_DIR", nullptr};
 };
@@ -61,12 +65,12 @@ class PathsTest : public ::testing::Test {
 TEST_F(PathsTest, StorePathFollowsXdgDataHome) {
   {
     ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
-    EXPECT_EQ(DefaultStorePath(), "/srv/xdg/scrapline/scrapline.db");
+    EXPECT_EQ(DefaultStorePath(Game()), "/srv/xdg/scrapline/scrapline.db");
   }
   ScopedEnv home("HOME", "/home/player");
   for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
     ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
-    EXPECT_EQ(DefaultStorePath(), "/home/player/.local/share/scrapline/scrapline.db");
+    EXPECT_EQ(DefaultStorePath(Game()), "/home/player/.local/share/scrapline/scrapline.db");
   }
 }
 
@@ -76,8 +80,8 @@ TEST_F(PathsTest, OverrideWinsAndMustExist) {
   MakeDir("data");
   std::ofstream(root / "data" / "project.json") << "{}";
 
-  EXPECT_EQ(FindDataDirFrom(exeDir, given.string(), "").path, given.string());
-  const PathResult missing = FindDataDirFrom(exeDir, (root / "nope").string(), "");
+  EXPECT_EQ(FindDataDirFrom(exeDir, given.string(), Game()).path, given.string());
+  const PathResult missing = FindDataDirFrom(exeDir, (root / "nope").string(), Game());
   EXPECT_FALSE(missing.Ok());
   EXPECT_NE(missing.message.find("nope"), std::string::npos);
 }
@@ -87,10 +91,10 @@ TEST_F(PathsTest, EnvironmentComesNextAndMustExist) {
   const fs::path exeDir = MakeDir("build/debug/app");
   {
     ScopedEnv env("SCRAPLINE_DATA_DIR", fromEnv.c_str());
-    EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, "").path, fromEnv.string());
+    EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, Game()).path, fromEnv.string());
   }
   ScopedEnv env("SCRAPLINE_DATA_DIR", (root / "gone").c_str());
-  const PathResult missing = FindDataDirFrom(exeDir, std::nullopt, "");
+  const PathResult missing = FindDataDirFrom(exeDir, std::nullopt, Game());
   EXPECT_FALSE(missing.Ok());
   EXPECT_NE(missing.message.find("SCRAPLINE_DATA_DIR"), std::string::npos);
 }
@@ -99,21 +103,26 @@ TEST_F(PathsTest, BuildTreeDataIsFoundAboveTheExecutable) {
   const fs::path exeDir = MakeDir("build/debug/app");
   const fs::path source = MakeDir("elsewhere/data");
   MakeDir("data");  // no project.json yet: not the game's data
-  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, source.string()).path, source.string());
+  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, Game(source.string())).path, source.string());
   std::ofstream(root / "data" / "project.json") << "{}";
-  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, source.string()).path, (root / "data").string());
+  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, Game(source.string())).path,
+            (root / "data").string());
 }
 
 TEST_F(PathsTest, InstalledDataIsTheLastResort) {
   const fs::path exeDir = MakeDir("prefix/bin");
-  const PathResult none = FindDataDirFrom(exeDir, std::nullopt, (root / "no-source").string());
+  const PathResult none =
+      FindDataDirFrom(exeDir, std::nullopt, Game((root / "no-source").string()));
   EXPECT_FALSE(none.Ok());
   EXPECT_FALSE(none.message.empty());
   const fs::path installed = MakeDir("prefix/share/scrapline/data");
-  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, "").path, installed.string());
+  EXPECT_EQ(FindDataDirFrom(exeDir, std::nullopt, Game()).path, installed.string());
 }
 
 TEST(ExecutableDirTest, IsTheFolderOfTheRunningProgram) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "a program in a browser has no file of its own";
+#endif
   const fs::path dir = ExecutableDir(nullptr);
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_TRUE(fs::exists(dir / "test_engine_platform"));

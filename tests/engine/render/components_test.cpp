@@ -7,6 +7,7 @@
 
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
+#include "engine/input/script.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -15,7 +16,6 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_script_commands.h"
 #include "engine/render/render_system.h"
-#include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -346,82 +346,6 @@ TEST_F(RenderComponents, DragobjectDragsFromWhereTheObjectIsSeenAndRefusesBadWor
   EXPECT_EQ(context.events[3].position, glm::vec2(100, 200));
   EXPECT_EQ(context.events[4].kind, K::Up);
   EXPECT_EQ(context.failure, "play.txt:2: dragobject: no active object named 'Ghost'");
-}
-
-TEST(RunLoop, HeadlessRunsFramesSecondsAndScripts) {
-  World world;
-  RunOptions options;
-  options.headless = true;
-  options.frames = 90;
-  int flushes = 0;
-  options.flush = [&] { ++flushes; };
-  EXPECT_EQ(RunHeadless(world, options), 0);
-  EXPECT_EQ(world.Time().FrameCount(), 90u);
-  EXPECT_EQ(flushes, 1);
-
-  World timed;
-  options.frames.reset();
-  options.seconds = 2.0f;
-  options.timeScale = 2.0f;
-  EXPECT_EQ(RunHeadless(timed, options), 0);
-  EXPECT_EQ(timed.Time().FrameCount(), 60u);  // 2 game seconds at double speed
-  EXPECT_NEAR(timed.Time().Now(), 2.0f, 1e-3f);
-
-  std::string path = ::testing::TempDir() + "run_loop_script.txt";
-  std::ofstream(path) << "tap 10 10\nframes 5\nquit\n";
-  World scripted;
-  options.seconds.reset();
-  options.timeScale = 1.0f;
-  options.scriptPath = path;
-  EXPECT_EQ(RunHeadless(scripted, options), 0);
-  EXPECT_EQ(scripted.Time().FrameCount(), 2u + 5u + 1u);
-
-  // Without quit the run ends with the script, unless a limit asks for more frames.
-  std::ofstream(path) << "frames 5\n";
-  World ended;
-  EXPECT_EQ(RunHeadless(ended, options), 0);
-  EXPECT_EQ(ended.Time().FrameCount(), 5u);
-  World longer;
-  options.frames = 30;
-  EXPECT_EQ(RunHeadless(longer, options), 0);
-  EXPECT_EQ(longer.Time().FrameCount(), 30u);
-  options.frames.reset();
-
-  std::ofstream(path) << "tap 10\n";
-  World broken;
-  EXPECT_EQ(RunHeadless(broken, options), 2);
-  EXPECT_EQ(broken.Time().FrameCount(), 0u);
-}
-
-TEST(RunLoop, ParsesItsOwnOptionsAndLeavesTheRest) {
-  RunOptions o;
-  std::vector<std::string> rest;
-  std::string error;
-  ASSERT_TRUE(ParseRunOptions({"--window", "720x1280", "--store", "x.db", "--time-scale", "4",
-                               "--frames", "10", "--script", "s.txt", "--headless"},
-                              o, rest, error))
-      << error;
-  EXPECT_EQ(o.windowSize, glm::ivec2(720, 1280));
-  EXPECT_EQ(o.timeScale, 4.0f);
-  EXPECT_EQ(o.frames, 10);
-  EXPECT_EQ(o.scriptPath, "s.txt");
-  EXPECT_TRUE(o.headless);
-  EXPECT_EQ(rest, (std::vector<std::string>{"--store", "x.db"}));
-  for (std::vector<std::string> bad :
-       std::vector<std::vector<std::string>>{{"--window", "720"},
-                                             {"--window", "0x0"},
-                                             {"--time-scale", "-1"},
-                                             {"--frames", "x"},
-                                             {"--seconds"},
-                                             {"--time-scale", "nan"},
-                                             {"--time-scale", "1e-30"},
-                                             {"--seconds", "inf"},
-                                             {"--seconds", "3e38"},
-                                             {"--seconds", "-1"}}) {
-    RunOptions b;
-    EXPECT_FALSE(ParseRunOptions(bad, b, rest, error)) << bad[0];
-    EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
-  }
 }
 
 }  // namespace

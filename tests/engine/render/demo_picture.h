@@ -1,5 +1,5 @@
 // What the demo programs share: reading their screenshot back and the command line around
-// engine::Run. Include it in exactly one source file of a program (it holds stb_image).
+// app::RunToEnd. Include it in exactly one source file of a program (it holds stb_image).
 #pragma once
 
 #include <algorithm>
@@ -23,7 +23,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/run_loop.h"
+#include "app/loop/desktop_loop.h"
+#include "app/loop/run_options.h"
 
 namespace demo {
 
@@ -112,7 +113,7 @@ inline bool ParseDemoOptions(const char* program, const std::vector<std::string>
                              engine::RunOptions& options) {
   std::vector<std::string> rest;
   std::string error;
-  if (!engine::ParseRunOptions(args, options, rest, error) || !rest.empty()) {
+  if (!app::ParseRunOptions(args, options, rest, error) || !rest.empty()) {
     std::fprintf(stderr, "%s: %s\n", program,
                  error.empty() ? ("unknown option " + rest[0]).c_str() : error.c_str());
     return false;

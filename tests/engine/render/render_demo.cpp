@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/loop/desktop_loop.h"
+#include "app/loop/run_options.h"
 #include "engine/core/scene/world.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -14,7 +16,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_system.h"
-#include "engine/render/run_loop.h"
 #include "engine/render/trail_renderer.h"
 #include "tests/engine/render/demo_picture.h"
 
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
   engine::World world;
   world.AddSystem<engine::RenderSystem>();
   demo::Scene scene = demo::Build(world);
-  int code = engine::Run(world, options);
+  int code = app::RunToEnd(world, options);
   if (code != 0 || check.empty()) {
     return code;
   }

@@ -77,6 +77,9 @@ TEST_F(StoreSafetyTest, AReadOnlyOpenChangesNoFile) {
 }
 
 TEST_F(StoreSafetyTest, ASecondExclusiveOpenIsRefusedUntilTheFirstCloses) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "file locks do nothing on the web's file system; the page refuses a second tab";
+#endif
   StoreOpenOptions own;
   own.exclusive = true;
   StoreOpenResult first = Store::Open(path, own);

@@ -206,6 +206,9 @@ TEST_F(StoreFileTest, WritingTheSameValueCommitsNothing) {
 // A child writes as fast as it can, committing after every round; it is killed without warning.
 // Whatever round the file holds afterwards, it holds all of that round.
 TEST_F(StoreFileTest, KillDuringHeavyWritesLeavesTheLastWholeCommit) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the web has no child processes to kill";
+#endif
   const std::string path = PathOf("scrapline.db");
   constexpr int KEYS = 200;
   int pipeFds[2];

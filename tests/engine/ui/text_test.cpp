@@ -14,6 +14,13 @@ TEST(FontLocator, FindsANanumFontOrSaysWhatIsMissing) {
   const FontLookup found = FindFont();
   ASSERT_TRUE(found.Found()) << found.error;
   EXPECT_EQ(found.family, "NanumSquareRound");
+#ifdef __EMSCRIPTEN__
+  // A page packs only the face it draws with.
+  const FontLookup unpacked = FindFont({{"NanumGothic", true}});
+  EXPECT_FALSE(unpacked.Found());
+  EXPECT_NE(unpacked.error.find("NanumGothic Bold"), std::string::npos) << unpacked.error;
+  return;
+#endif
 
   const FontLookup gothic = FindFont({{"NoSuchFamilyAnywhere", false}, {"NanumGothic", true}});
   ASSERT_TRUE(gothic.Found());

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/loop/desktop_loop.h"
+#include "app/loop/run_options.h"
 #include "engine/core/scene/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/run_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/column_layout.h"
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
   demo::BuildScene(world);
   demo::BuildHealthBar(world, d);
   demo::BuildScreen(world, d);
-  int code = engine::Run(world, options);
+  int code = app::RunToEnd(world, options);
   if (code != 0) {
     return code;
   }

@@ -1,0 +1,26 @@
+# The web build's program is a page: scrapline.js and scrapline.wasm, with the scene data and
+# the one font face the game draws with packed beside them in scrapline.data, all in one
+# static folder with the page of web/ (SCRAPLINE_WEB_SITE_DIR, build/web by the preset).
+set(SCRAPLINE_WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "the static folder of the page")
+set_target_properties(scrapline PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SCRAPLINE_WEB_SITE_DIR}"
+                                           SUFFIX ".js")
+# SDL's audio resumes its context on the first touch, and its callbacks go through dynCall.
+target_link_options(scrapline PRIVATE
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_funcs.json
+  -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -lidbfs.js
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${SCRAPLINE_WEB_FONT}@/fonts/NanumSquareRound-Bold.ttf")
+# The page's own scripts that run inside the module (the save's storage), when present.
+file(GLOB web_pre_js CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.pre.js)
+foreach(script IN LISTS web_pre_js)
+  target_link_options(scrapline PRIVATE "SHELL:--pre-js ${script}")
+endforeach()
+file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*)
+set_property(TARGET scrapline APPEND PROPERTY LINK_DEPENDS ${web_data} ${web_pre_js})
+
+# The page itself: every file of web/ but the build's own helpers.
+file(GLOB web_page CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
+list(FILTER web_page EXCLUDE REGEX "\\.(cmake|pre\\.js)$")
+add_custom_command(TARGET scrapline POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_page} "${SCRAPLINE_WEB_SITE_DIR}/"
+  COMMENT "copying the page to ${SCRAPLINE_WEB_SITE_DIR}")
