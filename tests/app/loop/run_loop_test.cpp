@@ -108,8 +108,8 @@ TEST(RunLoop, APausedRunReadsOnButMovesNothing) {
   EXPECT_EQ(world.Time().FrameCount(), 1u) << "a paused run steps no frame";
   runner->SetPaused(false);
   EXPECT_TRUE(runner->Frame());
-  EXPECT_FALSE(runner->Frame()) << "the third frame was the last";
-  EXPECT_FALSE(runner->Frame());
+  EXPECT_TRUE(runner->Frame());
+  EXPECT_FALSE(runner->Frame()) << "three frames were the limit";
   EXPECT_EQ(world.Time().FrameCount(), 3u);
   EXPECT_EQ(runner->Stop(), 0);
 }
