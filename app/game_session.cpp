@@ -237,6 +237,10 @@ void GameSession::SetPaused(bool paused) {
   parts_->runner->SetPaused(paused);
 }
 
+bool GameSession::Headless() const {
+  return parts_->run.headless;
+}
+
 void GameSession::Flush() {
   parts_->store->Flush();
 }

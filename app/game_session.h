@@ -26,6 +26,8 @@ class GameSession {
   bool Frame();
   /// Holds the game still (a hidden page) or lets it go on.
   void SetPaused(bool paused);
+  /// No window: frames of 1/60 s as fast as they come.
+  bool Headless() const;
   /// Writes every change to the save now.
   void Flush();
   /// Ends the run and writes what is left to the save. Returns the process exit code.

@@ -36,6 +36,10 @@ int StartWebGame(const char* argv0, const CommonOptions& common,
   }
   // 0 frames a second: the browser's own frame rate. main returns; the runtime stays.
   emscripten_set_main_loop(OneFrame, 0, 0);
+  if (Session()->Headless()) {
+    // No window to show the frames in (node): each frame follows the last at once.
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  }
   return 0;
 }
 
