@@ -20,6 +20,7 @@
 #include "engine/core/scene/world.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
+#include "engine/platform/page_storage.h"
 #include "engine/platform/paths.h"
 #include "engine/render/frame_runner.h"
 #include "engine/render/render_script_commands.h"
@@ -202,6 +203,8 @@ std::unique_ptr<GameSession> GameSession::Start(const char* argv0, const CommonO
   engine::RegisterRenderScriptCommands(p.commands);
   run.commands = &p.commands;
   run.flush = [&store] { store.Flush(); };
+  // A page that is hidden may be closed without another word: the save is written first.
+  engine::SetPageHiddenHandler([&store] { store.Flush(); });
 
   // Designer tools: live data reload with --watch, the developer overlay on F3.
   if (watch) {
@@ -256,6 +259,7 @@ int GameSession::RunToEnd() {
 }
 
 int GameSession::Finish(int exitCode) {
+  engine::SetPageHiddenHandler({});
   // The world goes first: what its objects write as they go is still saved.
   parts_->reload.reset();
   parts_->world.reset();

@@ -50,23 +50,37 @@
     copyOut();
   };
 
+  function writeGivenFiles() {
+    const files = Module.scraplineFiles || {};
+    for (const path of Object.keys(files)) {
+      FS.writeFile(path, files[path]);
+    }
+  }
+
+  function storageFailed(err) {
+    // Private windows and some browsers refuse IndexedDB: the game still runs, in memory.
+    usable = false;
+    console.warn('the browser storage cannot be read: ' + err);
+    if (typeof Module.scraplineStorageFailed === 'function') {
+      Module.scraplineStorageFailed(err);
+    }
+  }
+
   function mountSave() {
     FS.mkdir(SAVE_DIR);
+    // Without IndexedDB at all (node, or a browser that hides it) IDBFS would abort the game.
+    if (typeof indexedDB === 'undefined') {
+      storageFailed('no IndexedDB');
+      writeGivenFiles();
+      return;
+    }
     FS.mount(IDBFS, {}, SAVE_DIR);
     addRunDependency('scrapline-save');
     FS.syncfs(true, (err) => {
       if (err) {
-        // Private windows and some browsers refuse IndexedDB: the game still runs, in memory.
-        usable = false;
-        console.warn('the browser storage cannot be read: ' + err);
-        if (typeof Module.scraplineStorageFailed === 'function') {
-          Module.scraplineStorageFailed(err);
-        }
+        storageFailed(err);
       }
-      const files = Module.scraplineFiles || {};
-      for (const path of Object.keys(files)) {
-        FS.writeFile(path, files[path]);
-      }
+      writeGivenFiles();
       removeRunDependency('scrapline-save');
     });
   }

@@ -19,8 +19,10 @@ std::function<void()>& PageHiddenHandler() {
 void PersistFileWrites() {
 #ifdef __EMSCRIPTEN__
   // The page's save glue copies the save's folder to IndexedDB.
+  // No strict equality in here: the formatter splits "===" and EM_ASM passes its text on as
+  // it stands.
   EM_ASM({
-    if (typeof Module.scraplinePersist == = 'function') {
+    if (Module.scraplinePersist) {
       Module.scraplinePersist();
     }
   });

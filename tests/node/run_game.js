@@ -1,6 +1,6 @@
 // Runs the web build's game under node, on a save file of the host's, as the page runs it in a
-// browser: the save lives in the module's own file system, copied in before the start and out
-// when the game exits.
+// browser: the save lives in the module's own file system, copied in before the start (through
+// the page's own save glue) and out when the game exits.
 // usage: node --no-experimental-fetch run_game.js GAME_JS SAVE_IN|- SAVE_OUT [--file HOST=PATH]... -- ARGS...
 'use strict';
 const fs = require('fs');
@@ -24,18 +24,18 @@ const gameDir = path.dirname(path.resolve(gameJs));
 global.Module = {
   arguments: ['--save', SAVE].concat(args),
   locateFile: (name) => path.join(gameDir, name),
-  preRun: [
-    () => {
-      const FS = global.Module.FS;
-      FS.mkdir('/save');
-      if (saveIn !== '-') {
-        FS.writeFile(SAVE, fs.readFileSync(saveIn));
-      }
-      for (const [host, inside] of files) {
-        FS.writeFile(inside, fs.readFileSync(host));
-      }
-    },
-  ],
+  // The page's save glue writes these once the save's folder is mounted.
+  scraplineFiles: Object.fromEntries(
+    (saveIn === '-' ? [] : [[SAVE, fs.readFileSync(saveIn)]]).concat(
+      files.map(([host, inside]) => [inside, fs.readFileSync(host)])
+    )
+  ),
+  // node has no IndexedDB: the save stays in the module's memory until it is copied out.
+  printErr: (text) => {
+    if (!/browser storage/.test(text)) {
+      console.warn(text);
+    }
+  },
   onExit: (code) => {
     fs.writeFileSync(saveOut, global.Module.FS.readFile(SAVE));
     process.exitCode = code;
