@@ -59,6 +59,9 @@ function(scrapline_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   scrapline_warnings(${name})
+  if(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE ${SCRAPLINE_WEB_TEST_LINK_OPTIONS})
+  endif()
 endfunction()
 
 # Adds every immediate subfolder of the calling folder that has a CMakeLists.txt, in order.
