@@ -77,6 +77,12 @@ void Free(void* memory) {
 }  // namespace
 
 void PoolBulletMemory() {
+#ifdef __EMSCRIPTEN__
+  // In the web build Bullet's solver then calls through a broken function pointer in its first
+  // step (the physics and turret suites under node); until that is understood the web build
+  // keeps Bullet's own allocator.
+  return;
+#endif
   static const bool pooled = [] {
     btAlignedAllocSetCustomAligned(&Allocate, &Free);
     return true;
