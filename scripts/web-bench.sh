@@ -15,7 +15,10 @@ trap 'rm -rf "$out"' EXIT
 filter=--benchmark_filter=BM_HeldBattleFrame
 taskset -c "$core" build/release/bench/game/battle/bench_game_held_battle "$filter" \
   --benchmark_format=csv >"$out/desktop.csv" 2>/dev/null
-taskset -c "$core" node --no-experimental-fetch \
+# node first runs wasm from its quick baseline compiler and swaps in optimised code later, as a
+# browser does within the first seconds of play: --no-liftoff measures the optimised code from
+# the first frame, the code a game that plays for minutes runs.
+taskset -c "$core" node --no-experimental-fetch --no-liftoff \
   build/web-cmake/bench/game/battle/bench_game_held_battle.js "$filter" --benchmark_format=csv \
   >"$out/web.csv" 2>/dev/null
 # csv: name,iterations,real_time,cpu_time,time_unit,...
