@@ -90,7 +90,8 @@ engine::DataReport CheckBattleDataRules(const std::string& dataDir,
     const engine::Entity* templ = world.FindTemplate(name);
     for (const auto& component : templ->Components()) {
       // Only the normal battle itself: the boss and time battles draw no waves.
-      if (typeid(*component) != typeid(game::BattleManager)) {
+      const auto& held = *component;  // typeid of a plain reference evaluates nothing twice
+      if (typeid(held) != typeid(game::BattleManager)) {
         continue;
       }
       const auto& battle = static_cast<const game::BattleManager&>(*component);

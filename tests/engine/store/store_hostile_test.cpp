@@ -43,6 +43,9 @@ class StoreHostileTest : public engine::testing::StoreFileFixture {
 // A removed lock file would let a second copy in: each commit checks that the lock still
 // holds the file of that name and takes it again, or stops saving when another copy has it.
 TEST_F(StoreHostileTest, ARemovedLockFileIsTakenAgainOrSavingStops) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "file locks do nothing on the web's file system; the page refuses a second tab";
+#endif
   std::unique_ptr<Store> first = OpenOwn();
   ASSERT_TRUE(first);
   fs::remove(path + ".lock");
