@@ -28,6 +28,10 @@ class Control : public Component {
   void SetInteractable(bool value);
   bool IsPressed() const { return pressed_; }
 
+  /// Listeners added by code, told of a press on the control while it is shown but not
+  /// interactable (to say why nothing happens).
+  UiEvent<> refusedPress;
+
   /// Called by the UI system, in this order: a press on the control, drags while held,
   /// then the release (`inside`: released over this control, which makes a click).
   virtual void OnPress(const PointerEventData& event);

@@ -18,6 +18,10 @@ struct Rect {
   bool Contains(glm::vec2 p) const {
     return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
   }
+  /// Whether the two share some area (rectangles that only touch do not).
+  bool Overlaps(const Rect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+  }
   static Rect FromMinMax(glm::vec2 min, glm::vec2 max) {
     return {min.x, min.y, max.x - min.x, max.y - min.y};
   }

@@ -1,14 +1,18 @@
 #include "engine/ui/ui_script_commands.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene/world.h"
+#include "engine/input/input_system.h"
 #include "engine/input/script.h"
 #include "engine/platform/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/visual.h"
 
 namespace engine {
 namespace {
@@ -204,6 +208,46 @@ class ShownStep : public ScriptStep {
 
 // Fails the run unless the first object is shown and its pivot (the tip of a pointer
 // picture) lies inside the second's rectangle on screen, both named like click targets.
+/// The first shown picture of `e` or its children that lies over `area` (screen pixels).
+const Entity* CoveringPicture(const Entity& e, const Rect& area) {
+  for (const Visual* picture : e.GetComponentsInSubtree<Visual>()) {
+    const Entity& holder = picture->GetEntity();
+    const auto* rect = holder.GetComponent<UiRect>();
+    if (holder.IsActive() && rect && rect->ScreenRect().Overlaps(area)) {
+      return &holder;
+    }
+  }
+  return nullptr;
+}
+
+/// "clear-of NAME_OR_PATH OTHER": fails when a shown picture of the first object (or of its
+/// children) lies over the second's rectangle.
+class ClearOfStep : public ScriptStep {
+ public:
+  ClearOfStep(std::string over, std::string under)
+      : over_(std::move(over)), under_(std::move(under)) {}
+
+  bool Run(ScriptContext& context) override {
+    const std::string head = where + ": clear-of " + over_ + " " + under_ + ": ";
+    World* world = context.GetWorld();
+    const std::vector<Entity*> covers =
+        world ? FindAllByPath(*world, over_) : std::vector<Entity*>{};
+    const std::vector<Entity*> covered =
+        world ? FindAllByPath(*world, under_) : std::vector<Entity*>{};
+    const UiRect* area = covered.size() == 1 ? covered.front()->GetComponent<UiRect>() : nullptr;
+    if (covers.size() != 1 || !area) {
+      context.Fail(head + "each must be one object, the second with a rectangle");
+    } else if (const Entity* cover = CoveringPicture(*covers.front(), area->ScreenRect())) {
+      context.Fail(head + cover->Name() + " lies over it");
+    }
+    return true;
+  }
+
+ private:
+  std::string over_;
+  std::string under_;
+};
+
 class PointingStep : public ScriptStep {
  public:
   PointingStep(std::string pointer, std::string target)
@@ -222,9 +266,15 @@ class PointingStep : public ScriptStep {
       const Rect tipArea = tip->ScreenRect();
       const glm::vec2 at = tipArea.Min() + tip->pivot * tipArea.Size();
       const Rect area = onto->ScreenRect();
-      if (!area.Contains(at)) {
+      // The tip may touch the target's edge: a pointer that leaves the target in view points
+      // at it from outside.
+      const bool reaches = at.x >= area.x && at.x <= area.x + area.width && at.y >= area.y &&
+                           at.y <= area.y + area.height;
+      if (!reaches) {
         context.Fail(head + "it points at (" + NumberText(at.x) + ", " + NumberText(at.y) +
                      "), outside " + target_);
+      } else if (const Entity* cover = CoveringPicture(tip->GetEntity(), area)) {
+        context.Fail(head + "its picture " + cover->Name() + " covers " + target_);
       }
     }
     return true;
@@ -260,6 +310,15 @@ void RegisterUiScriptCommands(ScriptCommandTable& commands) {
           return nullptr;
         }
         return std::make_unique<PointingStep>(args[0], args[1]);
+      });
+  commands.Register(
+      "clear-of",
+      [](const std::vector<std::string>& args, std::string& error) -> std::unique_ptr<ScriptStep> {
+        if (args.size() != 2) {
+          error = "clear-of needs NAME_OR_PATH OTHER (names or paths)";
+          return nullptr;
+        }
+        return std::make_unique<ClearOfStep>(args[0], args[1]);
       });
   commands.Register(
       "expect-text",

@@ -179,6 +179,8 @@ void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
       if (control && control->IsInteractable()) {
         pressed_.Reset(control);
         control->OnPress(event);
+      } else if (control && control->IsActiveAndEnabled()) {
+        control->refusedPress.Invoke();
       }
       if (!control || control->LetsScrollTakeOver()) {
         scrolling_.Reset(FirstUp<ScrollView>(top));

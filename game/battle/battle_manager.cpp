@@ -1,6 +1,8 @@
 #include "game/battle/battle_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/scene/world.h"
@@ -232,6 +234,7 @@ void BattleManager::GameOver() {
   }
   const BattleEnd reported = ReportedEnd(end);
   lastReport = MakeReport(reported);
+  LogReport(lastReport);
   if (reported == BattleEnd::Lost || reported == BattleEnd::BossLost) {
     PlaySoundCue(SoundCue::BattleLost);
   } else if (reported == BattleEnd::Finished) {
@@ -268,6 +271,20 @@ void BattleManager::GameOver() {
   if (GameManager* manager = GameManager::instance.Get()) {
     manager->StopBattle();
   }
+}
+
+void BattleManager::LogReport(const BattleReport& report) const {
+  static constexpr const char* ENDS[] = {"lost",     "quit",     "no turret",
+                                         "finished", "boss won", "boss lost"};
+  const auto index = static_cast<size_t>(report.end);
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "battle over (%s) at %.1f s of game time, after %.1f s: %d stages, %d kills, "
+                "%lld coins, %zu turrets",
+                index < std::size(ENDS) ? ENDS[index] : "?", GetWorld().Time().NowPrecise(),
+                report.seconds, report.stagesCleared, report.kills,
+                static_cast<long long>(report.coins), report.turrets.size());
+  engine::LogInfo(line);
 }
 
 BattleReport BattleManager::MakeReport(BattleEnd end) const {

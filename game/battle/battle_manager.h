@@ -96,6 +96,8 @@ class BattleManager : public engine::Component, public RunningBattle {
   /// Whether the shared game-over handling has run.
   bool HasEnded() const { return ended_; }
 
+  /// Writes one diagnostic line of `report`, with the game clock, for balancing runs.
+  void LogReport(const BattleReport& report) const;
   /// The report of the battle as it stands, ended as `end`.
   BattleReport MakeReport(BattleEnd end) const;
   /// The last report made by the shared game-over handling (for the end panel and tests).

@@ -1,5 +1,6 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/object/fields.h"
@@ -185,6 +186,14 @@ void GameManager::SpeedUpMetalCreate() {
     }
   }
   CallLaterSteady(&GameManager::SpeedDownMetalCreate, METAL_SPEED_UP_SECONDS);
+  metalSpeedUpEnds_ = GetWorld().Time().SteadyNow() + METAL_SPEED_UP_SECONDS;
+}
+
+float GameManager::MetalSpeedUpSecondsLeft() const {
+  if (!isOnMetalSpeedUp) {
+    return 0.0f;
+  }
+  return static_cast<float>(std::max(0.0, metalSpeedUpEnds_ - GetWorld().Time().SteadyNow()));
 }
 
 void GameManager::SpeedDownMetalCreate() {

@@ -52,6 +52,9 @@ class GameManager : public engine::Component {
 
   bool IsOnBattle() const { return isOnBattle; }
   bool IsOnMetalSpeedUp() const { return isOnMetalSpeedUp; }
+  /// Seconds until the running metal speed-up ends (the last one, when several run); 0
+  /// when none runs.
+  float MetalSpeedUpSecondsLeft() const;
 
   void StartNormalBattle();
   /// `index` 0..5; another index is logged and ignored.
@@ -96,6 +99,8 @@ class GameManager : public engine::Component {
 
   bool isOnBattle = false;
   bool isOnMetalSpeedUp = false;
+  /// When the last speed-up ends, on the steady clock its speed-down is timed by.
+  double metalSpeedUpEnds_ = 0.0;
   bool isBattlePaused_ = false;
 };
 

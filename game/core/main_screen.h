@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/core/current_slot.h"
 #include "game/core/warning.h"
@@ -54,6 +55,8 @@ class MainScreen {
   virtual void HideRemoveTurretPopup() = 0;
 
   virtual void ShowWarning(Warning warning) = 0;
+  /// A short line that says why a tap did nothing, or what a feature is for.
+  virtual void ShowHint(const std::string& text) = 0;
 
   // Popups.
   virtual void ShowBattleEndPanel() = 0;

@@ -136,8 +136,13 @@ std::string LevelHandler::NextValueText() const {
   }
   const float now = LevelCurve::Value(level, maxLevel, minValue, maxValue);
   const float next = LevelCurve::Value(level + 1, maxLevel, minValue, maxValue);
-  if (useInt) {
+  // Whole numbers as the info label writes them, unless a level's step is smaller than one:
+  // "5 → 5" would hide what the level changes.
+  if (useInt && TruncToInt(now) != TruncToInt(next)) {
     return Format("{0} → {1}", TruncToInt(now), TruncToInt(next));
+  }
+  if (useInt) {
+    return Format("{0:F1} → {1:F1}", now, next);
   }
   return Format("{0} → {1}", now, next);
 }

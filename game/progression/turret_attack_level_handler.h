@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/progression/level_handler.h"
 
@@ -21,6 +22,10 @@ class TurretAttackLevelHandler : public LevelHandler {
   void ShowRow() override;
   /// That sum for the current level (0 without a template or weapons).
   float AttackPerSecond() const;
+  /// The same for an attack value.
+  float AttackPerSecondAt(float value) const;
+  /// The attack per second now and after the next level, in the unit of the info label.
+  std::string NextValueText() const override;
 
  private:
   // Editor-set.

@@ -1,8 +1,10 @@
 #include "game/skill/skill_button_handler.h"
 
 #include "engine/core/scene/world.h"
+#include "engine/ui/control.h"
 #include "game/core/format.h"
 #include "game/core/limits.h"
+#include "game/core/main_screen.h"
 #include "game/progression/level_handler.h"
 #include "game/progression/relic_manager.h"
 #include "game/skill/skill_manager.h"
@@ -22,6 +24,8 @@ void SkillButtonHandler::DeclareFields(engine::FieldList& f) {
   f.Field("main", main);
   f.Field("mask", mask);
   f.Field("timeText", timeText);
+  f.Field("lockMark", lockMark);
+  f.Field("lockedHint", lockedHint);
 }
 
 void SkillButtonHandler::HoldSkill() {
@@ -32,6 +36,27 @@ void SkillButtonHandler::HoldSkill() {
 
 void SkillButtonHandler::OnCreate() {
   KeepFaceColor();
+  if (auto* button = GetEntity().GetComponent<engine::Button>()) {
+    engine::Ref<SkillButtonHandler> self(this);
+    button->refusedPress.Connect([self] {
+      MainScreen* screen = MainScreen::Current();
+      if (self && screen && !self->lockedHint.empty()) {
+        screen->ShowHint(self->lockedHint);
+      }
+    });
+  }
+}
+
+void SkillButtonHandler::ShowLock() {
+  engine::Entity* mark = lockMark.Get();
+  if (!mark) {
+    return;
+  }
+  const auto* button = GetEntity().GetComponent<engine::Button>();
+  const bool locked = button && !button->interactable;
+  if (mark->IsSwitchedOn() != locked) {
+    mark->SetActive(locked);
+  }
 }
 
 void SkillButtonHandler::KeepFaceColor() {
@@ -55,6 +80,7 @@ void SkillButtonHandler::OnActivate() {
 }
 
 void SkillButtonHandler::OnFrame() {
+  ShowLock();
   if (timer > 0.0f) {
     timer -= GetWorld().Time().DeltaTime();
     UpdateMask();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/object/color.h"
 #include "engine/core/object/component.h"
+#include "engine/core/object/entity.h"
 #include "engine/core/object/ref.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -27,6 +29,10 @@ class SkillButtonHandler : public engine::Component, public engine::UiActionRece
   engine::Ref<engine::Image> main;  ///< the face; grey while its skill is held
   engine::Ref<engine::Image> mask;  ///< cooldown overlay, filled by the share of time left
   engine::Ref<engine::Text> timeText;
+  /// Shown over the button while it cannot be used (a skill not bought yet); optional.
+  engine::Ref<engine::Entity> lockMark;
+  /// Said on the main screen's hint line when the locked button is tapped: where to buy it.
+  std::string lockedHint;
 
   // Runtime state.
   float currentCoolTime = 0.0f;  ///< the cooldown in effect, seconds
@@ -65,6 +71,8 @@ class SkillButtonHandler : public engine::Component, public engine::UiActionRece
 
  private:
   void KeepFaceColor();
+  /// The lock mark follows whether the button can be pressed.
+  void ShowLock();
 
   // The face's colour as the scene made it; tints multiply it.
   engine::Color faceColor_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/core/main_screen.h"
 #include "game/core/picture_bounds.h"
 #include "game/core/scene_loader.h"
 #include "game/progression/level_handler.h"
@@ -47,6 +48,7 @@ void SkillManager::DeclareFields(engine::FieldList& f) {
   f.Field("skillLevels", skillLevels);
   f.Field("skillHandlers", skillHandlers);
   f.Field("skills", skills);
+  f.Field("missedDropHint", missedDropHint);
 }
 
 void SkillManager::OnCreate() {
@@ -168,20 +170,15 @@ bool SkillManager::IsPointerOverUIButton() const {
   return ui && ui->IsPointOverUI(world, engine::GetInput(world).PointerPosition());
 }
 
-bool SkillManager::FindGroundTap(glm::vec3& point) const {
+bool SkillManager::CanDropAt(glm::vec2 screenPoint, glm::vec3* point) const {
   engine::World& world = GetWorld();
-  const engine::InputSystem& input = engine::GetInput(world);
-  if (!input.PointerDown() || IsPointerOverUIButton()) {
-    return false;
-  }
   // Only inside the picture less its margins (60 pixels at the sides, 100 at the top and the
   // bottom), away from the screen's edges and controls. The edges themselves count as inside.
-  const glm::vec2 pointer = input.PointerPosition();
   const float pillar = static_cast<float>(PillarWidth(world));
   const float letter = static_cast<float>(LetterHeight(world));
-  const glm::vec2 screen(input.ScreenSize());
-  if (pointer.x < pillar || pointer.x > screen.x - pillar || pointer.y < letter ||
-      pointer.y > screen.y - letter) {
+  const glm::vec2 screen(engine::GetInput(world).ScreenSize());
+  if (screenPoint.x < pillar || screenPoint.x > screen.x - pillar || screenPoint.y < letter ||
+      screenPoint.y > screen.y - letter) {
     return false;
   }
   const engine::Camera* camera = engine::Camera::Primary(world);
@@ -190,13 +187,27 @@ bool SkillManager::FindGroundTap(glm::vec3& point) const {
   if (!camera || !physics || !manager) {
     return false;
   }
-  const auto hit = physics->Raycast(camera->RayThroughScreenPoint(pointer),
+  const auto hit = physics->Raycast(camera->RayThroughScreenPoint(screenPoint),
                                     engine::INFINITE_DISTANCE, manager->groundLayer);
   if (!hit) {
     return false;
   }
-  point = hit->point;
+  if (point) {
+    *point = hit->point;
+  }
   return true;
+}
+
+SkillManager::Tap SkillManager::FindGroundTap(glm::vec3& point) const {
+  const engine::InputSystem& input = engine::GetInput(GetWorld());
+  if (!input.PointerDown() || IsPointerOverUIButton()) {
+    return Tap::None;
+  }
+  const GameManager* manager = GameManager::instance.Get();
+  if (!manager || !engine::Camera::Primary(GetWorld())) {
+    return Tap::None;
+  }
+  return CanDropAt(input.PointerPosition(), &point) ? Tap::Drop : Tap::Missed;
 }
 
 void SkillManager::OnFrame() {
@@ -208,7 +219,15 @@ void SkillManager::OnFrame() {
     return;
   }
   glm::vec3 point;
-  if (!currentSkill || !FindGroundTap(point)) {
+  const Tap tap = currentSkill ? FindGroundTap(point) : Tap::None;
+  if (tap == Tap::Missed) {
+    // Nothing drops and the skill stays held; the player learns why.
+    if (MainScreen* screen = MainScreen::Current(); screen && !missedDropHint.empty()) {
+      screen->ShowHint(missedDropHint);
+    }
+    return;
+  }
+  if (tap != Tap::Drop) {
     return;
   }
   // The sequence's first step runs at once, while the skill is still held.

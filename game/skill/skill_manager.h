@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,8 @@ class SkillManager : public engine::Component {
   std::vector<engine::Ref<LevelHandler>> skillLevels;  ///< a level's Value is the strength
   std::vector<engine::Ref<SkillButtonHandler>> skillHandlers;
   std::vector<engine::TemplateRef> skills;  ///< what is dropped; each root carries a Skill
+  /// Said on the main screen's hint line after a tap where a held skill cannot drop.
+  std::string missedDropHint;
 
   // Runtime state.
   SkillType currentSkillType = SkillType::Bomb;  ///< the kind last held
@@ -61,6 +64,10 @@ class SkillManager : public engine::Component {
   engine::Sequence UseSkill(glm::vec3 position);
   /// Whether a UI element lies under the pointer.
   bool IsPointerOverUIButton() const;
+  /// Whether a tap at `screenPoint` (pixels from the bottom left) away from the controls
+  /// would drop a held skill: inside the margins and over the ground. Fills `point`, where it
+  /// would land, when it would.
+  bool CanDropAt(glm::vec2 screenPoint, glm::vec3* point = nullptr) const;
 
   /// The level of `skill`, or nullptr when it is not set.
   LevelHandler* SkillLevel(SkillType skill) const;
@@ -79,8 +86,11 @@ class SkillManager : public engine::Component {
  private:
   /// The template of `skill`, or nullptr (logged) when it is unset or carries no Skill.
   const Skill* SkillTemplate(SkillType skill) const;
-  /// A tap on the ground while a skill is held: the point it hit, if any.
-  bool FindGroundTap(glm::vec3& point) const;
+  /// What a tap in this frame means for a held skill.
+  enum class Tap { None, Drop, Missed };
+  /// A tap on the field drops the skill at `point`; one outside the margins or off the ground
+  /// misses; no tap, or one on a control, is none.
+  Tap FindGroundTap(glm::vec3& point) const;
 
   int loadListener_ = 0;
 };

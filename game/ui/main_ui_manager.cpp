@@ -97,6 +97,8 @@ void MainUIManager::DeclareFields(engine::FieldList& f) {
   f.Field("sfxSlider", sfxSlider);
   f.Field("muteToggle", muteToggle);
   f.Field("tutorial", tutorial);
+  f.Field("hintText", hintText);
+  f.Field("nextStageText", nextStageText);
   f.Field("normalStageFormat", normalStageFormat);
   f.Field("bossStageText", bossStageText);
   f.Field("timeStageText", timeStageText);
@@ -319,6 +321,8 @@ void MainUIManager::HideSettingsMenu() {
   SetShown(settingsMenu, false);
 }
 void MainUIManager::ShowBattleMenu() {
+  // The bar hides the stage outside battles; the menu names where the next battle starts.
+  SetLabel(nextStageText, NormalStageLabel(normalStageFormat, Stored(Constant::NormalStageData)));
   SetShown(battleMenu, true);
 }
 void MainUIManager::HideBattleMenu() {
@@ -333,6 +337,13 @@ void MainUIManager::HideBossBattleMenu() {
 
 void MainUIManager::ReadyToBattle() {
   layout_.ToBattle();
+  // The last battle's report stays until closed, or until the next battle begins: over the
+  // field it would take the taps meant for the skills.
+  SetShown(battleEndPanel, false);
+  SetShown(bossResultPopup, false);
+  if (timeResultPopup) {
+    timeResultPopup->GetEntity().SetActive(false);
+  }
 }
 void MainUIManager::ReadyToMain() {
   layout_.ToMain();
@@ -377,6 +388,19 @@ void MainUIManager::HideRemoveTurretPopup() {
 void MainUIManager::ShowWarning(Warning warning) {
   PlaySoundCue(SoundCue::Refused);
   warningLine_.Show(warning);
+}
+
+void MainUIManager::ShowHint(const std::string& text) {
+  engine::Text* line = hintText.Get();
+  if (!line) {
+    return;
+  }
+  // Shown again from hidden, so whatever hides it after a while starts afresh.
+  if (line->GetEntity().IsSwitchedOn()) {
+    line->GetEntity().SetActive(false);
+  }
+  line->SetText(text);
+  line->GetEntity().SetActive(true);
 }
 
 void MainUIManager::ShowBattleEndPanel() {

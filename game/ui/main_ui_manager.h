@@ -101,6 +101,10 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver,
   engine::Ref<engine::Slider> sfxSlider;
   engine::Ref<engine::Toggle> muteToggle;
   engine::Ref<engine::Entity> tutorial;
+  /// The hint line: a short line that says why a tap did nothing or what a feature is for.
+  engine::Ref<engine::Text> hintText;
+  /// Beside the normal-battle button: the stage the next normal battle starts at.
+  engine::Ref<engine::Text> nextStageText;
 
   // Editor-set texts.
   /// A normal battle's stage: {0} the chapter, {1} the step ("STAGE {0}-{1}").
@@ -189,6 +193,8 @@ class MainUIManager : public engine::Component, public engine::UiActionReceiver,
 
   /// Shows the warning line with the text of `warning`, restarting it when already shown.
   void ShowWarning(Warning warning) override;
+  /// Shows the hint line with `text`, restarting it when already shown.
+  void ShowHint(const std::string& text) override;
 
   // Popups.
   void ShowBattleEndPanel() override;

@@ -10,11 +10,6 @@ namespace game {
 
 namespace {
 
-struct GoldPack {
-  int32_t gems;
-  int32_t coins;
-};
-
 constexpr std::array<GoldPack, 5> PACKS{{
     {100, 100000},
     {250, 300000},
@@ -24,6 +19,10 @@ constexpr std::array<GoldPack, 5> PACKS{{
 }};
 
 }  // namespace
+
+GoldPack FirstGoldPack() {
+  return PACKS[0];
+}
 
 void ShopManager::PurchaseGoldPack(std::string_view id) {
   const std::array<const std::string*, 5> ids{&coinpack1, &coinpack2, &coinpack3, &coinpack4,

@@ -9,6 +9,15 @@
 
 namespace game {
 
+/// One offer of the coin exchange: the gems paid and the coins received.
+struct GoldPack {
+  int32_t gems;
+  int32_t coins;
+};
+
+/// The exchange's first (smallest) offer, "coinpack_01".
+GoldPack FirstGoldPack();
+
 /// The coin exchange of the shop panel: gems turned into coins in five fixed packs.
 class ShopManager : public engine::Component, public engine::UiActionReceiver {
   SCRAPLINE_COMPONENT(ShopManager)

@@ -2,10 +2,11 @@
 # save file, the store set-up the scripts share, and a game in a real X11 window for the runs
 # that drive it with xdotool.
 
-# e2e_setup NAME: $dir (removed on exit), $XDG_DATA_HOME inside it, $db = $dir/NAME.db.
+# e2e_setup NAME: $dir (removed on exit unless KEEP_E2E_DIR is set, to look into a failing
+# run), $XDG_DATA_HOME inside it, $db = $dir/NAME.db.
 e2e_setup() {
   dir="$(mktemp -d)"
-  trap 'rm -rf "$dir"' EXIT
+  [ -n "${KEEP_E2E_DIR:-}" ] || trap 'rm -rf "$dir"' EXIT
   export XDG_DATA_HOME="$dir/xdg"
   db="$dir/$1.db"
 }
@@ -69,7 +70,8 @@ wait_for_file() {
   done
 }
 
-# window_game_start LINE...: starts the game on $db (seed 5) in a 540 x 960 window in the
+# window_game_start LINE...: starts the game on $db (seed 5, and the options of the array
+# window_game_args when it is set) in a 540 x 960 window in the
 # background ($game) under a script of the given lines, then ends with `quit`. It returns once
 # the window ($window) is found and the game has drawn its first frames, so it takes input.
 window_game_start() {
@@ -78,6 +80,7 @@ window_game_start() {
     printf '%s\n' "$@" quit
   } > "$dir/window_script.txt"
   SDL_AUDIODRIVER=dummy "$scrapline" --save "$db" --seed 5 --window 540x960 \
+    ${window_game_args[@]+"${window_game_args[@]}"} \
     --script "$dir/window_script.txt" > "$dir/log.txt" 2>&1 &
   game=$!
   window=""

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new player's road in the real window, from a fresh save: at each stage the script checks
 # that the tutorial's pointer is on the control the stage asks for, takes a screenshot and
-# presses it. It takes the free creator, taps the field while metal is made, goes back, buys
+# presses it; neither the pointer nor the banner covers the control it asks for (or the
+# turret menu's rows). It takes the free creator, taps the field while metal is made, goes back, buys
 # a cannon with that metal, starts a battle and drops a bomb; the tutorial ends stored as
 # finished, the first wave is won, and the next start shows no tutorial.
 # Screenshots stay in $SCRAPLINE_SHOTS when it is set.
@@ -23,10 +24,12 @@ frames 20
 screenshot $shots/stage00_main.png
 expect-text Tutorial/Banner/Label 고철 버튼을 눌러 고철 생산 화면으로 가 보세요
 pointing TutorialPointer CreateMetalButton
+clear-of Tutorial/Banner CreateMetalButton
 click CreateMetalButton
 frames 20
 screenshot $shots/stage01_metal.png
 pointing TutorialPointer CreatorRow/BuyButton
+clear-of Tutorial/Banner CreatorRow
 click CreatorRow/BuyButton
 frames 10
 expect MetalCreatorCountData == 1
@@ -37,28 +40,38 @@ frames 5
 expect PlayerMetalData >= 10
 screenshot $shots/stage03_metal.png
 pointing TutorialPointer BackButton
+clear-of Tutorial/Banner BackButton
 click BackButton
 frames 20
 screenshot $shots/stage04_main.png
 pointing TutorialPointer TurretMenuButton
+clear-of Tutorial/Banner TurretMenuButton
+clear-of TutorialPointer SettingsButton
 click TurretMenuButton
 frames 20
 screenshot $shots/stage05_main.png
 pointing TutorialPointer TurretCannonCreateRow/BuyButton
+clear-of Tutorial/Banner TurretMenu/List
+clear-of TutorialPointer TurretCannonCreateRow
+clear-of TutorialPointer TurretMenuCloseButton
 click TurretCannonCreateRow/BuyButton
 frames 10
 expect TurretCountData == 1
 screenshot $shots/stage06_main.png
 shown TurretMenu no
 pointing TutorialPointer StartBattleButton
+clear-of Tutorial/Banner StartBattleButton
 click StartBattleButton
 frames 20
 screenshot $shots/stage07_main.png
 pointing TutorialPointer NormalBattleButton
+clear-of Tutorial/Banner BattleMenu/Window
+clear-of TutorialPointer BattleMenuCloseButton
 click NormalBattleButton
 wait 0.5
 screenshot $shots/stage08_battle.png
 pointing TutorialPointer SkillBombButton
+clear-of Tutorial/Banner SkillBombButton
 click SkillBombButton
 frames 4
 pointing TutorialPointer FieldMark

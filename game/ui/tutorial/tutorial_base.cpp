@@ -40,26 +40,67 @@ engine::Entity* TutorialBase::PointTarget(int stage) const {
   return pointTransforms[static_cast<std::size_t>(stage)].Get();
 }
 
+namespace {
+
+// A share of a rectangle's side; beyond 1 reaches past it (a tip a little above a button).
+bool IsShare(float v) {
+  return v >= 0.0f;
+}
+
+}  // namespace
+
 void TutorialBase::PointAt(engine::Entity* target, float downOffset) {
+  const engine::UiRect* targetRect = target ? target->GetComponent<engine::UiRect>() : nullptr;
+  if (!targetRect) {
+    PointAtSpot(nullptr, {});
+    return;
+  }
+  PointAtSpot(target, targetRect->CanvasRect().Center() - glm::vec2(0.0f, downOffset));
+}
+
+void TutorialBase::PointAtSpot(engine::Entity* target, glm::vec2 spot) {
   engine::Entity* picture = pointer.Get();
   if (!picture) {
     return;
   }
   auto* pointerRect = picture->GetComponent<engine::UiRect>();
-  auto* targetRect = target ? target->GetComponent<engine::UiRect>() : nullptr;
-  if (!pointerRect || !targetRect) {
+  if (!pointerRect || !target) {
     picture->SetActive(false);
     return;
   }
-  // Both rectangles are in canvas units, so the difference of their pivots' places is the
-  // move that puts the pointer's pivot (the tip of its picture) on the target's centre.
-  const engine::Rect targetArea = targetRect->CanvasRect();
+  // Both rectangles are in canvas units, so the difference of the pivot's place and the spot
+  // is the move that puts the pointer's pivot (the tip of its picture) on the spot.
   const engine::Rect pointerArea = pointerRect->CanvasRect();
   const glm::vec2 pivotNow = pointerArea.Min() + pointerRect->pivot * pointerArea.Size();
-  const glm::vec2 goal = targetArea.Center() - glm::vec2(0.0f, downOffset);
-  pointerRect->anchoredPosition += goal - pivotNow;
+  pointerRect->anchoredPosition += spot - pivotNow;
   DrawPointerAbove(*target);
   picture->SetActive(true);
+}
+
+void TutorialBase::PointForStage(int stage) {
+  const auto index = static_cast<std::size_t>(stage);
+  if (engine::UiRect* place = banner.Get();
+      place && stage >= 0 && index < bannerPlaces.size() && bannerPlaces[index] >= 0.0f) {
+    place->anchoredPosition.y = bannerPlaces[index];
+  }
+  engine::Entity* target = PointTarget(stage);
+  const engine::UiRect* targetRect = target ? target->GetComponent<engine::UiRect>() : nullptr;
+  if (targetRect && index < pointerAnchors.size() && IsShare(pointerAnchors[index].x) &&
+      IsShare(pointerAnchors[index].y)) {
+    const engine::Rect area = targetRect->CanvasRect();
+    PointAtSpot(target, area.Min() + pointerAnchors[index] * area.Size());
+    return;
+  }
+  PointAt(target, POINTER_DROP);
+}
+
+void TutorialBase::ShowGuide(bool shown) {
+  if (engine::UiRect* place = banner.Get(); place && place->GetEntity().IsSwitchedOn() != shown) {
+    place->GetEntity().SetActive(shown);
+  }
+  if (engine::Entity* picture = pointer.Get(); picture && !shown) {
+    picture->SetActive(false);
+  }
 }
 
 void TutorialBase::DrawPointerAbove(engine::Entity& target) {
@@ -82,7 +123,7 @@ engine::Sequence TutorialBase::SharedStageLoop(std::function<engine::Sequence(in
   while (GameManager::TutorialStage < GameManager::TOTAL_TUTORIAL_STAGE) {
     const int stage = GameManager::TutorialStage;
     ShowText(stage);
-    PointAt(PointTarget(stage), POINTER_DROP);
+    PointForStage(stage);
     co_await checkComplete(stage);
     co_await engine::WaitFrame{};
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/scene/scene_files.h"
@@ -15,8 +16,10 @@
 #include "engine/store/store.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "game/battle/battle_manager.h"
 #include "game/core/constant.h"
 #include "game/core/game_manager.h"
+#include "game/enemy/enemy.h"
 #include "game/progression/level_handler.h"
 #include "game/skill/skill.h"
 #include "game/skill/skill_button_handler.h"
@@ -122,26 +125,71 @@ TEST_F(SkillSceneTest, TheButtonsOfTheMainSceneReadTheSceneRelicAndLevelsWhenABa
       << "the power-up's duration is added before the relic";
 }
 
-// The tutorial's bomb stage points at an enemy kept inside the field area: a tap anywhere in
-// that area, up to its corners, must meet the ground that skills are dropped on.
-TEST_F(SkillSceneTest, TheTutorialFieldAreaLiesWhereATapDropsASkill) {
+// The tutorial's bomb stage: its pointer follows an enemy a tap would hit, first the one
+// standing on the field rather than the one at a spawn point off it, and a tap on the
+// pointer's tip drops the bomb. A battle that ends while the bomb is held asks for it again in
+// the next battle.
+TEST_F(SkillSceneTest, TheTutorialsBombPointerTipIsWhereATapDropsTheBomb) {
+  store->SetInt(Constant::TutorialFinished, 0);
+  GameManager::TutorialStage = 8;
   LoadMainScene();
-  const std::vector<engine::Entity*> found = world.FindAllByName("FieldArea");  // hidden too
-  ASSERT_EQ(found.size(), 1u);
-  const engine::Entity* area = found.front();
-  // The screen a 540 x 960 window shows, as the pointer sees it.
   world.AddSystem<engine::UiSystem>()->RefreshScreen(world);
-  const engine::Rect rect = area->GetComponent<engine::UiRect>()->ScreenRect();
-  const engine::Camera* camera = engine::Camera::Primary(world);
-  ASSERT_NE(camera, nullptr);
-  auto* physics = world.GetSystem<engine::PhysicsSystem>();
-  const glm::vec2 low = rect.Min();
-  const glm::vec2 high = rect.Min() + rect.Size();
-  for (const glm::vec2 corner : {low, glm::vec2(high.x, low.y), glm::vec2(low.x, high.y), high}) {
-    EXPECT_TRUE(physics->Raycast(camera->RayThroughScreenPoint(corner), engine::INFINITE_DISTANCE,
-                                 GameManager::instance->groundLayer))
-        << corner.x << " " << corner.y;
+  SkillManager* manager = SkillManager::instance.Get();
+  ASSERT_NE(manager, nullptr);
+  const auto pointerTip = [this]() -> std::optional<glm::vec2> {
+    const std::vector<engine::Entity*> found = world.FindAllByName("TutorialPointer");
+    if (found.size() != 1 || !found.front()->IsActive()) {
+      return std::nullopt;
+    }
+    return found.front()->GetComponent<engine::UiRect>()->ScreenRect().Center();
+  };
+
+  for (int battle = 0; battle < 2; ++battle) {
+    SCOPED_TRACE(battle == 0 ? "a battle that ends while the bomb is held" : "the next battle");
+    GameManager::instance->StartNormalBattle();
+    world.Step(FRAME);
+    world.Step(FRAME);
+    // Two enemies of the first wave: one stays at its spawn point off the field, the other
+    // stands on the field away from the turret.
+    std::vector<engine::Entity*> enemies = world.FindWithTag("Enemy");
+    ASSERT_GE(enemies.size(), 1u);
+    for (engine::Entity* enemy : enemies) {
+      if (auto* walker = enemy->GetComponent<Enemy>()) {
+        walker->moveSpeed = 0.0f;
+      }
+    }
+    enemies.back()->GetTransform().SetPosition({-3.0f, 0.5f, -3.0f});
+    manager->HoldSkill(SkillType::Bomb);
+    // From the first frame the stage shows its pointer, the tip is where a tap drops the bomb.
+    for (int frame = 0; frame < 20 && GameManager::TutorialStage != 9; ++frame) {
+      world.Step(FRAME);
+    }
+    ASSERT_EQ(GameManager::TutorialStage, 9);
+    // The stage shows itself within a few frames, well inside its first 0.1 s.
+    for (int frame = 0; frame < 3; ++frame) {
+      world.Step(FRAME);
+    }
+    const std::optional<glm::vec2> tip = pointerTip();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(manager->CanDropAt(*tip)) << tip->x << " " << tip->y;
+    if (battle == 0) {
+      BattleManager::instance->GameOver();
+      for (int frame = 0; frame < 5; ++frame) {
+        world.Step(FRAME);
+      }
+      EXPECT_EQ(GameManager::TutorialStage, 8) << "the bomb is asked for again";
+      continue;
+    }
+    Tap(*tip);
+    world.Step(FRAME);
+
+    EXPECT_FALSE(world.FindComponents<Skill>().empty()) << "the tap on the tip dropped the bomb";
+    for (int frame = 0; frame < 10; ++frame) {
+      world.Step(FRAME);
+    }
+    EXPECT_EQ(GameManager::TutorialStage, 11) << "on to the closing message";
   }
+  GameManager::TutorialStage = 0;
 }
 
 }  // namespace
