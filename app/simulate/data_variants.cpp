@@ -88,6 +88,15 @@ bool VariantGrid(const std::vector<std::string>& baseDirs, bool nameFolders,
             " variants at once; split the sweep";
     return false;
   }
+  for (std::size_t s = 0; s < sweeps.size(); ++s) {
+    for (std::size_t t = 0; t < s; ++t) {
+      if (sweeps[s].path.file == sweeps[t].path.file &&
+          sweeps[s].path.place == sweeps[t].path.place) {
+        error = "--set " + sweeps[s].pathText + " is given twice; list all its values in one";
+        return false;
+      }
+    }
+  }
   std::vector<std::string> names;
   std::map<std::string, int> uses;
   for (const FieldSweep& sweep : sweeps) {

@@ -78,6 +78,13 @@ TEST(VariantGrid, EveryCombinationInReadingOrderNamedByTheFieldsSet) {
   ASSERT_TRUE(app::VariantGrid({"x/data"}, true, {}, grid, error));
   EXPECT_EQ(Labels(grid), std::vector<std::string>{"x/data"});
 
+  EXPECT_FALSE(app::VariantGrid({"data"}, false,
+                                {Sweep("templates/A.json:components[0].health=1"),
+                                 Sweep("templates/A.json: components[0].health=2")},
+                                grid, error));
+  EXPECT_EQ(error,
+            "--set templates/A.json: components[0].health is given twice; list all its values in "
+            "one");
   const app::FieldSweep big = Sweep("templates/A.json:a=1,2,3,4,5,6,7,8,9,10,11,12");
   EXPECT_FALSE(app::VariantGrid({"data"}, false, {big, big, big}, grid, error));
   EXPECT_NE(error.find("at most 1000 variants"), std::string::npos) << error;
