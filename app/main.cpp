@@ -137,6 +137,8 @@ int RunSave(const std::vector<std::string>& args, const app::CommonOptions& comm
 
 }  // namespace
 
+// Kept whole: one case per command of the program, each a short call.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& arg : args) {

@@ -35,6 +35,8 @@ double NumberOr(const Json& component, const char* key, double fallback) {
   return it != component.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+// Kept whole: one check per level of the relic rows' tree, read top down.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void CollectRows(const Json& objects, const std::string& parentPath, const std::string& file,
                  std::vector<RelicRow>& rows) {
   if (!objects.is_array()) {

@@ -151,6 +151,8 @@ void DevOverlay::UpdateGraph() {
   }
 }
 
+// Kept whole: one overlay line per figure, each with its own unit and fallback.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void DevOverlay::UpdateTexts(engine::World& world) {
   float sum = 0.0f;
   float worst = 0.0f;

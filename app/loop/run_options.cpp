@@ -18,6 +18,8 @@ bool ParseIntArg(const std::string& text, int& out) {
 
 }  // namespace
 
+// Kept whole: one case per option, read in order as the help lists them.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ParseRunOptions(const std::vector<std::string>& args, engine::RunOptions& options,
                      std::vector<std::string>& rest, std::string& error) {
   using engine::QuoteScriptWord;

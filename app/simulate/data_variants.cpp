@@ -72,6 +72,8 @@ bool ParseFieldSweep(const std::string& text, FieldSweep& sweep, std::string& er
   return true;
 }
 
+// Kept whole: the grid's axes in order, with their labels and caps.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool VariantGrid(const std::vector<std::string>& baseDirs, bool nameFolders,
                  const std::vector<FieldSweep>& sweeps, std::vector<DataVariant>& variants,
                  std::string& error) {

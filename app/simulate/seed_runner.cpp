@@ -115,6 +115,8 @@ bool ParseResult(const std::string& text, SeedResult& r) {
   return ended;
 }
 
+// Kept whole: the job pool's loop: start, collect and report, in one place on purpose.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::vector<std::vector<SeedResult>> RunSeeds(const std::vector<SimulationSetup>& setups,
                                               uint64_t first, uint64_t last, int jobs,
                                               const BattleProgress& progress) {

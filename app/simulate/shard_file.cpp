@@ -104,6 +104,8 @@ std::string ShardLines(const ShardHeader& header, const SimulationRun& run) {
   return out;
 }
 
+// Kept whole: one case per shard line kind, each with its error naming the line.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ReadShard(const std::string& text, Shard& shard, std::string& error) {
   std::istringstream in(text);
   bool haveHeader = false;
@@ -174,6 +176,8 @@ bool ReadShard(const std::string& text, Shard& shard, std::string& error) {
   return true;
 }
 
+// Kept whole: the merge's checks in order, each naming the files it refuses.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool MergeShards(const std::vector<Shard>& shards, SimulationRun& merged, std::string& error) {
   if (shards.empty()) {
     error = "merge needs shard files";

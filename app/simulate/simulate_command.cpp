@@ -152,6 +152,8 @@ std::string InsideFolder(const std::string& line, const std::string& folder) {
 
 }  // namespace
 
+// Kept whole: one case per option, read in order as the help lists them.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ParseSimulateOptions(const std::vector<std::string>& args, SimulateOptions& options,
                           std::string& error) {
   bool haveSeeds = false, haveSeconds = false;
@@ -234,6 +236,8 @@ bool ParseSimulateOptions(const std::vector<std::string>& args, SimulateOptions&
   return true;
 }
 
+// Kept whole: the run's steps in order: check, run, report, plot.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 int RunSimulate(const std::string& savePath, const std::string& dataDir,
                 const SimulateOptions& options, const DataCheck& check) {
   const bool variantMode = !options.sweeps.empty() || !options.variantDirs.empty();

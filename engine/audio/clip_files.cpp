@@ -209,6 +209,8 @@ class ClipReader {
     return ok;
   }
 
+  // Kept whole: a sequence of cases that reads best in one place.
+  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   bool Clip(const Json& json, const std::string& place, ClipDefinition& out,
             bool mayHaveLayers = true) {
     if (!json.is_object()) {

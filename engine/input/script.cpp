@@ -317,6 +317,8 @@ bool ExpectScriptArgs(const std::vector<std::string>& args, std::size_t count,
   return false;
 }
 
+// Kept whole: the table of script commands: one short entry per command.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 ScriptCommandTable::ScriptCommandTable() {
   Register(
       "wait",

@@ -165,6 +165,8 @@ void BodyGrid::Remove(std::uint32_t index) {
   }
 }
 
+// Kept whole: the grid walk: rows, columns and bodies in one tight loop on purpose.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::size_t BodyGrid::QuerySphere(const glm::vec3& center, float radius, LayerSet mask,
                                   std::vector<std::uint32_t>& found) const {
   // Each body is kept at most once; every test writes one past those kept.

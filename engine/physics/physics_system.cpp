@@ -143,6 +143,8 @@ bool PhysicsSystem::RefreshPointMass(Entity& entity, RigidBody* rigidBody) {
   return true;
 }
 
+// Kept whole: one pass over the changed bodies; splitting it costs a second walk per step.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void PhysicsSystem::Refresh(Entity& entity) {
   // Refresh is not re-entered (it runs no hooks), so one list serves every call.
   std::vector<Collider*>& colliders = refreshColliders_;

@@ -783,6 +783,8 @@ bool PhysicsWorld::IsSleeping(BodyId id) const {
   return r && r->getActivationState() == ISLAND_SLEEPING;
 }
 
+// Kept whole: the fixed step in its order: point masses, Bullet, poses, contacts.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   if (m.matrixDirty) {
@@ -865,6 +867,8 @@ void PhysicsWorld::Step(float dt) {
 }
 
 template <class Emit>
+// Kept whole: the query's fast paths side by side, kept in one loop on purpose.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void PhysicsWorld::Impl::SphereHits(const glm::vec3& center, float radius, LayerSet mask,
                                     Emit emit) {
   if (!(radius >= 0.0f) || !Finite(center)) {

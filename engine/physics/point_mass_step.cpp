@@ -52,6 +52,8 @@ std::optional<float> PhysicsSystem::SurfaceAlong(const glm::vec3& from, const gl
   return hit->point.y;
 }
 
+// Kept whole: one fixed step of a point mass: push, gravity, landing, bounce, slide.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void PhysicsSystem::StepPointMass(RigidBody& body, float dt) {
   if (body.movedByCode) {
     return;

@@ -91,6 +91,8 @@ void BuildBlobShadows(const std::vector<MeshInstance>& meshes, std::uint32_t cul
   }
 }
 
+// Kept whole: one case per effect kind, each writing its own triangles.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void BuildEffectTriangles(const DrawList& list, const CameraView& camera,
                           std::vector<EffectVertex>& out) {
   const glm::vec3 eye = camera.pose.position;

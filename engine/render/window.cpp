@@ -90,6 +90,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
+// Kept whole: one case per SDL event kind.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Window::PumpEvents(std::vector<WindowEvent>& out, Pointer& pointer) {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {

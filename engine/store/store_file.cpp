@@ -188,6 +188,8 @@ bool CreatePrivateFile(const std::string& path, std::string& error) {
   return true;
 }
 
+// Kept whole: the file's checks in order, each with its own message.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void LoadFile(const std::string& path, bool readOnly, Load& load) {
   if (!readOnly) {
     std::string error;
@@ -338,6 +340,8 @@ std::string StoreFile::DamagedName(const std::string& path, const WallClock& clo
   return StampedName(path, ".damaged-", clock);
 }
 
+// Kept whole: the open steps in order (lock, file, checks, backup), each with its own outcome.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 StoreFile::OpenResult StoreFile::Open(const std::string& path, const WallClock& clock,
                                       bool readOnly, bool exclusive) {
   OpenResult result;

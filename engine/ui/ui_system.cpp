@@ -156,6 +156,8 @@ void UiSystem::OnInput(World& world) {
                  {pointer_->Position(), pointer_->IsDown(), pointer_->IsHeld(), pointer_->IsUp()});
 }
 
+// Kept whole: press, hold, drag and release of one pointer sample, in order.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void UiSystem::ProcessPointer(World& world, const PointerSample& p) {
   lastPosition_ = p.position;
   const PointerEventData event{p.position};

@@ -67,6 +67,8 @@ WorldCanvasPlacement PlaceWorldCanvas(const Canvas& canvas, const CameraPose& ca
   return p;
 }
 
+// Kept whole: one pass over the world's canvases with their culling tests.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void AddWorldCanvases(World& world, UiPainter& painter, const CameraPose& pose,
                       const CameraProjection& projection, glm::vec2 screenSize, UiDrawList& out) {
   const Projector project(pose, projection, screenSize);

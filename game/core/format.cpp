@@ -171,6 +171,8 @@ std::string Plain(const FormatArg& arg) {
   return {};
 }
 
+// Kept whole: one case per format specifier.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::string FormatOne(const FormatArg& arg, std::string_view specifier, std::string_view format) {
   if (specifier.empty() || arg.GetKind() == FormatArg::Kind::Text) {
     return Plain(arg);
@@ -224,6 +226,8 @@ void Align(std::string& text, int alignment) {
 }
 
 // Parses "index[,alignment][:specifier]"; false when it is not of that form.
+// Kept whole: the placeholder's parts in order: index, alignment, specifier.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ParsePlaceholder(std::string_view body, size_t& index, int& alignment,
                       std::string_view& specifier) {
   const size_t colon = body.find(':');

@@ -45,6 +45,8 @@ C* At(const std::vector<engine::Ref<C>>& refs, size_t i) {
 
 }  // namespace
 
+// Kept whole: one line of the report per thing the battle achieved.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void BattleReportPanel::Show(const BattleReport& report) {
   if (engine::Text* t = endText.Get()) {
     switch (report.end) {

@@ -157,6 +157,8 @@ void MainUIManager::OnFirstRun() {
   }
 }
 
+// Kept whole: one binding per control the screen runs itself.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void MainUIManager::BindControls() {
   // The game manager survives scene loads while this screen does not: it is looked up at
   // each click.

@@ -21,6 +21,8 @@ struct Step {
   std::size_t index = 0;
 };
 
+// Kept whole: one case per part of a place (key, index, quoted key).
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ParsePlace(const std::string& place, std::vector<Step>& steps) {
   std::size_t i = 0;
   while (i < place.size()) {
@@ -174,6 +176,8 @@ bool ParseDataFieldPath(std::string_view text, DataFieldPath& path, std::string&
   return true;
 }
 
+// Kept whole: the place's steps in order, each with its error naming the place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool SetDataField(std::string& text, const DataFieldPath& path, std::string_view value,
                   std::string& error) {
   std::vector<Step> steps;

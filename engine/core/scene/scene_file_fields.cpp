@@ -81,6 +81,8 @@ bool ReadColor(const Json& json, Color& out) {
 
 // Keys [t, v] get tangents that make each segment a straight line; [t, v, in, out] keep
 // theirs. Times must increase strictly so that no segment has zero length.
+// Kept whole: the two forms of a curve (a list of keys or an object) with their errors.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ReadCurve(Reader& reader, const Json& json, Curve& out, const std::string& place) {
   const Json* keys = &json;
   if (json.is_object()) {
@@ -199,6 +201,8 @@ std::string Expected(const FieldType& type) {
   return "a value";
 }
 
+// Kept whole: one case per field kind; each reads its JSON form and names the place on error.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 bool ReadField(Reader& reader, const Json& json, const FieldType& type, void* value,
                const std::string& place, const ObjectDef& holder) {
   auto mismatch = [&] {

@@ -105,6 +105,8 @@ class InstanceMaker {
 
   // Writes one override "Child/Grandchild/Component.field" (or a key of the object such as
   // "active" or "transform.position") into `made`.
+  // Kept whole: one case per kind of overridden value, each naming the place on error.
+  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   void Override(Json& made, const std::string& path, const Json& value, const std::string& at) {
     if (IsInstance(made)) {
       // A template that is itself an instance of another: the inner one takes them all.
@@ -176,6 +178,8 @@ class InstanceMaker {
     Wrote(pointer / "overrides" / rest, at);
   }
 
+  // Kept whole: one case per part of an object an override reaches.
+  // NOLINTNEXTLINE(readability-function-cognitive-complexity)
   void SetOnObject(Json& object, const Pointer& pointer, const std::string& walked,
                    const std::string& last, const Json& value, const std::string& at) {
     const std::string where = walked.empty() ? "the template's top object" : "'" + walked + "'";
@@ -274,6 +278,8 @@ void ReadSceneTemplates(Reader& reader, const Json& json, SceneTemplates& out) {
   }
 }
 
+// Kept whole: made in steps (template, budget, overrides, placing) that name their place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 const Json* MakeInstance(Reader& reader, const Json& instance, const std::string& place) {
   const Json& kindJson = instance["template"];
   const std::string kindPlace = reader.PlaceOf(kindJson, Join(place, "template"));

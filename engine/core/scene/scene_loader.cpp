@@ -157,6 +157,8 @@ void ReadComponent(Reader& reader, const Json& json, ObjectDef& holder, const st
   holder.components.push_back({std::move(component), place});
 }
 
+// Kept whole: one case per key of a scene object, each with its error naming the place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 std::unique_ptr<ObjectDef> ReadObject(Reader& reader, const Json& json, const std::string& place,
                                       ObjectDef* parent, int depth) {
   if (data::IsInstance(json)) {
@@ -258,6 +260,8 @@ std::string PathOf(const ObjectDef& def) {
 // Follows a path of object names: "/Root/Child" from the file's top objects, or "./Child",
 // "../Sibling" from the object holding the field. A name matching two siblings is refused,
 // since the designer could not tell which one is meant.
+// Kept whole: one case per kind of reference, each with its error naming the place.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 const ObjectDef* Resolve(const FileDefs& defs, const ObjectDef& holder, const std::string& path,
                          std::string& why) {
   std::vector<std::string_view> parts;
