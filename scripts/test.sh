@@ -32,3 +32,5 @@ bash scripts/web.sh --build-only --all
 # shellcheck source=scripts/web-env.sh
 source scripts/web-env.sh
 ctest --preset web -j "$(nproc)"
+# The page with the game in headless Chromium, as a phone; the desktop build reads its saves.
+bash tests/web/run.sh build/web "build/$preset/app/scrapline"

@@ -346,8 +346,8 @@ test('a hidden tab pauses the battle, which goes on where it was when the tab co
   const context = await launchPhone(freshProfile('hidden'), PHONES.tall);
   try {
     const { page, log } = await openGame(context, {
-      args: ['--time-scale', '4'],
-      save: desktopSave('hidden', 1),
+      args: ['--seed', '5', '--time-scale', '2'],
+      save: desktopSave('hidden', 6), // enough turrets for the battle to outlast the script's waits
       script: ['frames 5', 'click StartBattleButton', 'frames 3', 'click NormalBattleButton', 'wait 2',
         'locate PauseBattleButton', 'wait 4', 'locate QuitBattleButton', 'wait-until 30 shown PauseOverlay yes',
         'frames 5', 'quit'].join('\n') + '\n',
@@ -365,7 +365,7 @@ test('a hidden tab pauses the battle, which goes on where it was when the tab co
     await page.waitForTimeout(500);
     assert.equal(await sound(), 'suspended', 'sound plays on while hidden');
     const a = await page.screenshot();
-    // Four game seconds are one real second at this speed: three would end the wait.
+    // Two game seconds are one real second at this speed: three would end the wait.
     await page.waitForTimeout(3000);
     const b = await page.screenshot();
     assert.ok(!log.lines.some((l) => /locate QuitBattleButton at /.test(l)), 'the battle went on while hidden');
