@@ -91,17 +91,17 @@ class SweepWords(unittest.TestCase):
 
     def test_a_scheduler_elsewhere_only_over_tls(self):
         tls = ["--tls-ca-file", "ca.pem", "--tls-cert", "c.pem", "--tls-key", "k.pem"]
-        for refused in (["--scheduler", "tcp://10.1.2.3:8786"],
+        for refused in (["--scheduler", "tcp://192.0.2.10:8786"],
                         ["--scheduler", "scheduler.example:8786"],
-                        ["--scheduler", "tls://10.1.2.3:8786"],
+                        ["--scheduler", "tls://192.0.2.10:8786"],
                         ["--scheduler", "ws://127.0.0.1:8786"],
-                        ["--scheduler", "tls://10.1.2.3:8786", "--tls-cert", "c.pem"]):
+                        ["--scheduler", "tls://192.0.2.10:8786", "--tls-cert", "c.pem"]):
             with self.assertRaises(SystemExit, msg=refused):
                 sweep.parse_args(self.BASE + refused)
         for accepted in (["--scheduler", "tcp://127.0.0.1:8786"],
                          ["--scheduler", "localhost:8786"],
                          ["--scheduler", "tcp://[::1]:8786"],
-                         ["--scheduler", "tls://10.1.2.3:8786", *tls]):
+                         ["--scheduler", "tls://192.0.2.10:8786", *tls]):
             sweep.parse_args(self.BASE + accepted)
 
     def test_seed_ranges_and_progress(self):
